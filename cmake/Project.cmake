@@ -1,0 +1,17 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# Warnings are errors in project code; third-party headers come in as SYSTEM.
+function(sd_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# sd_library(NAME [DEPS ...]): a static library of every .cpp below the calling folder.
+# Sources are globbed so adding a component means adding its header and source pair only.
+function(sd_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  sd_warnings(${name})
+endfunction()

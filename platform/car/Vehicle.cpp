@@ -1,0 +1,254 @@
+#include "platform/car/Vehicle.h"
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sd::car {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kToRad = kPi / 180.0f;
+constexpr float kMsToKmh = 3.6f;
+// The drive force fades out over this many km/h below the top speed, so the car settles at
+// its top speed instead of passing it.
+constexpr float kTopSpeedBandKmh = 3.0f;
+
+// Wheel rays against the physics world, skipping the car's own body and triggers and
+// honouring the car's layer row of the collision matrix.
+class WorldRaycaster final : public btVehicleRaycaster {
+  public:
+    WorldRaycaster(physics::PhysicsWorld& world, physics::BodyId chassis)
+        : world_(world), chassis_(chassis) {}
+
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override {
+        btVector3 dir = to - from;
+        float length = dir.length();
+        if (length <= 0) return nullptr;
+        std::uint32_t mask = world_.collisionMask(world_.bodyLayer(chassis_));
+        auto hit = world_.raycast(from, dir, length, mask, false, chassis_);
+        if (!hit) return nullptr;
+        result.m_hitPointInWorld = hit->point;
+        result.m_hitNormalInWorld = hit->normal;
+        result.m_distFraction = hit->distance / length;
+        return this;  // any non-null value: the vehicle treats every ground as fixed
+    }
+
+  private:
+    physics::PhysicsWorld& world_;
+    physics::BodyId chassis_;
+};
+
+float planarAngleDeg(const btVector3& a, const btVector3& b) {
+    btVector3 pa(a.x(), 0, a.z()), pb(b.x(), 0, b.z());
+    float la = pa.length(), lb = pb.length();
+    if (la < 1e-4f || lb < 1e-4f) return 0;
+    float c = std::clamp(pa.dot(pb) / (la * lb), -1.0f, 1.0f);
+    return std::acos(c) / kToRad;
+}
+
+float yawOf(const btTransform& t) {
+    btVector3 f = t.getBasis().getColumn(2);
+    return std::atan2(f.x(), f.z());
+}
+
+}  // namespace
+
+CarBody makeCarBody(physics::PhysicsWorld& world, const VehicleSpec& spec, const btTransform& pose,
+                    int layer, std::uint64_t user) {
+    physics::BodyDesc desc;
+    desc.mass = spec.mass;
+    desc.centerOfMass = spec.centerOfMass;
+    desc.drag = 0.02f;
+    desc.angularDrag = 0.1f;
+    desc.layer = layer;
+    desc.user = user;
+    CarBody out;
+    out.body = world.createBody(desc, pose);
+    physics::ColliderDesc box;
+    box.shape = physics::ShapeDesc::box(spec.chassisHalfExtents);
+    box.layer = layer;
+    box.user = user;
+    out.chassis = world.createCollider(box, out.body, btTransform::getIdentity());
+    return out;
+}
+
+Vehicle::Vehicle(physics::PhysicsWorld& world, physics::BodyId chassis, const VehicleSpec& spec,
+                 const Handling& handling)
+    : world_(world), chassis_(chassis), spec_(spec), handling_(handling) {
+    btRigidBody* rb = world_.rigidBody(chassis_);
+    raycaster_ = std::make_unique<WorldRaycaster>(world_, chassis_);
+    btRaycastVehicle::btVehicleTuning tuning;
+    tuning.m_suspensionStiffness = spec_.suspensionStiffness;
+    tuning.m_suspensionCompression = spec_.dampingCompression;
+    tuning.m_suspensionDamping = spec_.dampingRelaxation;
+    tuning.m_maxSuspensionTravelCm = spec_.suspensionRest * 100.0f;
+    tuning.m_frictionSlip = handling_.frontGrip;
+    tuning.m_maxSuspensionForce = spec_.mass * 9.81f * 3.0f;
+    if (!rb) return;  // an invalid chassis makes an inert vehicle
+    vehicle_ = std::make_unique<btRaycastVehicle>(tuning, rb, raycaster_.get());
+    vehicle_->setCoordinateSystem(0, 1, 2);
+    const btVector3 down(0, -1, 0), axle(-1, 0, 0);
+    const btVector3 com = spec_.centerOfMass;
+    const float xs[4] = {-spec_.halfTrack, spec_.halfTrack, -spec_.halfTrack, spec_.halfTrack};
+    const float zs[4] = {spec_.frontAxleZ, spec_.frontAxleZ, spec_.rearAxleZ, spec_.rearAxleZ};
+    for (int i = 0; i < 4; ++i) {
+        btVector3 mount = btVector3(xs[i], spec_.connectionY, zs[i]) - com;
+        btWheelInfo& w = vehicle_->addWheel(mount, down, axle, spec_.suspensionRest,
+                                            spec_.wheelRadius, tuning, i < 2);
+        w.m_rollInfluence = handling_.rollInfluence;
+    }
+    rb->forceActivationState(DISABLE_DEACTIVATION);
+    world_.addListener(this);
+}
+
+Vehicle::~Vehicle() { world_.removeListener(this); }
+
+void Vehicle::setInput(const DriverInput& in) {
+    input_.throttle = std::clamp(std::isfinite(in.throttle) ? in.throttle : 0.0f, 0.0f, 1.0f);
+    input_.brake = std::clamp(std::isfinite(in.brake) ? in.brake : 0.0f, 0.0f, 1.0f);
+    input_.steer = std::clamp(std::isfinite(in.steer) ? in.steer : 0.0f, -1.0f, 1.0f);
+    input_.handbrake = in.handbrake;
+}
+
+void Vehicle::setTopSpeedKmh(float kmh) {
+    if (std::isfinite(kmh)) spec_.topSpeedKmh = std::max(0.0f, kmh);
+}
+
+float Vehicle::speedKmh() const { return world_.linearVelocity(chassis_).length() * kMsToKmh; }
+
+float Vehicle::forwardSpeedKmh() const {
+    btVector3 fwd = world_.pose(chassis_).getBasis().getColumn(2);
+    return world_.linearVelocity(chassis_).dot(fwd) * kMsToKmh;
+}
+
+float Vehicle::slideAngleDeg() const {
+    btVector3 v = world_.linearVelocity(chassis_);
+    if (btVector3(v.x(), 0, v.z()).length() < 0.5f) return 0;
+    return planarAngleDeg(world_.pose(chassis_).getBasis().getColumn(2), v);
+}
+
+int Vehicle::wheelsOnGround() const {
+    if (!vehicle_) return 0;
+    int n = 0;
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i)
+        n += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
+    return n;
+}
+
+void Vehicle::resetWheels() {
+    if (!vehicle_ || !world_.valid(chassis_)) return;
+    vehicle_->resetSuspension();
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) vehicle_->setSteeringValue(0, i);
+    steerDeg_ = 0;
+}
+
+void Vehicle::beforeStep(float dt) {
+    btRigidBody* rb = world_.rigidBody(chassis_);
+    bool boost = boostPending_;
+    boostPending_ = false;
+    boostedLastStep_ = false;
+    if (!vehicle_ || !rb || !world_.bodyEnabled(chassis_) || world_.kinematic(chassis_)) return;
+    if (rb->getActivationState() != DISABLE_DEACTIVATION)
+        rb->forceActivationState(DISABLE_DEACTIVATION);
+    boostedLastStep_ = boost;
+
+    const btTransform pose = rb->getWorldTransform();
+    const btVector3 up = pose.getBasis().getColumn(1);
+    const btVector3 velocity = rb->getLinearVelocity();
+    const float fwdKmh = velocity.dot(pose.getBasis().getColumn(2)) * kMsToKmh;
+    const float top = spec_.topSpeedKmh * (boost ? spec_.boostTopSpeedFactor : 1.0f);
+    const float speedShare = top > 0 ? std::clamp(std::fabs(fwdKmh) / top, 0.0f, 1.0f) : 1.0f;
+
+    // Steering: less lock at speed, turned at a limited rate.
+    float lock =
+        handling_.maxSteerDeg + (handling_.highSpeedSteerDeg - handling_.maxSteerDeg) * speedShare;
+    float target = input_.steer * lock;
+    float maxTurn = handling_.steerRateDeg * dt;
+    steerDeg_ += std::clamp(target - steerDeg_, -maxTurn, maxTurn);
+
+    // Drive and brakes. Brake at a standstill (or rolling back) means reverse.
+    float drive = 0, brake = 0;
+    if (input_.brake > 0 && fwdKmh < 1.0f) {
+        float gap = spec_.reverseTopSpeedKmh + fwdKmh;  // fwdKmh is negative when reversing
+        drive = -input_.brake * handling_.engineForce * 0.5f *
+                std::clamp(gap / kTopSpeedBandKmh, 0.0f, 1.0f);
+    } else {
+        brake = input_.brake * handling_.brakeForce;
+    }
+    if (input_.throttle > 0 && drive == 0) {
+        float force =
+            handling_.engineForce * (1.0f - (1.0f - handling_.topSpeedForceShare) * speedShare);
+        if (boost) force *= spec_.boostForceFactor;
+        drive = input_.throttle * force * std::clamp((top - fwdKmh) / kTopSpeedBandKmh, 0.0f, 1.0f);
+    }
+
+    const bool front = handling_.frontDrive, rear = handling_.rearDrive || !handling_.frontDrive;
+    const int driven = (front ? 2 : 0) + (rear ? 2 : 0);
+    for (int i = 0; i < 4; ++i) {
+        bool isFront = i < 2;
+        btWheelInfo& w = vehicle_->getWheelInfo(i);
+        bool powered = (isFront && front) || (!isFront && rear);
+        float wheelDrive = powered ? drive / static_cast<float>(driven) : 0.0f;
+        float wheelBrake = brake / 4.0f;
+        w.m_frictionSlip = isFront ? handling_.frontGrip : handling_.rearGrip;
+        if (!isFront && input_.handbrake) {
+            wheelDrive = 0;  // the handbrake locks the rear axle
+            wheelBrake += handling_.handbrakeForce / 2.0f;
+            w.m_frictionSlip = handling_.handbrakeRearGrip;
+        }
+        w.m_rollInfluence = handling_.rollInfluence;
+        vehicle_->applyEngineForce(wheelDrive, i);
+        vehicle_->setBrake(wheelBrake * dt, i);  // Bullet takes the brake as an impulse per step
+        vehicle_->setSteeringValue(isFront ? steerDeg_ * kToRad : 0.0f, i);
+    }
+
+    const float yawBefore = yawOf(pose);
+    vehicle_->updateVehicle(dt);
+
+    const int grounded = wheelsOnGround();
+    if (grounded >= 2) {
+        btVector3 v = rb->getLinearVelocity();
+        btVector3 w = rb->getAngularVelocity();
+        float yawRate = w.dot(up);
+        // Steering helper: the velocity turns with the body's yaw, which keeps a gripping car
+        // on its line instead of drifting wide.
+        if (handling_.steerHelper > 0) {
+            float turn = yawRate * dt * handling_.steerHelper;
+            v = v.rotate(up, turn);
+        }
+        // Traction helper: damps yaw spin.
+        if (handling_.tractionHelper > 0)
+            w -= up * (yawRate * std::min(1.0f, handling_.tractionHelper * 2.0f * dt));
+        // Drift assist: while sliding or on the handbrake, steering swings the tail.
+        if (handling_.driftAssist > 0 && (input_.handbrake || slideAngleDeg() > 10.0f) &&
+            std::fabs(fwdKmh) > 10.0f)
+            w += up * (input_.steer * handling_.driftAssist * 2.5f * dt);
+        rb->setLinearVelocity(v);
+        rb->setAngularVelocity(w);
+    }
+
+    if (antiRoll_ > 0) {
+        for (int axle = 0; axle < 2; ++axle) {
+            btWheelInfo& l = vehicle_->getWheelInfo(axle * 2);
+            btWheelInfo& r = vehicle_->getWheelInfo(axle * 2 + 1);
+            float travelL = l.m_raycastInfo.m_isInContact
+                                ? l.m_raycastInfo.m_suspensionLength / spec_.suspensionRest
+                                : 1.0f;
+            float travelR = r.m_raycastInfo.m_isInContact
+                                ? r.m_raycastInfo.m_suspensionLength / spec_.suspensionRest
+                                : 1.0f;
+            float force = (travelL - travelR) * antiRoll_;
+            if (l.m_raycastInfo.m_isInContact)
+                world_.addForceAtPosition(chassis_, up * -force, l.m_raycastInfo.m_hardPointWS);
+            if (r.m_raycastInfo.m_isInContact)
+                world_.addForceAtPosition(chassis_, up * force, r.m_raycastInfo.m_hardPointWS);
+        }
+    }
+    (void)yawBefore;
+}
+
+}  // namespace sd::car

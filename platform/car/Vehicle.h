@@ -1,0 +1,102 @@
+#pragma once
+// A drivable car on Bullet's raycast vehicle: a chassis body with four raycast wheels, a
+// handling profile, a top speed and a boost. The vehicle registers itself with the physics
+// world and applies its driver input before every fixed step.
+#include <array>
+#include <memory>
+
+#include "platform/car/Handling.h"
+#include "platform/physics/PhysicsWorld.h"
+
+class btRaycastVehicle;
+class btVehicleRaycaster;
+
+namespace sd::car {
+
+// Geometry and mass of a car. The body frame has x right, y up, z forward; the chassis box is
+// centred on the frame's origin.
+struct VehicleSpec {
+    float mass = 1200.0f;
+    btVector3 chassisHalfExtents{0.9f, 0.35f, 2.1f};
+    btVector3 centerOfMass{0.0f, -0.3f, 0.05f};
+    float wheelRadius = 0.34f;
+    float halfTrack = 0.8f;  // wheel distance from the centre line
+    float frontAxleZ = 1.35f;
+    float rearAxleZ = -1.35f;
+    float connectionY = -0.1f;  // height of the suspension mounts
+    float suspensionRest = 0.3f;
+    float suspensionStiffness = 30.0f;  // per unit of mass: metres of travel per g / stiffness
+    float dampingCompression = 2.7f;
+    float dampingRelaxation = 3.8f;
+    float topSpeedKmh = 180.0f;
+    float reverseTopSpeedKmh = 30.0f;
+    float boostForceFactor = 1.6f;  // engine force while boosting
+    float boostTopSpeedFactor = 1.2f;
+};
+
+struct DriverInput {
+    float throttle = 0;  // 0..1
+    float brake = 0;     // 0..1; reverses when held at a standstill
+    float steer = 0;     // -1 left .. 1 right
+    bool handbrake = false;
+};
+
+// Makes the chassis body (dynamic, with a box collider) for SPEC at POSE.
+struct CarBody {
+    physics::BodyId body;
+    physics::ColliderId chassis;
+};
+CarBody makeCarBody(physics::PhysicsWorld& world, const VehicleSpec& spec, const btTransform& pose,
+                    int layer = 0, std::uint64_t user = 0);
+
+class Vehicle final : public physics::StepListener {
+  public:
+    Vehicle(physics::PhysicsWorld& world, physics::BodyId chassis, const VehicleSpec& spec,
+            const Handling& handling);
+    ~Vehicle() override;
+    Vehicle(const Vehicle&) = delete;
+    Vehicle& operator=(const Vehicle&) = delete;
+
+    physics::BodyId body() const { return chassis_; }
+    const VehicleSpec& spec() const { return spec_; }
+
+    void setInput(const DriverInput& input);
+    const DriverInput& input() const { return input_; }
+    void setHandling(const Handling& handling) { handling_ = handling; }
+    const Handling& handling() const { return handling_; }
+    float topSpeedKmh() const { return spec_.topSpeedKmh; }
+    void setTopSpeedKmh(float kmh);
+    // Boosts the next fixed step: more engine force and a higher top speed.
+    void boost() { boostPending_ = true; }
+    bool boosting() const { return boostedLastStep_; }
+    // Extra force pressing the car down on the side whose suspension is less compressed.
+    void setAntiRoll(float stiffness) { antiRoll_ = stiffness; }
+
+    // Speed of the body in km/h (its velocity's length); signed along the car's heading.
+    float speedKmh() const;
+    float forwardSpeedKmh() const;
+    // Angle in degrees between the car's heading and its travel over the ground (0..180).
+    float slideAngleDeg() const;
+    int wheelsOnGround() const;
+    float steerAngleDeg() const { return steerDeg_; }
+
+    // After a teleport: wheels at rest length, steering centred.
+    void resetWheels();
+
+    void beforeStep(float dt) override;
+
+  private:
+    physics::PhysicsWorld& world_;
+    physics::BodyId chassis_;
+    VehicleSpec spec_;
+    Handling handling_;
+    DriverInput input_;
+    std::unique_ptr<btVehicleRaycaster> raycaster_;
+    std::unique_ptr<btRaycastVehicle> vehicle_;
+    float steerDeg_ = 0;
+    float antiRoll_ = 0;
+    bool boostPending_ = false;
+    bool boostedLastStep_ = false;
+};
+
+}  // namespace sd::car

@@ -1,0 +1,1244 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/Log.h"
+
+namespace sd::physics {
+
+namespace {
+
+// A new solid contact needs a point at most this far apart; an existing one lasts while Bullet
+// keeps any point (its breaking threshold). The gap stops resting contacts from flickering.
+constexpr float kContactStartDistance = 0.005f;
+// A trigger overlap starts at true penetration and lasts while the gap stays below this.
+constexpr float kTriggerKeepDistance = 0.005f;
+constexpr float kMinMass = 1e-4f;
+
+enum ObjectKind : int { KindBody = 1, KindCollider = 2 };
+
+btTransform translation(const btVector3& v) { return btTransform(btQuaternion::getIdentity(), v); }
+
+btVector3 absVec(const btVector3& v) {
+    return btVector3(std::fabs(v.x()), std::fabs(v.y()), std::fabs(v.z()));
+}
+
+btVector3 factorFromFreeze(std::uint8_t freeze, int firstBit) {
+    return btVector3((freeze & (1 << firstBit)) ? 0.0f : 1.0f,
+                     (freeze & (1 << (firstBit + 1))) ? 0.0f : 1.0f,
+                     (freeze & (1 << (firstBit + 2))) ? 0.0f : 1.0f);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+LayerNames::LayerNames() {
+    names_[0] = "Default";
+    names_[1] = "TransparentFX";
+    names_[2] = "Ignore Raycast";
+    names_[4] = "Water";
+    names_[5] = "UI";
+}
+
+int LayerNames::index(std::string_view name) const {
+    if (name.empty()) return -1;
+    for (int i = 0; i < kLayerCount; ++i)
+        if (names_[i] == name) return i;
+    return -1;
+}
+
+const std::string& LayerNames::name(int layer) const {
+    static const std::string empty;
+    if (layer < 0 || layer >= kLayerCount) return empty;
+    return names_[layer];
+}
+
+bool LayerNames::define(int index, std::string_view name) {
+    if (index < 0 || index >= kLayerCount) return false;
+    names_[index] = std::string(name);
+    return true;
+}
+
+int LayerNames::add(std::string_view name) {
+    if (int existing = index(name); existing >= 0) return existing;
+    for (int i = 8; i < kLayerCount; ++i) {
+        if (names_[i].empty()) {
+            names_[i] = std::string(name);
+            return i;
+        }
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+struct ColliderData {
+    std::uint32_t generation = 0;
+    bool alive = false;
+    ColliderDesc desc;
+    std::uint32_t body = Handle<BodyTag>::kNone;  // owning body's index, or none when static
+    btTransform local = btTransform::getIdentity();
+    bool hullForDynamic = false;  // shape was built as a hull because the body is dynamic
+    std::unique_ptr<btTriangleMesh> triangles;  // must outlive `shape`
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
+    bool inWorld = false;
+};
+
+struct BodyData {
+    std::uint32_t generation = 0;
+    bool alive = false;
+    bool enabled = true;
+    bool inWorld = false;
+    BodyDesc desc;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<std::uint32_t> colliders;  // every attached collider, in attach order
+    std::vector<std::uint32_t> children;   // compound child index -> collider index
+    btVector3 pendingAngularDelta{0, 0, 0};
+    btVector3 preStepLinear{0, 0, 0};
+    btVector3 preStepAngular{0, 0, 0};
+    btTransform kinematicTarget = btTransform::getIdentity();
+    bool hasKinematicTarget = false;
+};
+
+// One overlapping pair as seen after a step.
+struct PairRecord {
+    ColliderId a, b;
+    BodyId bodyA, bodyB;
+    std::uint64_t userA = 0, userB = 0;
+    bool trigger = false;
+    float distance = 0;  // smallest point distance
+    btVector3 point{0, 0, 0};
+    btVector3 normal{0, 0, 0};  // from b towards a
+    float relativeSpeed = 0;
+
+    bool sameKey(const PairRecord& o) const { return a == o.a && b == o.b; }
+    bool operator<(const PairRecord& o) const {
+        if (a != o.a) return a < o.a;
+        return b < o.b;
+    }
+};
+
+struct PhysicsWorld::Impl {
+    explicit Impl(PhysicsWorld& owner) : owner(owner), filter(*this) {}
+
+    struct Filter : btOverlapFilterCallback {
+        explicit Filter(Impl& impl) : impl(impl) {}
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            return impl.pairAllowed(*static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                    *static_cast<const btCollisionObject*>(p1->m_clientObject));
+        }
+        Impl& impl;
+    };
+
+    // What the filter and the bookkeeping need to know about a Bullet object.
+    struct ObjectInfo {
+        int layer = 0;
+        std::uint32_t body = Handle<BodyTag>::kNone;
+        bool dynamic = false;  // part of a non-kinematic body
+        bool trigger = false;
+        bool empty = false;  // a body without solid colliders
+    };
+
+    ObjectInfo info(const btCollisionObject& o) const {
+        ObjectInfo out;
+        auto index = static_cast<std::uint32_t>(o.getUserIndex());
+        if (o.getUserIndex2() == KindBody) {
+            const BodyData& b = bodies[index];
+            out.layer = b.desc.layer;
+            out.body = index;
+            out.dynamic = !b.desc.kinematic;
+            out.empty = b.children.empty();
+        } else {
+            const ColliderData& c = colliders[index];
+            out.layer = c.desc.layer;
+            out.body = c.body;
+            out.trigger = c.desc.isTrigger;
+            out.dynamic = false;
+        }
+        return out;
+    }
+
+    bool pairAllowed(const btCollisionObject& o0, const btCollisionObject& o1) const {
+        ObjectInfo i0 = info(o0), i1 = info(o1);
+        if (i0.empty || i1.empty) return false;
+        bool hasBody0 = i0.body != Handle<BodyTag>::kNone;
+        bool hasBody1 = i1.body != Handle<BodyTag>::kNone;
+        if (hasBody0 && i0.body == i1.body) return false;
+        if (!owner.layersCollide(i0.layer, i1.layer)) return false;
+        if (i0.trigger || i1.trigger) return hasBody0 || hasBody1;
+        return i0.dynamic || i1.dynamic;
+    }
+
+    // ---- tables
+    BodyData* body(BodyId id) {
+        if (id.index >= bodies.size()) return nullptr;
+        BodyData& b = bodies[id.index];
+        return (b.alive && b.generation == id.generation) ? &b : nullptr;
+    }
+    const BodyData* body(BodyId id) const { return const_cast<Impl*>(this)->body(id); }
+    ColliderData* collider(ColliderId id) {
+        if (id.index >= colliders.size()) return nullptr;
+        ColliderData& c = colliders[id.index];
+        return (c.alive && c.generation == id.generation) ? &c : nullptr;
+    }
+    const ColliderData* collider(ColliderId id) const {
+        return const_cast<Impl*>(this)->collider(id);
+    }
+    BodyId bodyHandle(std::uint32_t index) const {
+        if (index == Handle<BodyTag>::kNone) return {};
+        return {index, bodies[index].generation};
+    }
+    ColliderId colliderHandle(std::uint32_t index) const {
+        return {index, colliders[index].generation};
+    }
+
+    // ---- shapes
+    std::unique_ptr<btCollisionShape> buildShape(ColliderData& c, bool forceConvex) {
+        const ShapeDesc& s = c.desc.shape;
+        btVector3 scale = absVec(s.scale);
+        c.triangles.reset();
+        c.hullForDynamic = false;
+        switch (s.type) {
+            case ShapeType::Box: {
+                btVector3 h = absVec(s.halfExtents) * scale;
+                return std::make_unique<btBoxShape>(h);
+            }
+            case ShapeType::Sphere:
+                return std::make_unique<btSphereShape>(std::fabs(s.radius) *
+                                                       std::max({scale.x(), scale.y(), scale.z()}));
+            case ShapeType::Capsule: {
+                int axis = std::clamp(s.axis, 0, 2);
+                float across = 0;
+                for (int i = 0; i < 3; ++i)
+                    if (i != axis) across = std::max(across, scale[i]);
+                float radius = std::fabs(s.radius) * across;
+                float cylinder = std::max(0.0f, std::fabs(s.height) * scale[axis] - 2 * radius);
+                if (axis == 0) return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+                if (axis == 2) return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+                return std::make_unique<btCapsuleShape>(radius, cylinder);
+            }
+            case ShapeType::Mesh: {
+                if (!s.mesh || s.mesh->vertices.empty()) return nullptr;
+                const auto& verts = s.mesh->vertices;
+                if (s.convex || forceConvex) {
+                    auto hull = std::make_unique<btConvexHullShape>();
+                    for (const btVector3& v : verts) hull->addPoint(v * scale, false);
+                    hull->recalcLocalAabb();
+                    hull->optimizeConvexHull();
+                    c.hullForDynamic = !s.convex;
+                    return hull;
+                }
+                auto tris = std::make_unique<btTriangleMesh>(true, false);
+                std::size_t skipped = 0;
+                const auto& idx = s.mesh->indices;
+                for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+                    if (idx[i] >= verts.size() || idx[i + 1] >= verts.size() ||
+                        idx[i + 2] >= verts.size()) {
+                        ++skipped;
+                        continue;
+                    }
+                    tris->addTriangle(verts[idx[i]], verts[idx[i + 1]], verts[idx[i + 2]], false);
+                }
+                if (skipped)
+                    logWarning(cat("mesh collider: skipped ", skipped,
+                                   " triangles with out-of-range indices"));
+                if (tris->getNumTriangles() == 0) return nullptr;
+                auto shape = std::make_unique<btBvhTriangleMeshShape>(tris.get(), true);
+                shape->setLocalScaling(scale);
+                c.triangles = std::move(tris);
+                return shape;
+            }
+        }
+        return nullptr;
+    }
+
+    // A concave mesh cannot move dynamically; on a dynamic body it is replaced by its hull.
+    bool needsHull(const ColliderData& c) const {
+        if (c.desc.shape.type != ShapeType::Mesh || c.desc.shape.convex) return false;
+        if (c.body == Handle<BodyTag>::kNone || c.desc.isTrigger) return false;
+        return !bodies[c.body].desc.kinematic;
+    }
+
+    void ensureShape(ColliderData& c) {
+        bool hull = needsHull(c);
+        if (c.shape && hull == c.hullForDynamic) return;
+        c.shape = buildShape(c, hull);
+        if (c.object) c.object->setCollisionShape(c.shape.get());
+    }
+
+    // ---- world membership
+    void addObject(ColliderData& c) {
+        if (c.inWorld || !c.object || !c.shape) return;
+        dynamics->addCollisionObject(c.object.get(), btBroadphaseProxy::DefaultFilter,
+                                     btBroadphaseProxy::AllFilter);
+        c.inWorld = true;
+    }
+    void removeObject(ColliderData& c) {
+        if (!c.inWorld) return;
+        dynamics->removeCollisionObject(c.object.get());
+        c.inWorld = false;
+    }
+    void addBody(BodyData& b) {
+        if (b.inWorld) return;
+        dynamics->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter,
+                               btBroadphaseProxy::AllFilter);
+        b.inWorld = true;
+    }
+    void removeBody(BodyData& b) {
+        if (!b.inWorld) return;
+        dynamics->removeRigidBody(b.body.get());
+        b.inWorld = false;
+    }
+
+    bool colliderActive(const ColliderData& c) const {
+        if (!c.desc.enabled) return false;
+        if (c.body != Handle<BodyTag>::kNone) return bodies[c.body].enabled;
+        return true;
+    }
+
+    // Places a collider that has its own Bullet object (static, or a trigger) in or out of the
+    // world according to its flags.
+    void refreshObject(ColliderData& c) {
+        bool ownObject = c.body == Handle<BodyTag>::kNone || c.desc.isTrigger;
+        if (!ownObject) {
+            removeObject(c);
+            c.object.reset();
+            return;
+        }
+        if (!c.object) {
+            c.object = std::make_unique<btCollisionObject>();
+            c.object->setUserIndex(static_cast<int>(&c - colliders.data()));
+            c.object->setUserIndex2(KindCollider);
+        }
+        removeObject(c);
+        ensureShape(c);
+        c.object->setCollisionShape(c.shape.get());
+        int flags = c.object->getCollisionFlags() &
+                    ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (c.desc.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (c.body == Handle<BodyTag>::kNone) {
+            flags |= btCollisionObject::CF_STATIC_OBJECT;
+            c.object->setCollisionFlags(flags);
+            c.object->setWorldTransform(c.local);
+            // Static objects sleep: their bounds are refreshed only when they are moved.
+            c.object->forceActivationState(ISLAND_SLEEPING);
+        } else {
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            c.object->setCollisionFlags(flags);
+            c.object->setWorldTransform(framePose(bodies[c.body]) * c.local);
+            c.object->forceActivationState(DISABLE_DEACTIVATION);
+        }
+        if (colliderActive(c)) addObject(c);
+    }
+
+    btTransform framePose(const BodyData& b) const {
+        return b.body->getWorldTransform() * translation(-b.desc.centerOfMass);
+    }
+
+    // Rebuilds a body's compound from its enabled solid colliders, then re-enters the world so
+    // that the broadphase pairs are found again with the new shape.
+    void rebuildBody(BodyData& b) {
+        bool wasIn = b.inWorld;
+        removeBody(b);
+        auto compound =
+            std::make_unique<btCompoundShape>(true, static_cast<int>(b.colliders.size()));
+        b.children.clear();
+        for (std::uint32_t ci : b.colliders) {
+            ColliderData& c = colliders[ci];
+            if (c.desc.isTrigger || !c.desc.enabled) continue;
+            ensureShape(c);
+            if (!c.shape) continue;
+            compound->addChildShape(translation(-b.desc.centerOfMass) * c.local, c.shape.get());
+            b.children.push_back(ci);
+        }
+        b.body->setCollisionShape(compound.get());
+        b.compound = std::move(compound);
+        updateMass(b);
+        if (wasIn || b.enabled) addBody(b);
+        b.body->activate(true);
+    }
+
+    void updateMass(BodyData& b) {
+        btRigidBody& rb = *b.body;
+        if (b.desc.kinematic) {
+            rb.setMassProps(0, btVector3(0, 0, 0));
+        } else {
+            float m = std::max(b.desc.mass, kMinMass);
+            btVector3 inertia(0, 0, 0);
+            if (!b.children.empty()) b.compound->calculateLocalInertia(m, inertia);
+            if (inertia.x() <= 0 || inertia.y() <= 0 || inertia.z() <= 0)
+                inertia = btVector3(m / 6, m / 6, m / 6);  // a unit cube's
+            rb.setMassProps(m, inertia);
+        }
+        rb.updateInertiaTensor();
+        applyFreeze(b);
+    }
+
+    void applyFreeze(BodyData& b) {
+        b.body->setLinearFactor(factorFromFreeze(b.desc.freeze, 0));
+        b.body->setAngularFactor(factorFromFreeze(b.desc.freeze, 3));
+    }
+
+    void applyGravityFlag(BodyData& b) {
+        int flags = b.body->getFlags();
+        if (b.desc.useGravity) {
+            b.body->setFlags(flags & ~BT_DISABLE_WORLD_GRAVITY);
+            b.body->setGravity(dynamics->getGravity());
+        } else {
+            b.body->setFlags(flags | BT_DISABLE_WORLD_GRAVITY);
+            b.body->setGravity(btVector3(0, 0, 0));
+        }
+    }
+
+    void syncAttachedTriggers(BodyData& b) {
+        for (std::uint32_t ci : b.colliders) {
+            ColliderData& c = colliders[ci];
+            if (c.object) c.object->setWorldTransform(framePose(b) * c.local);
+        }
+    }
+
+    // Re-enters every object so that the broadphase applies a changed collision matrix.
+    void refilterAll() {
+        for (BodyData& b : bodies)
+            if (b.alive && b.inWorld) {
+                removeBody(b);
+                addBody(b);
+            }
+        for (ColliderData& c : colliders)
+            if (c.alive && c.inWorld) {
+                removeObject(c);
+                addObject(c);
+            }
+    }
+
+    void collectPairs(std::vector<PairRecord>& out) const;
+
+    PhysicsWorld& owner;
+    Filter filter;
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+
+    std::vector<BodyData> bodies;
+    std::vector<std::uint32_t> freeBodies;
+    std::vector<ColliderData> colliders;
+    std::vector<std::uint32_t> freeColliders;
+    std::array<std::uint32_t, kLayerCount> matrix{};
+    std::vector<StepListener*> listeners;
+
+    std::vector<PairRecord> triggers;  // overlapping after the last step, sorted
+    std::vector<PairRecord> contacts;  // touching after the last step, sorted
+    std::vector<PairRecord> scratch;
+};
+
+// Reads Bullet's manifolds into one record per (collider, collider) pair.
+void PhysicsWorld::Impl::collectPairs(std::vector<PairRecord>& out) const {
+    out.clear();
+    int n = dispatcher->getNumManifolds();
+    for (int m = 0; m < n; ++m) {
+        const btPersistentManifold* manifold = dispatcher->getInternalManifoldPointer()[m];
+        int points = manifold->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = manifold->getBody0();
+        const btCollisionObject* o1 = manifold->getBody1();
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& pt = manifold->getContactPoint(p);
+            std::uint32_t c0, c1;
+            auto resolve = [&](const btCollisionObject* o, int childIndex, std::uint32_t& ci) {
+                auto index = static_cast<std::uint32_t>(o->getUserIndex());
+                if (o->getUserIndex2() == KindCollider) {
+                    ci = index;
+                    return true;
+                }
+                const BodyData& b = bodies[index];
+                if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= b.children.size())
+                    return false;
+                ci = b.children[static_cast<std::size_t>(childIndex)];
+                return true;
+            };
+            if (!resolve(o0, pt.m_index0, c0) || !resolve(o1, pt.m_index1, c1)) continue;
+            const ColliderData& col0 = colliders[c0];
+            const ColliderData& col1 = colliders[c1];
+            PairRecord r;
+            r.trigger = col0.desc.isTrigger || col1.desc.isTrigger;
+            bool swap;
+            if (r.trigger && col0.desc.isTrigger != col1.desc.isTrigger)
+                swap = col1.desc.isTrigger;  // the trigger goes first
+            else
+                swap = c1 < c0;
+            std::uint32_t a = swap ? c1 : c0, b = swap ? c0 : c1;
+            r.a = colliderHandle(a);
+            r.b = colliderHandle(b);
+            r.bodyA = bodyHandle(colliders[a].body);
+            r.bodyB = bodyHandle(colliders[b].body);
+            r.userA = colliders[a].desc.user;
+            r.userB = colliders[b].desc.user;
+            r.distance = pt.getDistance();
+            // Bullet's normal points from object 1 towards object 0.
+            r.normal = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+            r.point = pt.getPositionWorldOnB();
+            if (!r.trigger) {
+                auto velocityAt = [&](BodyId id, const btVector3& point) {
+                    const BodyData* bd = body(id);
+                    if (!bd) return btVector3(0, 0, 0);
+                    btVector3 rel = point - bd->body->getCenterOfMassPosition();
+                    return bd->preStepLinear + bd->preStepAngular.cross(rel);
+                };
+                r.relativeSpeed =
+                    (velocityAt(r.bodyA, r.point) - velocityAt(r.bodyB, r.point)).length();
+            }
+            out.push_back(r);
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const PairRecord& x, const PairRecord& y) {
+        if (x.trigger != y.trigger) return x.trigger < y.trigger;
+        if (!x.sameKey(y)) return x < y;
+        return x.distance < y.distance;  // deepest point first
+    });
+    out.erase(std::unique(out.begin(), out.end(),
+                          [](const PairRecord& x, const PairRecord& y) {
+                              return x.trigger == y.trigger && x.sameKey(y);
+                          }),
+              out.end());
+}
+
+// ---------------------------------------------------------------------------------------------
+PhysicsWorld::PhysicsWorld(btVector3 gravity) : impl_(std::make_unique<Impl>(*this)) {
+    Impl& w = *impl_;
+    w.config = std::make_unique<btDefaultCollisionConfiguration>();
+    w.dispatcher = std::make_unique<btCollisionDispatcher>(w.config.get());
+    w.broadphase = std::make_unique<btDbvtBroadphase>();
+    w.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    w.dynamics = std::make_unique<btDiscreteDynamicsWorld>(w.dispatcher.get(), w.broadphase.get(),
+                                                           w.solver.get(), w.config.get());
+    w.dynamics->setGravity(gravity);
+    w.dynamics->setForceUpdateAllAabbs(false);
+    w.dynamics->getPairCache()->setOverlapFilterCallback(&w.filter);
+    w.matrix.fill(kAllLayers);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    Impl& w = *impl_;
+    for (ColliderData& c : w.colliders)
+        if (c.alive) w.removeObject(c);
+    for (BodyData& b : w.bodies)
+        if (b.alive) w.removeBody(b);
+}
+
+// ---- bodies
+BodyId PhysicsWorld::createBody(const BodyDesc& desc, const btTransform& pose) {
+    Impl& w = *impl_;
+    std::uint32_t index;
+    if (!w.freeBodies.empty()) {
+        index = w.freeBodies.back();
+        w.freeBodies.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(w.bodies.size());
+        w.bodies.emplace_back();
+    }
+    BodyData& b = w.bodies[index];
+    b.alive = true;
+    b.enabled = true;
+    b.desc = desc;
+    b.desc.layer = std::clamp(desc.layer, 0, kLayerCount - 1);
+    b.compound = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, b.compound.get());
+    info.m_startWorldTransform = pose * translation(desc.centerOfMass);
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserIndex(static_cast<int>(index));
+    b.body->setUserIndex2(KindBody);
+    b.body->setDamping(0, 0);  // drag is applied by step() with its own rule
+    b.body->setSleepingThresholds(0.05f, 0.05f);
+    if (desc.kinematic) {
+        b.body->setCollisionFlags(b.body->getCollisionFlags() |
+                                  btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.body->forceActivationState(DISABLE_DEACTIVATION);
+    }
+    b.colliders.clear();
+    b.children.clear();
+    b.pendingAngularDelta = btVector3(0, 0, 0);
+    b.hasKinematicTarget = false;
+    w.updateMass(b);
+    w.addBody(b);
+    w.applyGravityFlag(b);
+    return {index, b.generation};
+}
+
+void PhysicsWorld::destroyBody(BodyId id) {
+    Impl& w = *impl_;
+    BodyData* b = w.body(id);
+    if (!b) return;
+    btTransform frame = w.framePose(*b);
+    std::vector<std::uint32_t> attached = b->colliders;
+    w.removeBody(*b);
+    for (std::uint32_t ci : attached) {
+        ColliderData& c = w.colliders[ci];
+        w.removeObject(c);
+        c.body = Handle<BodyTag>::kNone;
+        c.local = frame * c.local;
+        w.ensureShape(c);
+        w.refreshObject(c);
+    }
+    b->body.reset();
+    b->compound.reset();
+    b->colliders.clear();
+    b->children.clear();
+    b->alive = false;
+    ++b->generation;
+    w.freeBodies.push_back(id.index);
+}
+
+bool PhysicsWorld::valid(BodyId id) const { return impl_->body(id) != nullptr; }
+
+void PhysicsWorld::setBodyEnabled(BodyId id, bool enabled) {
+    Impl& w = *impl_;
+    BodyData* b = w.body(id);
+    if (!b || b->enabled == enabled) return;
+    b->enabled = enabled;
+    if (enabled) {
+        w.addBody(*b);
+        w.applyGravityFlag(*b);
+        b->body->activate(true);
+    } else {
+        w.removeBody(*b);
+    }
+    for (std::uint32_t ci : b->colliders) w.refreshObject(w.colliders[ci]);
+}
+
+bool PhysicsWorld::bodyEnabled(BodyId id) const {
+    const BodyData* b = impl_->body(id);
+    return b && b->enabled;
+}
+
+btTransform PhysicsWorld::pose(BodyId id) const {
+    const BodyData* b = impl_->body(id);
+    return b ? impl_->framePose(*b) : btTransform::getIdentity();
+}
+
+void PhysicsWorld::setPose(BodyId id, const btTransform& pose) {
+    Impl& w = *impl_;
+    BodyData* b = w.body(id);
+    if (!b) return;
+    btTransform t = pose * translation(b->desc.centerOfMass);
+    b->body->setWorldTransform(t);
+    b->body->setInterpolationWorldTransform(t);
+    b->body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    b->body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    b->hasKinematicTarget = false;
+    b->body->activate(true);
+    w.syncAttachedTriggers(*b);
+    if (b->inWorld) w.dynamics->updateSingleAabb(b->body.get());
+    for (std::uint32_t ci : b->colliders) {
+        ColliderData& c = w.colliders[ci];
+        if (c.inWorld) w.dynamics->updateSingleAabb(c.object.get());
+    }
+}
+
+void PhysicsWorld::moveKinematic(BodyId id, const btTransform& pose) {
+    BodyData* b = impl_->body(id);
+    if (!b || !b->desc.kinematic) return;
+    b->kinematicTarget = pose * translation(b->desc.centerOfMass);
+    b->hasKinematicTarget = true;
+}
+
+bool PhysicsWorld::kinematic(BodyId id) const {
+    const BodyData* b = impl_->body(id);
+    return b && b->desc.kinematic;
+}
+
+void PhysicsWorld::setKinematic(BodyId id, bool kinematic) {
+    Impl& w = *impl_;
+    BodyData* b = w.body(id);
+    if (!b || b->desc.kinematic == kinematic) return;
+    bool wasIn = b->inWorld;
+    w.removeBody(*b);
+    b->desc.kinematic = kinematic;
+    btRigidBody& rb = *b->body;
+    int flags = rb.getCollisionFlags();
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+    rb.clearForces();
+    b->pendingAngularDelta = btVector3(0, 0, 0);
+    b->hasKinematicTarget = false;
+    rb.setInterpolationWorldTransform(rb.getWorldTransform());
+    if (kinematic) {
+        rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        rb.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb.forceActivationState(ACTIVE_TAG);
+        rb.setDeactivationTime(0);
+    }
+    w.rebuildBody(*b);  // hull substitution may change, mass and inertia do
+    if (!wasIn) w.removeBody(*b);
+    w.applyGravityFlag(*b);
+}
+
+float PhysicsWorld::mass(BodyId id) const {
+    const BodyData* b = impl_->body(id);
+    return b ? b->desc.mass : 0.0f;
+}
+
+void PhysicsWorld::setMass(BodyId id, float mass) {
+    BodyData* b = impl_->body(id);
+    if (!b) return;
+    b->desc.mass = std::max(mass, kMinMass);
+    impl_->updateMass(*b);
+}
+
+bool PhysicsWorld::useGravity(BodyId id) const {
+    const BodyData* b = impl_->body(id);
+    return b && b->desc.useGravity;
+}
+
+void PhysicsWorld::setUseGravity(BodyId id, bool use) {
+    BodyData* b = impl_->body(id);
+    if (!b) return;
+    b->desc.useGravity = use;
+    impl_->applyGravityFlag(*b);
+    b->body->activate(true);
+}
+
+float PhysicsWorld::drag(BodyId id) const {
+    const BodyData* b = impl_->body(id);
+    return b ? b->desc.drag : 0.0f;
+}
+void PhysicsWorld::setDrag(BodyId id, float drag) {
+    if (BodyData* b = impl_->body(id)) b->desc.drag = std::max(0.0f, drag);
+}
+float PhysicsWorld::angularDrag(BodyId id) const {
+    const BodyData* b = impl_->body(id);
+    return b ? b->desc.angularDrag : 0.0f;
+}
+void PhysicsWorld::setAngularDrag(BodyId id, float drag) {
+    if (BodyData* b = impl_->body(id)) b->desc.angularDrag = std::max(0.0f, drag);
+}
+
+std::uint8_t PhysicsWorld::freeze(BodyId id) const {
+    const BodyData* b = impl_->body(id);
+    return b ? b->desc.freeze : 0;
+}
+
+void PhysicsWorld::setFreeze(BodyId id, std::uint8_t freeze) {
+    BodyData* b = impl_->body(id);
+    if (!b) return;
+    b->desc.freeze = freeze;
+    impl_->applyFreeze(*b);
+    btRigidBody& rb = *b->body;
+    rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor());
+    rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
+}
+
+int PhysicsWorld::bodyLayer(BodyId id) const {
+    const BodyData* b = impl_->body(id);
+    return b ? b->desc.layer : 0;
+}
+
+void PhysicsWorld::setBodyLayer(BodyId id, int layer) {
+    Impl& w = *impl_;
+    BodyData* b = w.body(id);
+    if (!b) return;
+    layer = std::clamp(layer, 0, kLayerCount - 1);
+    if (b->desc.layer == layer) return;
+    b->desc.layer = layer;
+    if (b->inWorld) {
+        w.removeBody(*b);
+        w.addBody(*b);
+        w.applyGravityFlag(*b);
+    }
+}
+
+std::uint64_t PhysicsWorld::bodyUser(BodyId id) const {
+    const BodyData* b = impl_->body(id);
+    return b ? b->desc.user : 0;
+}
+
+btVector3 PhysicsWorld::linearVelocity(BodyId id) const {
+    const BodyData* b = impl_->body(id);
+    return b ? b->body->getLinearVelocity() : btVector3(0, 0, 0);
+}
+
+void PhysicsWorld::setLinearVelocity(BodyId id, const btVector3& v) {
+    BodyData* b = impl_->body(id);
+    if (!b || b->desc.kinematic) return;
+    b->body->setLinearVelocity(v * b->body->getLinearFactor());
+    b->body->activate(true);
+}
+
+btVector3 PhysicsWorld::angularVelocity(BodyId id) const {
+    const BodyData* b = impl_->body(id);
+    return b ? b->body->getAngularVelocity() : btVector3(0, 0, 0);
+}
+
+void PhysicsWorld::setAngularVelocity(BodyId id, const btVector3& v) {
+    BodyData* b = impl_->body(id);
+    if (!b || b->desc.kinematic) return;
+    b->body->setAngularVelocity(v * b->body->getAngularFactor());
+    b->body->activate(true);
+}
+
+void PhysicsWorld::addForce(BodyId id, const btVector3& force, ForceMode mode) {
+    BodyData* b = impl_->body(id);
+    if (!b || b->desc.kinematic) return;
+    btRigidBody& rb = *b->body;
+    switch (mode) {
+        case ForceMode::Force:
+            rb.applyCentralForce(force);
+            break;
+        case ForceMode::Acceleration:
+            rb.applyCentralForce(force * b->desc.mass);
+            break;
+        case ForceMode::Impulse:
+            rb.applyCentralImpulse(force);
+            break;
+        case ForceMode::VelocityChange:
+            rb.setLinearVelocity(rb.getLinearVelocity() + force * rb.getLinearFactor());
+            break;
+    }
+    rb.activate(true);
+}
+
+void PhysicsWorld::addRelativeForce(BodyId id, const btVector3& force, ForceMode mode) {
+    const BodyData* b = impl_->body(id);
+    if (!b) return;
+    addForce(id, b->body->getWorldTransform().getBasis() * force, mode);
+}
+
+void PhysicsWorld::addForceAtPosition(BodyId id, const btVector3& force, const btVector3& point,
+                                      ForceMode mode) {
+    BodyData* b = impl_->body(id);
+    if (!b || b->desc.kinematic) return;
+    btRigidBody& rb = *b->body;
+    btVector3 rel = point - rb.getCenterOfMassPosition();
+    switch (mode) {
+        case ForceMode::Force:
+            rb.applyForce(force, rel);
+            break;
+        case ForceMode::Acceleration:
+            rb.applyForce(force * b->desc.mass, rel);
+            break;
+        case ForceMode::Impulse:
+            rb.applyImpulse(force, rel);
+            break;
+        case ForceMode::VelocityChange:
+            rb.applyImpulse(force * b->desc.mass, rel);
+            break;
+    }
+    rb.activate(true);
+}
+
+void PhysicsWorld::addTorque(BodyId id, const btVector3& torque, ForceMode mode) {
+    BodyData* b = impl_->body(id);
+    if (!b || b->desc.kinematic) return;
+    btRigidBody& rb = *b->body;
+    switch (mode) {
+        case ForceMode::Force:
+            rb.applyTorque(torque);
+            break;
+        case ForceMode::Impulse:
+            rb.applyTorqueImpulse(torque);
+            break;
+        // Angular acceleration regardless of inertia: a velocity change spread over the step.
+        case ForceMode::Acceleration:
+            b->pendingAngularDelta += torque * PhysicsWorld::kFixedStep;
+            break;
+        case ForceMode::VelocityChange:
+            rb.setAngularVelocity(rb.getAngularVelocity() + torque * rb.getAngularFactor());
+            break;
+    }
+    rb.activate(true);
+}
+
+void PhysicsWorld::addRelativeTorque(BodyId id, const btVector3& torque, ForceMode mode) {
+    const BodyData* b = impl_->body(id);
+    if (!b) return;
+    addTorque(id, b->body->getWorldTransform().getBasis() * torque, mode);
+}
+
+// ---- colliders
+ColliderId PhysicsWorld::createCollider(const ColliderDesc& desc, BodyId bodyId,
+                                        const btTransform& localPose) {
+    Impl& w = *impl_;
+    if (!bodyId.isNone() && !w.body(bodyId)) return {};
+    std::uint32_t index;
+    if (!w.freeColliders.empty()) {
+        index = w.freeColliders.back();
+        w.freeColliders.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(w.colliders.size());
+        w.colliders.emplace_back();
+    }
+    ColliderData& c = w.colliders[index];
+    c.alive = true;
+    c.desc = desc;
+    c.desc.layer = std::clamp(desc.layer, 0, kLayerCount - 1);
+    c.local = localPose;
+    c.body = bodyId.isNone() ? Handle<BodyTag>::kNone : bodyId.index;
+    c.inWorld = false;
+    c.shape.reset();
+    c.object.reset();
+    w.ensureShape(c);
+    if (c.body != Handle<BodyTag>::kNone) {
+        BodyData& b = w.bodies[c.body];
+        b.colliders.push_back(index);
+        if (!desc.isTrigger) w.rebuildBody(b);
+    }
+    w.refreshObject(c);
+    return {index, c.generation};
+}
+
+void PhysicsWorld::destroyCollider(ColliderId id) {
+    Impl& w = *impl_;
+    ColliderData* c = w.collider(id);
+    if (!c) return;
+    w.removeObject(*c);
+    if (c->body != Handle<BodyTag>::kNone) {
+        BodyData& b = w.bodies[c->body];
+        std::erase(b.colliders, id.index);
+        c->body = Handle<BodyTag>::kNone;
+        if (!c->desc.isTrigger) w.rebuildBody(b);
+    }
+    c->object.reset();
+    c->shape.reset();
+    c->triangles.reset();
+    c->alive = false;
+    ++c->generation;
+    w.freeColliders.push_back(id.index);
+}
+
+bool PhysicsWorld::valid(ColliderId id) const { return impl_->collider(id) != nullptr; }
+
+bool PhysicsWorld::colliderEnabled(ColliderId id) const {
+    const ColliderData* c = impl_->collider(id);
+    return c && c->desc.enabled;
+}
+
+void PhysicsWorld::setColliderEnabled(ColliderId id, bool enabled) {
+    Impl& w = *impl_;
+    ColliderData* c = w.collider(id);
+    if (!c || c->desc.enabled == enabled) return;
+    c->desc.enabled = enabled;
+    if (c->body != Handle<BodyTag>::kNone && !c->desc.isTrigger) w.rebuildBody(w.bodies[c->body]);
+    w.refreshObject(*c);
+}
+
+bool PhysicsWorld::isTrigger(ColliderId id) const {
+    const ColliderData* c = impl_->collider(id);
+    return c && c->desc.isTrigger;
+}
+
+void PhysicsWorld::setTrigger(ColliderId id, bool trigger) {
+    Impl& w = *impl_;
+    ColliderData* c = w.collider(id);
+    if (!c || c->desc.isTrigger == trigger) return;
+    w.removeObject(*c);
+    c->desc.isTrigger = trigger;
+    if (c->body != Handle<BodyTag>::kNone) w.rebuildBody(w.bodies[c->body]);
+    w.refreshObject(*c);
+}
+
+int PhysicsWorld::colliderLayer(ColliderId id) const {
+    const ColliderData* c = impl_->collider(id);
+    return c ? c->desc.layer : 0;
+}
+
+void PhysicsWorld::setColliderLayer(ColliderId id, int layer) {
+    Impl& w = *impl_;
+    ColliderData* c = w.collider(id);
+    if (!c) return;
+    layer = std::clamp(layer, 0, kLayerCount - 1);
+    if (c->desc.layer == layer) return;
+    c->desc.layer = layer;
+    if (c->inWorld) {
+        w.removeObject(*c);
+        w.addObject(*c);
+    }
+}
+
+std::uint64_t PhysicsWorld::colliderUser(ColliderId id) const {
+    const ColliderData* c = impl_->collider(id);
+    return c ? c->desc.user : 0;
+}
+
+BodyId PhysicsWorld::colliderBody(ColliderId id) const {
+    const ColliderData* c = impl_->collider(id);
+    return c ? impl_->bodyHandle(c->body) : BodyId{};
+}
+
+void PhysicsWorld::setColliderPose(ColliderId id, const btTransform& localPose) {
+    Impl& w = *impl_;
+    ColliderData* c = w.collider(id);
+    if (!c) return;
+    c->local = localPose;
+    if (c->body != Handle<BodyTag>::kNone) {
+        BodyData& b = w.bodies[c->body];
+        if (!c->desc.isTrigger) {
+            w.rebuildBody(b);
+        } else if (c->object) {
+            c->object->setWorldTransform(w.framePose(b) * c->local);
+            if (c->inWorld) w.dynamics->updateSingleAabb(c->object.get());
+        }
+    } else if (c->object) {
+        c->object->setWorldTransform(localPose);
+        if (c->inWorld) w.dynamics->updateSingleAabb(c->object.get());
+    }
+}
+
+btTransform PhysicsWorld::colliderWorldPose(ColliderId id) const {
+    const ColliderData* c = impl_->collider(id);
+    if (!c) return btTransform::getIdentity();
+    if (c->body == Handle<BodyTag>::kNone) return c->local;
+    return impl_->framePose(impl_->bodies[c->body]) * c->local;
+}
+
+void PhysicsWorld::setShape(ColliderId id, const ShapeDesc& shape) {
+    Impl& w = *impl_;
+    ColliderData* c = w.collider(id);
+    if (!c) return;
+    w.removeObject(*c);
+    if (c->body != Handle<BodyTag>::kNone && !c->desc.isTrigger) w.removeBody(w.bodies[c->body]);
+    c->desc.shape = shape;
+    c->shape.reset();
+    if (c->object) c->object->setCollisionShape(nullptr);
+    w.ensureShape(*c);
+    if (c->body != Handle<BodyTag>::kNone && !c->desc.isTrigger) w.rebuildBody(w.bodies[c->body]);
+    w.refreshObject(*c);
+}
+
+// ---- layers
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+    return (impl_->matrix[static_cast<std::size_t>(a)] >> b) & 1u;
+}
+
+void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return;
+    auto& m = impl_->matrix;
+    std::uint32_t before = m[static_cast<std::size_t>(a)];
+    auto set = [&](int x, int y) {
+        if (collide)
+            m[static_cast<std::size_t>(x)] |= (1u << y);
+        else
+            m[static_cast<std::size_t>(x)] &= ~(1u << y);
+    };
+    set(a, b);
+    set(b, a);
+    if (m[static_cast<std::size_t>(a)] != before) impl_->refilterAll();
+}
+
+std::uint32_t PhysicsWorld::collisionMask(int layer) const {
+    if (layer < 0 || layer >= kLayerCount) return 0;
+    return impl_->matrix[static_cast<std::size_t>(layer)];
+}
+
+// ---- queries
+namespace {
+
+struct ClosestRay : btCollisionWorld::RayResultCallback {
+    ClosestRay(const PhysicsWorld::Impl& w, std::uint32_t mask, bool triggers, std::uint32_t ignore)
+        : world(w), mask(mask), triggers(triggers), ignore(ignore) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        normal = normalInWorld
+                     ? r.m_hitNormalLocal
+                     : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+
+    const PhysicsWorld::Impl& world;
+    std::uint32_t mask;
+    bool triggers;
+    std::uint32_t ignore;
+    int child = -1;
+    btVector3 normal{0, 0, 0};
+};
+
+}  // namespace
+
+bool ClosestRay::needsCollision(btBroadphaseProxy* proxy) const {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    auto info = world.info(*o);
+    if (info.empty) return false;
+    if (info.trigger && !triggers) return false;
+    if (ignore != Handle<BodyTag>::kNone && info.body == ignore) return false;
+    return (mask >> info.layer) & 1u;
+}
+
+std::optional<RayHit> PhysicsWorld::raycast(const btVector3& from, const btVector3& dir,
+                                            float maxDistance, std::uint32_t layerMask,
+                                            bool hitTriggers, BodyId ignore) const {
+    const Impl& w = *impl_;
+    float len = dir.length();
+    if (len <= 0 || !(maxDistance > 0)) return std::nullopt;
+    btVector3 to = from + dir * (maxDistance / len);
+    std::uint32_t ignoreIndex = w.body(ignore) ? ignore.index : Handle<BodyTag>::kNone;
+    ClosestRay cb(w, layerMask, hitTriggers, ignoreIndex);
+    w.dynamics->rayTest(from, to, cb);
+    if (!cb.hasHit()) return std::nullopt;
+    const btCollisionObject* o = cb.m_collisionObject;
+    auto index = static_cast<std::uint32_t>(o->getUserIndex());
+    std::uint32_t ci;
+    if (o->getUserIndex2() == KindCollider) {
+        ci = index;
+    } else {
+        const BodyData& b = w.bodies[index];
+        if (cb.child < 0 || static_cast<std::size_t>(cb.child) >= b.children.size())
+            return std::nullopt;
+        ci = b.children[static_cast<std::size_t>(cb.child)];
+    }
+    RayHit hit;
+    hit.collider = w.colliderHandle(ci);
+    hit.body = w.bodyHandle(w.colliders[ci].body);
+    hit.user = w.colliders[ci].desc.user;
+    hit.point = from.lerp(to, cb.m_closestHitFraction);
+    hit.normal = cb.normal.safeNormalize();
+    hit.distance = cb.m_closestHitFraction * maxDistance;
+    return hit;
+}
+
+// ---- stepping
+void PhysicsWorld::step() {
+    Impl& w = *impl_;
+    const float dt = kFixedStep;
+    std::vector<StepListener*> listeners = w.listeners;
+    for (StepListener* l : listeners)
+        if (std::find(w.listeners.begin(), w.listeners.end(), l) != w.listeners.end())
+            l->beforeStep(dt);
+
+    for (BodyData& b : w.bodies) {
+        if (!b.alive || !b.inWorld) continue;
+        btRigidBody& rb = *b.body;
+        if (b.desc.kinematic) {
+            if (b.hasKinematicTarget) {
+                rb.setWorldTransform(b.kinematicTarget);  // velocity follows from the move
+                b.hasKinematicTarget = false;
+            }
+            b.preStepLinear = btVector3(0, 0, 0);
+            b.preStepAngular = btVector3(0, 0, 0);
+        } else {
+            if (!b.pendingAngularDelta.isZero()) {
+                rb.setAngularVelocity(rb.getAngularVelocity() +
+                                      b.pendingAngularDelta * rb.getAngularFactor());
+                b.pendingAngularDelta = btVector3(0, 0, 0);
+            }
+            if (b.desc.drag > 0)
+                rb.setLinearVelocity(rb.getLinearVelocity() / (1 + dt * b.desc.drag));
+            if (b.desc.angularDrag > 0)
+                rb.setAngularVelocity(rb.getAngularVelocity() / (1 + dt * b.desc.angularDrag));
+            b.preStepLinear = rb.getLinearVelocity();
+            b.preStepAngular = rb.getAngularVelocity();
+        }
+        w.syncAttachedTriggers(b);
+    }
+
+    // One step of exactly dt: no sub-stepping and no interpolation, so runs repeat exactly.
+    w.dynamics->stepSimulation(dt, 0);
+    ++steps_;
+
+    // Kinematic velocities computed by Bullet stand for the move just made.
+    for (BodyData& b : w.bodies)
+        if (b.alive && b.inWorld && b.desc.kinematic) {
+            b.preStepLinear = b.body->getLinearVelocity();
+            b.preStepAngular = b.body->getAngularVelocity();
+        }
+
+    // ---- events
+    w.collectPairs(w.scratch);
+    std::vector<PairRecord> triggersNow, contactsNow;
+    for (const PairRecord& r : w.scratch) (r.trigger ? triggersNow : contactsNow).push_back(r);
+
+    events_.clear();
+    auto toEvent = [](EventType type, const PairRecord& r) {
+        Event e;
+        e.type = type;
+        e.a = r.a;
+        e.b = r.b;
+        e.bodyA = r.bodyA;
+        e.bodyB = r.bodyB;
+        e.userA = r.userA;
+        e.userB = r.userB;
+        e.point = r.point;
+        e.normal = r.normal;
+        e.relativeSpeed = r.relativeSpeed;
+        return e;
+    };
+    auto contains = [](const std::vector<PairRecord>& v, const PairRecord& r) {
+        auto it = std::lower_bound(v.begin(), v.end(), r);
+        return it != v.end() && it->sameKey(r);
+    };
+    // A pair continues with a small gap but only starts at (near) penetration.
+    auto keep = [&](std::vector<PairRecord>& now, const std::vector<PairRecord>& before,
+                    float startDistance, float keepDistance) {
+        std::erase_if(now, [&](const PairRecord& r) {
+            float limit = contains(before, r) ? keepDistance : startDistance;
+            return r.distance > limit;
+        });
+    };
+    keep(triggersNow, w.triggers, 0.0f, kTriggerKeepDistance);
+    keep(contactsNow, w.contacts, kContactStartDistance, BT_LARGE_FLOAT);
+
+    for (const PairRecord& r : w.triggers)
+        if (!contains(triggersNow, r)) events_.push_back(toEvent(EventType::TriggerExit, r));
+    for (const PairRecord& r : triggersNow)
+        if (!contains(w.triggers, r)) events_.push_back(toEvent(EventType::TriggerEnter, r));
+    for (const PairRecord& r : triggersNow) events_.push_back(toEvent(EventType::TriggerStay, r));
+    for (const PairRecord& r : contactsNow)
+        if (!contains(w.contacts, r)) events_.push_back(toEvent(EventType::ContactEnter, r));
+    for (const PairRecord& r : w.contacts)
+        if (!contains(contactsNow, r)) events_.push_back(toEvent(EventType::ContactExit, r));
+    w.triggers = std::move(triggersNow);
+    w.contacts = std::move(contactsNow);
+
+    listeners = w.listeners;
+    for (StepListener* l : listeners)
+        if (std::find(w.listeners.begin(), w.listeners.end(), l) != w.listeners.end())
+            l->afterStep(dt);
+}
+
+btVector3 PhysicsWorld::gravity() const { return impl_->dynamics->getGravity(); }
+
+void PhysicsWorld::setGravity(const btVector3& g) {
+    Impl& w = *impl_;
+    w.dynamics->setGravity(g);
+    for (BodyData& b : w.bodies)
+        if (b.alive) {
+            w.applyGravityFlag(b);
+            b.body->activate(true);
+        }
+}
+
+void PhysicsWorld::addListener(StepListener* listener) {
+    if (listener && std::find(impl_->listeners.begin(), impl_->listeners.end(), listener) ==
+                        impl_->listeners.end())
+        impl_->listeners.push_back(listener);
+}
+
+void PhysicsWorld::removeListener(StepListener* listener) {
+    std::erase(impl_->listeners, listener);
+}
+
+btRigidBody* PhysicsWorld::rigidBody(BodyId id) const {
+    const BodyData* b = impl_->body(id);
+    return b ? b->body.get() : nullptr;
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return *impl_->dynamics; }
+
+PhysicsWorld::Counts PhysicsWorld::counts() const {
+    Counts c;
+    for (const BodyData& b : impl_->bodies) c.bodies += b.alive ? 1 : 0;
+    for (const ColliderData& col : impl_->colliders) c.colliders += col.alive ? 1 : 0;
+    c.overlaps = static_cast<int>(impl_->triggers.size() + impl_->contacts.size());
+    return c;
+}
+
+}  // namespace sd::physics

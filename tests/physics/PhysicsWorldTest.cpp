@@ -1,0 +1,476 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "platform/base/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace sd::physics {
+namespace {
+
+btTransform at(float x, float y, float z) {
+    return btTransform(btQuaternion::getIdentity(), btVector3(x, y, z));
+}
+
+ColliderDesc boxDesc(btVector3 half, std::uint64_t user, bool trigger = false, int layer = 0) {
+    ColliderDesc d;
+    d.shape = ShapeDesc::box(half);
+    d.user = user;
+    d.isTrigger = trigger;
+    d.layer = layer;
+    return d;
+}
+
+int countEvents(const std::vector<Event>& events, EventType type) {
+    int n = 0;
+    for (const Event& e : events) n += e.type == type ? 1 : 0;
+    return n;
+}
+
+// A 1 m box moving along +x at 5 m/s without gravity, through a 2 m trigger box at x = 5.
+struct Corridor {
+    enum class Mover { Dynamic, Kinematic, AttachedTrigger };
+
+    explicit Corridor(Mover kind) : kind(kind) {
+        BodyDesc desc;
+        desc.useGravity = false;
+        desc.kinematic = kind == Mover::Kinematic;
+        body = world.createBody(desc, at(0, 0, 0));
+        bool moverIsTrigger = kind == Mover::AttachedTrigger;
+        mover = world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, 1, moverIsTrigger), body,
+                                     btTransform::getIdentity());
+        if (moverIsTrigger) {
+            // The body needs a solid part to move dynamically; keep it small and far from the
+            // volume so only the attached trigger can touch the wall.
+            world.createCollider(boxDesc({0.05f, 0.05f, 0.05f}, 3), body, at(0, 3, 0));
+            volume = world.createCollider(boxDesc({1, 1, 1}, 2), {}, at(5, 0, 0));
+        } else {
+            volume = world.createCollider(boxDesc({1, 1, 1}, 2, true), {}, at(5, 0, 0));
+        }
+        if (kind != Mover::Kinematic) world.setLinearVelocity(body, btVector3(5, 0, 0));
+    }
+    void step() {
+        if (kind == Mover::Kinematic) {
+            x += 5 * PhysicsWorld::kFixedStep;
+            world.moveKinematic(body, at(x, 0, 0));
+        }
+        world.step();
+    }
+
+    Mover kind;
+    PhysicsWorld world{btVector3(0, 0, 0)};
+    BodyId body;
+    ColliderId mover, volume;
+    float x = 0;
+};
+
+TEST(PhysicsEvents, TriggerPassReportsOneEnterOneExitAndAStayPerStepInside) {
+    for (auto kind :
+         {Corridor::Mover::Dynamic, Corridor::Mover::Kinematic, Corridor::Mover::AttachedTrigger}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Corridor c(kind);
+        int enters = 0, exits = 0, stays = 0, stepsInside = 0;
+        bool inside = false;
+        for (int i = 0; i < 150; ++i) {
+            c.step();
+            for (const Event& e : c.world.events()) {
+                if (e.type == EventType::TriggerEnter) {
+                    ++enters;
+                    inside = true;
+                    // The trigger volume is always `a`.
+                    EXPECT_EQ(e.a, kind == Corridor::Mover::AttachedTrigger ? c.mover : c.volume);
+                }
+                if (e.type == EventType::TriggerExit) {
+                    ++exits;
+                    inside = false;
+                }
+                if (e.type == EventType::TriggerStay) ++stays;
+                EXPECT_NE(e.type, EventType::ContactEnter);
+            }
+            if (inside) ++stepsInside;
+        }
+        EXPECT_EQ(enters, 1);
+        EXPECT_EQ(exits, 1);
+        // 3 m of overlap travel (1 m box through a 2 m volume) at 0.1 m per step.
+        EXPECT_NEAR(stepsInside, 30, 2);
+        EXPECT_EQ(stays, stepsInside);
+    }
+}
+
+TEST(PhysicsEvents, LeavingTheSimulationInsideATriggerSendsOneExit) {
+    struct Case {
+        const char* name;
+        std::function<void(PhysicsWorld&, BodyId, ColliderId, ColliderId)> act;
+    };
+    const Case cases[] = {
+        {"body disabled",
+         [](PhysicsWorld& w, BodyId b, ColliderId, ColliderId) { w.setBodyEnabled(b, false); }},
+        {"body destroyed",
+         [](PhysicsWorld& w, BodyId b, ColliderId, ColliderId) { w.destroyBody(b); }},
+        {"collider disabled",
+         [](PhysicsWorld& w, BodyId, ColliderId c, ColliderId) { w.setColliderEnabled(c, false); }},
+        {"collider destroyed",
+         [](PhysicsWorld& w, BodyId, ColliderId c, ColliderId) { w.destroyCollider(c); }},
+        {"trigger disabled",
+         [](PhysicsWorld& w, BodyId, ColliderId, ColliderId t) { w.setColliderEnabled(t, false); }},
+        {"trigger destroyed",
+         [](PhysicsWorld& w, BodyId, ColliderId, ColliderId t) { w.destroyCollider(t); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PhysicsWorld world(btVector3(0, 0, 0));
+        BodyDesc desc;
+        desc.useGravity = false;
+        BodyId body = world.createBody(desc, at(0, 0, 0));
+        ColliderId box =
+            world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, 11), body, btTransform::getIdentity());
+        ColliderId trigger = world.createCollider(boxDesc({2, 2, 2}, 22, true), {}, at(0, 0, 0));
+        world.step();
+        ASSERT_EQ(countEvents(world.events(), EventType::TriggerEnter), 1);
+        k.act(world, body, box, trigger);
+        world.step();
+        ASSERT_EQ(countEvents(world.events(), EventType::TriggerExit), 1);
+        const Event& exit = world.events().front();
+        EXPECT_EQ(exit.type, EventType::TriggerExit);
+        EXPECT_EQ(exit.userA, 22u);  // still known after a removal
+        EXPECT_EQ(exit.userB, 11u);
+        for (int i = 0; i < 5; ++i) {
+            world.step();
+            EXPECT_TRUE(world.events().empty());
+        }
+    }
+}
+
+TEST(PhysicsEvents, ReenablingInsideATriggerEntersAgain) {
+    PhysicsWorld world(btVector3(0, 0, 0));
+    BodyDesc desc;
+    desc.useGravity = false;
+    BodyId body = world.createBody(desc, at(0, 0, 0));
+    world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, 1), body, btTransform::getIdentity());
+    world.createCollider(boxDesc({2, 2, 2}, 2, true), {}, at(0, 0, 0));
+    world.step();
+    world.setBodyEnabled(body, false);
+    world.step();
+    world.setBodyEnabled(body, true);
+    world.step();
+    EXPECT_EQ(countEvents(world.events(), EventType::TriggerEnter), 1);
+    EXPECT_EQ(countEvents(world.events(), EventType::TriggerStay), 1);
+}
+
+TEST(PhysicsEvents, LandingReportsOneContactWithTheOtherColliderAndNoFlicker) {
+    PhysicsWorld world;
+    ColliderId ground = world.createCollider(boxDesc({50, 1, 50}, 100), {}, at(0, -1, 0));
+    BodyId body = world.createBody({}, at(0, 2, 0));
+    ColliderId box =
+        world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, 7), body, btTransform::getIdentity());
+    int enters = 0, exits = 0;
+    for (int i = 0; i < 300; ++i) {
+        world.step();
+        for (const Event& e : world.events()) {
+            if (e.type == EventType::ContactEnter) {
+                ++enters;
+                // Lower index first: the ground was made first.
+                EXPECT_EQ(e.a, ground);
+                EXPECT_EQ(e.b, box);
+                EXPECT_EQ(e.userA, 100u);
+                EXPECT_EQ(e.bodyB, body);
+                EXPECT_GT(e.relativeSpeed, 3.0f);  // fell about 1.5 m
+                EXPECT_LT(e.normal.y(), -0.9f);    // from the box (b) towards the ground (a)
+            }
+            exits += e.type == EventType::ContactExit ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(exits, 0);
+    EXPECT_NEAR(world.pose(body).getOrigin().y(), 0.5f, 0.05f);
+}
+
+TEST(PhysicsLayers, MatrixSeparatesLayersForContactsAndTriggers) {
+    PhysicsWorld world;
+    int ghost = world.layerNames().add("Ghost");
+    ASSERT_GE(ghost, 8);
+    EXPECT_EQ(world.layerNames().index("Ghost"), ghost);
+    EXPECT_EQ(world.layerNames().index("Default"), 0);
+    EXPECT_EQ(world.layerNames().index("nope"), -1);
+    world.setLayersCollide(ghost, 0, false);
+    EXPECT_FALSE(world.layersCollide(0, ghost));
+    world.createCollider(boxDesc({50, 1, 50}, 1), {}, at(0, -1, 0));
+    world.createCollider(boxDesc({2, 0.2f, 2}, 2, true), {}, at(0, 3, 0));
+    BodyDesc desc;
+    desc.layer = ghost;
+    BodyId body = world.createBody(desc, at(0, 5, 0));
+    world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, 3), body, btTransform::getIdentity());
+    for (int i = 0; i < 100; ++i) {
+        world.step();
+        EXPECT_TRUE(world.events().empty());
+    }
+    EXPECT_LT(world.pose(body).getOrigin().y(), -2.0f);  // fell through the ground
+    // Turning the pair back on catches the body again.
+    world.setBodyLayer(body, 0);
+    world.setPose(body, at(0, 1, 0));
+    world.setLinearVelocity(body, btVector3(0, 0, 0));
+    for (int i = 0; i < 50; ++i) world.step();
+    EXPECT_NEAR(world.pose(body).getOrigin().y(), 0.5f, 0.05f);
+}
+
+TEST(PhysicsBodies, ForceModesChangeVelocityByTheirRule) {
+    struct Case {
+        ForceMode mode;
+        float expected;  // m/s after one step for 10 units on a 2 kg body
+    };
+    const Case cases[] = {{ForceMode::Force, 10.0f / 2 * 0.02f},
+                          {ForceMode::Acceleration, 10.0f * 0.02f},
+                          {ForceMode::Impulse, 10.0f / 2},
+                          {ForceMode::VelocityChange, 10.0f}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.mode));
+        PhysicsWorld world(btVector3(0, 0, 0));
+        BodyDesc desc;
+        desc.mass = 2;
+        desc.angularDrag = 0;
+        // Turned 90 degrees about y: local +z is world +x.
+        btTransform pose(btQuaternion(btVector3(0, 1, 0), 3.14159265f / 2), btVector3(0, 0, 0));
+        BodyId body = world.createBody(desc, pose);
+        world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, 1), body, btTransform::getIdentity());
+        BodyId twin = world.createBody(desc, at(10, 0, 0));
+        world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, 1), twin, btTransform::getIdentity());
+        world.addRelativeForce(body, btVector3(0, 0, 10), k.mode);
+        world.addForce(twin, btVector3(0, 0, 10), k.mode);
+        world.step();
+        btVector3 v = world.linearVelocity(body);
+        EXPECT_NEAR(v.x(), k.expected, 1e-4f);
+        EXPECT_NEAR(v.z(), 0.0f, 1e-4f);
+        EXPECT_NEAR(world.linearVelocity(twin).z(), k.expected, 1e-4f);
+        // A kinematic body ignores forces.
+        world.setKinematic(twin, true);
+        world.addForce(twin, btVector3(0, 0, 10), k.mode);
+        world.step();
+        EXPECT_EQ(world.linearVelocity(twin).length(), 0.0f);
+    }
+}
+
+TEST(PhysicsBodies, DragFreezeAndTorque) {
+    PhysicsWorld world;
+    BodyDesc desc;
+    desc.drag = 2;
+    desc.useGravity = false;
+    BodyId body = world.createBody(desc, at(0, 0, 0));
+    world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, 1), body, btTransform::getIdentity());
+    world.setLinearVelocity(body, btVector3(10, 0, 0));
+    world.step();
+    EXPECT_NEAR(world.linearVelocity(body).x(), 10 / (1 + 0.02f * 2), 1e-4f);
+
+    // Frozen height and rotation: gravity and torque do nothing, sideways motion still works.
+    BodyDesc frozen;
+    frozen.freeze = FreezePositionY | FreezeRotation;
+    BodyId f = world.createBody(frozen, at(0, 5, 5));
+    world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, 2), f, btTransform::getIdentity());
+    world.addTorque(f, btVector3(0, 100, 0), ForceMode::Impulse);
+    world.addForce(f, btVector3(1, 0, 0), ForceMode::VelocityChange);
+    for (int i = 0; i < 50; ++i) world.step();
+    btTransform p = world.pose(f);
+    EXPECT_FLOAT_EQ(p.getOrigin().y(), 5.0f);
+    EXPECT_NEAR(p.getOrigin().x(), 1.0f, 1e-3f);
+    EXPECT_NEAR(p.getRotation().getAngle(), 0.0f, 1e-5f);
+
+    // Angular acceleration ignores inertia: 10 rad/s^2 for one step.
+    BodyDesc spin;
+    spin.useGravity = false;
+    spin.angularDrag = 0;
+    spin.mass = 50;
+    BodyId s = world.createBody(spin, at(0, 0, 20));
+    world.createCollider(boxDesc({1, 1, 1}, 3), s, btTransform::getIdentity());
+    world.addTorque(s, btVector3(0, 10, 0), ForceMode::Acceleration);
+    world.step();
+    EXPECT_NEAR(world.angularVelocity(s).y(), 0.2f, 1e-4f);
+}
+
+TEST(PhysicsBodies, KinematicHoldsInPlaceAndDynamicReleases) {
+    PhysicsWorld world;
+    world.createCollider(boxDesc({50, 1, 50}, 1), {}, at(0, -1, 0));
+    BodyId body = world.createBody({}, at(0, 10, 0));
+    world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, 2), body, btTransform::getIdentity());
+    world.setLinearVelocity(body, btVector3(3, 0, 0));
+    for (int i = 0; i < 10; ++i) world.step();
+    btVector3 held = world.pose(body).getOrigin();
+    world.setKinematic(body, true);
+    EXPECT_TRUE(world.kinematic(body));
+    for (int i = 0; i < 50; ++i) world.step();
+    EXPECT_EQ(world.pose(body).getOrigin(), held);
+    EXPECT_EQ(world.linearVelocity(body).length(), 0.0f);
+    world.setKinematic(body, false);
+    for (int i = 0; i < 30; ++i) world.step();
+    EXPECT_LT(world.pose(body).getOrigin().y(), held.y() - 0.5f);
+    EXPECT_NEAR(world.pose(body).getOrigin().x(), held.x(), 1e-4f);  // released at rest
+}
+
+TEST(PhysicsBodies, TeleportDoesNotSweepThroughWhatLiesBetween) {
+    PhysicsWorld world(btVector3(0, 0, 0));
+    world.createCollider(boxDesc({0.2f, 5, 5}, 1), {}, at(5, 0, 0));        // a wall
+    world.createCollider(boxDesc({0.5f, 5, 5}, 2, true), {}, at(3, 0, 0));  // a trigger before it
+    BodyId body = world.createBody({}, at(0, 0, 0));
+    world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, 3), body, btTransform::getIdentity());
+    world.step();
+    world.setPose(body, at(10, 0, 0));
+    for (int i = 0; i < 5; ++i) {
+        world.step();
+        EXPECT_TRUE(world.events().empty());
+    }
+    EXPECT_FLOAT_EQ(world.pose(body).getOrigin().x(), 10.0f);
+}
+
+TEST(PhysicsBodies, CentreOfMassOffsetKeepsTheBodyFrame) {
+    PhysicsWorld world(btVector3(0, 0, 0));
+    BodyDesc desc;
+    desc.centerOfMass = btVector3(0, -0.5f, 1);
+    btTransform pose(btQuaternion(btVector3(0, 1, 0), 1.0f), btVector3(1, 2, 3));
+    BodyId body = world.createBody(desc, pose);
+    ColliderId box = world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, 1), body, at(0, 0, 2));
+    btTransform back = world.pose(body);
+    EXPECT_NEAR((back.getOrigin() - pose.getOrigin()).length(), 0.0f, 1e-5f);
+    btVector3 boxAt = world.colliderWorldPose(box).getOrigin();
+    EXPECT_NEAR((boxAt - (pose.getOrigin() + pose.getBasis() * btVector3(0, 0, 2))).length(), 0.0f,
+                1e-5f);
+    auto hit = world.raycast(btVector3(1, 10, 3) + pose.getBasis() * btVector3(0, 0, 2),
+                             btVector3(0, -1, 0), 20);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y(), 2.5f, 1e-3f);
+}
+
+TEST(PhysicsQueries, RaycastFindsTheNearestEligibleCollider) {
+    PhysicsWorld world(btVector3(0, 0, 0));
+    int hidden = world.layerNames().add("Hidden");
+    ColliderId far = world.createCollider(boxDesc({1, 1, 1}, 1), {}, at(0, 0, 10));
+    ColliderId hiddenBox =
+        world.createCollider(boxDesc({1, 1, 1}, 2, false, hidden), {}, at(0, 0, 6));
+    world.createCollider(boxDesc({1, 1, 1}, 3, true), {}, at(0, 0, 3));  // trigger
+    BodyId body = world.createBody({}, at(0, 0, 0));
+    ColliderId own =
+        world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, 4), body, btTransform::getIdentity());
+
+    auto fromOutside = world.raycast(btVector3(0, 0, -5), btVector3(0, 0, 1), 100);
+    ASSERT_TRUE(fromOutside);
+    EXPECT_EQ(fromOutside->collider, own);
+    EXPECT_EQ(fromOutside->body, body);
+    EXPECT_NEAR(fromOutside->distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(fromOutside->normal.z(), -1.0f, 1e-3f);
+
+    auto skipOwn =
+        world.raycast(btVector3(0, 0, -5), btVector3(0, 0, 1), 100, kAllLayers, false, body);
+    ASSERT_TRUE(skipOwn);
+    EXPECT_EQ(skipOwn->collider, hiddenBox);
+    auto withTrigger =
+        world.raycast(btVector3(0, 0, -5), btVector3(0, 0, 1), 100, kAllLayers, true, body);
+    ASSERT_TRUE(withTrigger);
+    EXPECT_EQ(withTrigger->user, 3u);
+    auto masked =
+        world.raycast(btVector3(0, 0, -5), btVector3(0, 0, 1), 100, ~(1u << hidden), false, body);
+    ASSERT_TRUE(masked);
+    EXPECT_EQ(masked->collider, far);
+    EXPECT_FALSE(
+        world.raycast(btVector3(0, 0, -5), btVector3(0, 0, 1), 5, kAllLayers, false, body));
+    EXPECT_FALSE(world.raycast(btVector3(0, 0, -5), btVector3(0, 0, 0), 100));  // no direction
+}
+
+TEST(PhysicsHandles, StaleHandlesStayInvalidAfterReuse) {
+    PhysicsWorld world;
+    BodyId a = world.createBody({}, at(0, 0, 0));
+    ColliderId ca = world.createCollider(boxDesc({1, 1, 1}, 1), a, btTransform::getIdentity());
+    world.destroyBody(a);
+    world.destroyCollider(ca);
+    BodyId b = world.createBody({}, at(0, 0, 0));
+    ColliderId cb = world.createCollider(boxDesc({1, 1, 1}, 2), b, btTransform::getIdentity());
+    EXPECT_EQ(a.index, b.index);
+    EXPECT_FALSE(world.valid(a));
+    EXPECT_FALSE(world.valid(ca));
+    EXPECT_TRUE(world.valid(b));
+    EXPECT_TRUE(world.valid(cb));
+    // Operations on a stale handle do nothing to the new occupant.
+    world.setKinematic(a, true);
+    world.destroyCollider(ca);
+    EXPECT_FALSE(world.kinematic(b));
+    EXPECT_TRUE(world.valid(cb));
+    EXPECT_EQ(world.counts().bodies, 1);
+    EXPECT_EQ(world.counts().colliders, 1);
+}
+
+TEST(PhysicsShapes, MeshesCatchBodiesAndBadIndicesAreSkipped) {
+    auto quad = std::make_shared<MeshData>();
+    quad->vertices = {{-20, 0, -20}, {20, 0, -20}, {20, 0, 20}, {-20, 0, 20}};
+    quad->indices = {0, 2, 1, 0, 3, 2, 0, 1, 99};  // the last triangle is broken
+    auto tetra = std::make_shared<MeshData>();
+    tetra->vertices = {{0, 0.5f, 0}, {-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0, -0.5f, 0.5f}};
+    tetra->indices = {0, 1, 2, 0, 2, 3, 0, 3, 1, 1, 3, 2};
+
+    LogCapture log;
+    PhysicsWorld world;
+    ColliderDesc ground;
+    ground.shape = ShapeDesc::meshShape(quad, false);
+    world.createCollider(ground, {}, btTransform::getIdentity());
+    EXPECT_TRUE(log.contains("skipped 1 triangles"));
+
+    struct Case {
+        ShapeDesc shape;
+        float restY;
+    };
+    const Case cases[] = {{ShapeDesc::sphere(0.5f), 0.5f},
+                          {ShapeDesc::capsule(0.25f, 2.0f, 1), 1.0f},
+                          {ShapeDesc::meshShape(tetra, true), 0.5f},
+                          // A concave mesh on a dynamic body falls back to its hull.
+                          {ShapeDesc::meshShape(tetra, false), 0.5f}};
+    std::vector<BodyId> bodies;
+    float x = -15;
+    for (const Case& k : cases) {
+        BodyDesc d;
+        d.freeze = FreezeRotation;
+        BodyId b = world.createBody(d, at(x, 2, 0));
+        ColliderDesc cd;
+        cd.shape = k.shape;
+        world.createCollider(cd, b, btTransform::getIdentity());
+        bodies.push_back(b);
+        x += 5;
+    }
+    for (int i = 0; i < 150; ++i) world.step();
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        SCOPED_TRACE(i);
+        // Hull margins add a few centimetres.
+        EXPECT_NEAR(world.pose(bodies[i]).getOrigin().y(), cases[i].restY, 0.08f);
+    }
+}
+
+TEST(PhysicsShapes, CollidersCanBeAddedAndSwappedOnALiveBody) {
+    // A box resting on the ground gets a second collider and loses its first, as a prop
+    // knocked loose does; it keeps resting without leaving the ground contact.
+    PhysicsWorld world;
+    world.createCollider(boxDesc({50, 1, 50}, 1), {}, at(0, -1, 0));
+    BodyId body = world.createBody({}, at(0, 0.5f, 0));
+    ColliderId first =
+        world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, 2), body, btTransform::getIdentity());
+    for (int i = 0; i < 20; ++i) world.step();
+    ColliderDesc second;
+    second.shape = ShapeDesc::sphere(0.5f);
+    second.user = 3;
+    world.createCollider(second, body, btTransform::getIdentity());
+    world.setColliderEnabled(first, false);
+    int enters = 0, exits = 0;
+    for (int i = 0; i < 50; ++i) {
+        world.step();
+        for (const Event& e : world.events()) {
+            if (e.type == EventType::ContactEnter) {
+                ++enters;
+                EXPECT_EQ(e.userB, 3u);
+            }
+            if (e.type == EventType::ContactExit) {
+                ++exits;
+                EXPECT_EQ(e.userB, 2u);
+            }
+        }
+    }
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(exits, 1);
+    EXPECT_NEAR(world.pose(body).getOrigin().y(), 0.5f, 0.05f);
+}
+
+}  // namespace
+}  // namespace sd::physics
