@@ -59,6 +59,28 @@ Engine::~Engine() {
     current_ = nullptr;
 }
 
+void Engine::reset() {
+    if (active_) teardown(*active_);
+    teardown(*persistent_);
+    active_.reset();
+    persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1, *this);
+    persistent_->live_ = true;
+    for (auto& r : sequences_)
+        if (r->handle) r->handle.destroy();
+    sequences_.clear();
+    invokes_.clear();
+    pendingStart_.clear();
+    pendingDestroy_.clear();
+    pendingLoad_.reset();
+    asyncLoads_.clear();
+    systems_.clear();
+    while (!services_.empty()) services_.pop_back();
+    serviceIndex_.clear();
+    time_ = Time{};
+    fixedAccumulator_ = 0;
+    suspended_ = false;
+}
+
 Engine& Engine::current() {
     if (!current_) throw std::logic_error("no Engine exists");
     return *current_;
@@ -87,6 +109,14 @@ void Engine::guarded(const Behaviour& b, const char* what, F&& f) {
 // ---- Frame ---------------------------------------------------------------------------------
 
 void Engine::frame(float dt) {
+    suspended_ = std::any_of(systems_.begin(), systems_.end(), [](System* s) { return s->suspendsGame(); });
+    if (suspended_) {
+        time_.unscaledDeltaTime = dt;
+        time_.deltaTime = 0;
+        time_.unscaledTime += dt;
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->whileSuspended(dt);
+        return;
+    }
     inFrame_ = true;
     time_.unscaledDeltaTime = dt;
     time_.deltaTime = std::min(dt, time_.maximumDeltaTime) * time_.timeScale;

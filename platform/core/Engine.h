@@ -35,6 +35,11 @@ public:
     virtual void draw() {}
     // A scene was loaded and its objects awoke.
     virtual void sceneLoaded(Scene&) {}
+    // True while something covers the whole game (a full-screen ad): frames then only advance
+    // the unscaled clock and call whileSuspended, and no component runs, as on a phone where
+    // the covering app has the screen.
+    virtual bool suspendsGame() const { return false; }
+    virtual void whileSuspended(float) {}
 };
 
 class Engine {
@@ -55,12 +60,20 @@ public:
     void runFrames(long n);
     // Advances S seconds of unscaled time at the frame rate (works while time scale is 0).
     void runSeconds(double s);
+    // True when the last frame was suspended by a System (see System::suspendsGame).
+    bool suspended() const { return suspended_; }
     void setFps(int fps) { fps_ = fps > 0 ? fps : 60; }
     int fps() const { return fps_; }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Random& random() { return random_; }
     Clock& clock() { return clock_; }
+
+    // A fresh start, as if the game were launched again (outside a frame): both scenes are
+    // disabled and destroyed at once, deferred work and services are dropped, the clocks and
+    // the time scale start over. The preference store, the build list, the clock and the
+    // random generator are kept.
+    void reset();
 
     // ---- Preference store ------------------------------------------------------------
     PreferenceStore& prefs();
@@ -191,6 +204,7 @@ private:
     std::optional<int> pendingLoad_;
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
     bool inFrame_ = false;
+    bool suspended_ = false;
 
     std::vector<Behaviour*> behaviours_;  // all registered, creation order
     std::vector<Behaviour*> updaters_, lateUpdaters_, fixedUpdaters_;

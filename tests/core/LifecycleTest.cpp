@@ -298,3 +298,45 @@ TEST(Math, EulerRoundTripAndYawDirection) {
     Vec3 f = Quat::euler(0, 90, 0) * Vec3::forward();
     EXPECT_NEAR(f.x, 1, 1e-5) << "a positive yaw turns forward towards right";
 }
+
+namespace {
+struct Cover : System {
+    explicit Cover(Engine&) {}
+    float left = 0;
+    bool suspendsGame() const override { return left > 0; }
+    void whileSuspended(float dt) override { left -= dt; }
+};
+}  // namespace
+
+TEST_F(Fixture, ACoveringSystemHoldsTheGameUntilItCloses) {
+    auto& s = engine.emptyScene();
+    auto& p = s.create("G").addComponent<Probe>();
+    p.invoke("Tick", 0.1f);
+    engine.frame();
+    auto& cover = engine.service<Cover>();
+    cover.left = 1.0f;
+    long frames = engine.time().frameCount;
+    double gameTime = engine.time().time;
+    engine.runSeconds(2.0);
+    EXPECT_EQ(p.ticks, 1) << "the call fell due while covered and ran once the cover closed";
+    EXPECT_GT(engine.time().frameCount, frames);
+    EXPECT_NEAR(engine.time().time - gameTime, 1.0, 0.05) << "covered frames add no game time";
+}
+
+TEST_F(Fixture, ResetDestroysPersistentObjectsAndStartsTheClockOver) {
+    engine.registerScene("S", [](Scene& s) { s.create("Root").addComponent<Probe>().label = "root"; });
+    engine.loadScene("S");
+    auto& keeper = engine.activeScene()->create("Keeper");
+    keeper.addComponent<Probe>().label = "keeper";
+    engine.dontDestroyOnLoad(keeper);
+    engine.runFrames(3);
+    engine.time().timeScale = 0;
+    log.clear();
+    engine.reset();
+    EXPECT_EQ(engine.find("Keeper"), nullptr);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "keeper.onDestroy"), 1);
+    EXPECT_EQ(engine.time().timeScale, 1.0f);
+    EXPECT_EQ(engine.time().frameCount, 0);
+    engine.loadScene(0);
+    EXPECT_NE(engine.find("Root"), nullptr);
+}
