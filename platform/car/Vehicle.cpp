@@ -50,18 +50,13 @@ float planarAngleDeg(const btVector3& a, const btVector3& b) {
     return std::acos(c) / kToRad;
 }
 
-float yawOf(const btTransform& t) {
-    btVector3 f = t.getBasis().getColumn(2);
-    return std::atan2(f.x(), f.z());
-}
-
 }  // namespace
 
-CarBody makeCarBody(physics::PhysicsWorld& world, const VehicleSpec& spec, const btTransform& pose,
-                    int layer, std::uint64_t user) {
+CarBody makeCarBody(physics::PhysicsWorld& world, const VehicleLayout& layout,
+                    const btTransform& pose, int layer, std::uint64_t user) {
     physics::BodyDesc desc;
-    desc.mass = spec.mass;
-    desc.centerOfMass = spec.centerOfMass;
+    desc.mass = layout.mass;
+    desc.centerOfMass = layout.centerOfMass;
     desc.drag = 0.02f;
     desc.angularDrag = 0.1f;
     desc.layer = layer;
@@ -69,36 +64,38 @@ CarBody makeCarBody(physics::PhysicsWorld& world, const VehicleSpec& spec, const
     CarBody out;
     out.body = world.createBody(desc, pose);
     physics::ColliderDesc box;
-    box.shape = physics::ShapeDesc::box(spec.chassisHalfExtents);
+    box.shape = physics::ShapeDesc::box(layout.chassisHalfExtents);
     box.layer = layer;
     box.user = user;
     out.chassis = world.createCollider(box, out.body, btTransform::getIdentity());
     return out;
 }
 
-Vehicle::Vehicle(physics::PhysicsWorld& world, physics::BodyId chassis, const VehicleSpec& spec,
+Vehicle::Vehicle(physics::PhysicsWorld& world, physics::BodyId chassis, const VehicleLayout& layout,
                  const Handling& handling)
-    : world_(world), chassis_(chassis), spec_(spec), handling_(handling) {
+    : world_(world), chassis_(chassis), layout_(layout), handling_(handling) {
     btRigidBody* rb = world_.rigidBody(chassis_);
     raycaster_ = std::make_unique<WorldRaycaster>(world_, chassis_);
     btRaycastVehicle::btVehicleTuning tuning;
-    tuning.m_suspensionStiffness = spec_.suspensionStiffness;
-    tuning.m_suspensionCompression = spec_.dampingCompression;
-    tuning.m_suspensionDamping = spec_.dampingRelaxation;
-    tuning.m_maxSuspensionTravelCm = spec_.suspensionRest * 100.0f;
+    tuning.m_suspensionStiffness = layout_.suspensionStiffness;
+    tuning.m_suspensionCompression = layout_.dampingCompression;
+    tuning.m_suspensionDamping = layout_.dampingRelaxation;
+    tuning.m_maxSuspensionTravelCm = layout_.suspensionRest * 100.0f;
     tuning.m_frictionSlip = handling_.frontGrip;
-    tuning.m_maxSuspensionForce = spec_.mass * 9.81f * 3.0f;
+    tuning.m_maxSuspensionForce = layout_.mass * 9.81f * 3.0f;
     if (!rb) return;  // an invalid chassis makes an inert vehicle
     vehicle_ = std::make_unique<btRaycastVehicle>(tuning, rb, raycaster_.get());
     vehicle_->setCoordinateSystem(0, 1, 2);
     const btVector3 down(0, -1, 0), axle(-1, 0, 0);
-    const btVector3 com = spec_.centerOfMass;
-    const float xs[4] = {-spec_.halfTrack, spec_.halfTrack, -spec_.halfTrack, spec_.halfTrack};
-    const float zs[4] = {spec_.frontAxleZ, spec_.frontAxleZ, spec_.rearAxleZ, spec_.rearAxleZ};
+    const btVector3 com = world_.centerOfMass(chassis_);
+    const float xs[4] = {-layout_.halfTrack, layout_.halfTrack, -layout_.halfTrack,
+                         layout_.halfTrack};
+    const float zs[4] = {layout_.frontAxleZ, layout_.frontAxleZ, layout_.rearAxleZ,
+                         layout_.rearAxleZ};
     for (int i = 0; i < 4; ++i) {
-        btVector3 mount = btVector3(xs[i], spec_.connectionY, zs[i]) - com;
-        btWheelInfo& w = vehicle_->addWheel(mount, down, axle, spec_.suspensionRest,
-                                            spec_.wheelRadius, tuning, i < 2);
+        btVector3 mount = btVector3(xs[i], layout_.connectionY, zs[i]) - com;
+        btWheelInfo& w = vehicle_->addWheel(mount, down, axle, layout_.suspensionRest,
+                                            layout_.wheelRadius, tuning, i < 2);
         w.m_rollInfluence = handling_.rollInfluence;
     }
     rb->forceActivationState(DISABLE_DEACTIVATION);
@@ -115,7 +112,7 @@ void Vehicle::setInput(const DriverInput& in) {
 }
 
 void Vehicle::setTopSpeedKmh(float kmh) {
-    if (std::isfinite(kmh)) spec_.topSpeedKmh = std::max(0.0f, kmh);
+    if (std::isfinite(kmh)) layout_.topSpeedKmh = std::max(0.0f, kmh);
 }
 
 float Vehicle::speedKmh() const { return world_.linearVelocity(chassis_).length() * kMsToKmh; }
@@ -148,6 +145,7 @@ void Vehicle::resetWheels() {
 
 void Vehicle::beforeStep(float dt) {
     btRigidBody* rb = world_.rigidBody(chassis_);
+    if (source_) setInput(source_());
     bool boost = boostPending_;
     boostPending_ = false;
     boostedLastStep_ = false;
@@ -160,7 +158,7 @@ void Vehicle::beforeStep(float dt) {
     const btVector3 up = pose.getBasis().getColumn(1);
     const btVector3 velocity = rb->getLinearVelocity();
     const float fwdKmh = velocity.dot(pose.getBasis().getColumn(2)) * kMsToKmh;
-    const float top = spec_.topSpeedKmh * (boost ? spec_.boostTopSpeedFactor : 1.0f);
+    const float top = layout_.topSpeedKmh * (boost ? layout_.boostTopSpeedFactor : 1.0f);
     const float speedShare = top > 0 ? std::clamp(std::fabs(fwdKmh) / top, 0.0f, 1.0f) : 1.0f;
 
     // Steering: less lock at speed, turned at a limited rate.
@@ -173,7 +171,7 @@ void Vehicle::beforeStep(float dt) {
     // Drive and brakes. Brake at a standstill (or rolling back) means reverse.
     float drive = 0, brake = 0;
     if (input_.brake > 0 && fwdKmh < 1.0f) {
-        float gap = spec_.reverseTopSpeedKmh + fwdKmh;  // fwdKmh is negative when reversing
+        float gap = layout_.reverseTopSpeedKmh + fwdKmh;  // fwdKmh is negative when reversing
         drive = -input_.brake * handling_.engineForce * 0.5f *
                 std::clamp(gap / kTopSpeedBandKmh, 0.0f, 1.0f);
     } else {
@@ -182,7 +180,7 @@ void Vehicle::beforeStep(float dt) {
     if (input_.throttle > 0 && drive == 0) {
         float force =
             handling_.engineForce * (1.0f - (1.0f - handling_.topSpeedForceShare) * speedShare);
-        if (boost) force *= spec_.boostForceFactor;
+        if (boost) force *= layout_.boostForceFactor;
         drive = input_.throttle * force * std::clamp((top - fwdKmh) / kTopSpeedBandKmh, 0.0f, 1.0f);
     }
 
@@ -206,7 +204,6 @@ void Vehicle::beforeStep(float dt) {
         vehicle_->setSteeringValue(isFront ? steerDeg_ * kToRad : 0.0f, i);
     }
 
-    const float yawBefore = yawOf(pose);
     vehicle_->updateVehicle(dt);
 
     const int grounded = wheelsOnGround();
@@ -236,10 +233,10 @@ void Vehicle::beforeStep(float dt) {
             btWheelInfo& l = vehicle_->getWheelInfo(axle * 2);
             btWheelInfo& r = vehicle_->getWheelInfo(axle * 2 + 1);
             float travelL = l.m_raycastInfo.m_isInContact
-                                ? l.m_raycastInfo.m_suspensionLength / spec_.suspensionRest
+                                ? l.m_raycastInfo.m_suspensionLength / layout_.suspensionRest
                                 : 1.0f;
             float travelR = r.m_raycastInfo.m_isInContact
-                                ? r.m_raycastInfo.m_suspensionLength / spec_.suspensionRest
+                                ? r.m_raycastInfo.m_suspensionLength / layout_.suspensionRest
                                 : 1.0f;
             float force = (travelL - travelR) * antiRoll_;
             if (l.m_raycastInfo.m_isInContact)
@@ -248,7 +245,6 @@ void Vehicle::beforeStep(float dt) {
                 world_.addForceAtPosition(chassis_, up * force, r.m_raycastInfo.m_hardPointWS);
         }
     }
-    (void)yawBefore;
 }
 
 }  // namespace sd::car

@@ -3,6 +3,7 @@
 // handling profile, a top speed and a boost. The vehicle registers itself with the physics
 // world and applies its driver input before every fixed step.
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "platform/car/Handling.h"
@@ -14,8 +15,9 @@ class btVehicleRaycaster;
 namespace sd::car {
 
 // Geometry and mass of a car. The body frame has x right, y up, z forward; the chassis box is
-// centred on the frame's origin.
-struct VehicleSpec {
+// centred on the frame's origin. The wheels are mounted relative to the body's actual centre
+// of mass; `centerOfMass` is what makeCarBody gives the body.
+struct VehicleLayout {
     float mass = 1200.0f;
     btVector3 chassisHalfExtents{0.9f, 0.35f, 2.1f};
     btVector3 centerOfMass{0.0f, -0.3f, 0.05f};
@@ -41,30 +43,32 @@ struct DriverInput {
     bool handbrake = false;
 };
 
-// Makes the chassis body (dynamic, with a box collider) for SPEC at POSE.
+// Makes the chassis body (dynamic, with a box collider) for LAYOUT at POSE.
 struct CarBody {
     physics::BodyId body;
     physics::ColliderId chassis;
 };
-CarBody makeCarBody(physics::PhysicsWorld& world, const VehicleSpec& spec, const btTransform& pose,
-                    int layer = 0, std::uint64_t user = 0);
+CarBody makeCarBody(physics::PhysicsWorld& world, const VehicleLayout& layout,
+                    const btTransform& pose, int layer = 0, std::uint64_t user = 0);
 
 class Vehicle final : public physics::StepListener {
   public:
-    Vehicle(physics::PhysicsWorld& world, physics::BodyId chassis, const VehicleSpec& spec,
+    Vehicle(physics::PhysicsWorld& world, physics::BodyId chassis, const VehicleLayout& layout,
             const Handling& handling);
     ~Vehicle() override;
     Vehicle(const Vehicle&) = delete;
     Vehicle& operator=(const Vehicle&) = delete;
 
     physics::BodyId body() const { return chassis_; }
-    const VehicleSpec& spec() const { return spec_; }
+    const VehicleLayout& layout() const { return layout_; }
 
     void setInput(const DriverInput& input);
+    // Asked for the input at the start of every step (replaces setInput while set).
+    void setInputSource(std::function<DriverInput()> source) { source_ = std::move(source); }
     const DriverInput& input() const { return input_; }
     void setHandling(const Handling& handling) { handling_ = handling; }
     const Handling& handling() const { return handling_; }
-    float topSpeedKmh() const { return spec_.topSpeedKmh; }
+    float topSpeedKmh() const { return layout_.topSpeedKmh; }
     void setTopSpeedKmh(float kmh);
     // Boosts the next fixed step: more engine force and a higher top speed.
     void boost() { boostPending_ = true; }
@@ -84,13 +88,16 @@ class Vehicle final : public physics::StepListener {
     void resetWheels();
 
     void beforeStep(float dt) override;
+    // Bullet's vehicle (for measuring the bare simulation); null for an inert vehicle.
+    btRaycastVehicle* bulletVehicle() { return vehicle_.get(); }
 
   private:
     physics::PhysicsWorld& world_;
     physics::BodyId chassis_;
-    VehicleSpec spec_;
+    VehicleLayout layout_;
     Handling handling_;
     DriverInput input_;
+    std::function<DriverInput()> source_;
     std::unique_ptr<btVehicleRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;
     float steerDeg_ = 0;

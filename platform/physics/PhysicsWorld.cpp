@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,45 +33,6 @@ btVector3 factorFromFreeze(std::uint8_t freeze, int firstBit) {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------
-LayerNames::LayerNames() {
-    names_[0] = "Default";
-    names_[1] = "TransparentFX";
-    names_[2] = "Ignore Raycast";
-    names_[4] = "Water";
-    names_[5] = "UI";
-}
-
-int LayerNames::index(std::string_view name) const {
-    if (name.empty()) return -1;
-    for (int i = 0; i < kLayerCount; ++i)
-        if (names_[i] == name) return i;
-    return -1;
-}
-
-const std::string& LayerNames::name(int layer) const {
-    static const std::string empty;
-    if (layer < 0 || layer >= kLayerCount) return empty;
-    return names_[layer];
-}
-
-bool LayerNames::define(int index, std::string_view name) {
-    if (index < 0 || index >= kLayerCount) return false;
-    names_[index] = std::string(name);
-    return true;
-}
-
-int LayerNames::add(std::string_view name) {
-    if (int existing = index(name); existing >= 0) return existing;
-    for (int i = 8; i < kLayerCount; ++i) {
-        if (names_[i].empty()) {
-            names_[i] = std::string(name);
-            return i;
-        }
-    }
-    return -1;
-}
 
 // ---------------------------------------------------------------------------------------------
 struct ColliderData {
@@ -434,6 +397,38 @@ struct PhysicsWorld::Impl {
     std::vector<PairRecord> triggers;  // overlapping after the last step, sorted
     std::vector<PairRecord> contacts;  // touching after the last step, sorted
     std::vector<PairRecord> scratch;
+    std::vector<Event> pending;  // exits caused by removals, not yet reported
+
+    // Ends every overlap of collider CI now.
+    void forgetPairs(std::uint32_t ci) {
+        auto sweep = [&](std::vector<PairRecord>& pairs, EventType exit) {
+            std::erase_if(pairs, [&](const PairRecord& r) {
+                if (r.a.index != ci && r.b.index != ci) return false;
+                pending.push_back(toEvent(exit, r));
+                return true;
+            });
+        };
+        sweep(triggers, EventType::TriggerExit);
+        sweep(contacts, EventType::ContactExit);
+    }
+    void forgetBodyPairs(const BodyData& b) {
+        for (std::uint32_t ci : b.colliders) forgetPairs(ci);
+    }
+
+    static Event toEvent(EventType type, const PairRecord& r) {
+        Event e;
+        e.type = type;
+        e.a = r.a;
+        e.b = r.b;
+        e.bodyA = r.bodyA;
+        e.bodyB = r.bodyB;
+        e.userA = r.userA;
+        e.userB = r.userB;
+        e.point = r.point;
+        e.normal = r.normal;
+        e.relativeSpeed = r.relativeSpeed;
+        return e;
+    }
 };
 
 // Reads Bullet's manifolds into one record per (collider, collider) pair.
@@ -573,6 +568,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
     Impl& w = *impl_;
     BodyData* b = w.body(id);
     if (!b) return;
+    w.forgetBodyPairs(*b);
     btTransform frame = w.framePose(*b);
     std::vector<std::uint32_t> attached = b->colliders;
     w.removeBody(*b);
@@ -599,6 +595,7 @@ void PhysicsWorld::setBodyEnabled(BodyId id, bool enabled) {
     Impl& w = *impl_;
     BodyData* b = w.body(id);
     if (!b || b->enabled == enabled) return;
+    if (!enabled) w.forgetBodyPairs(*b);
     b->enabled = enabled;
     if (enabled) {
         w.addBody(*b);
@@ -758,6 +755,24 @@ std::uint64_t PhysicsWorld::bodyUser(BodyId id) const {
     return b ? b->desc.user : 0;
 }
 
+btVector3 PhysicsWorld::centerOfMass(BodyId id) const {
+    const BodyData* b = impl_->body(id);
+    return b ? b->desc.centerOfMass : btVector3(0, 0, 0);
+}
+
+void PhysicsWorld::setCenterOfMass(BodyId id, const btVector3& local) {
+    Impl& w = *impl_;
+    BodyData* b = w.body(id);
+    if (!b || b->desc.centerOfMass == local) return;
+    btTransform frame = w.framePose(*b);
+    b->desc.centerOfMass = local;
+    btTransform t = frame * translation(local);
+    b->body->setWorldTransform(t);
+    b->body->setInterpolationWorldTransform(t);
+    w.rebuildBody(*b);
+    w.syncAttachedTriggers(*b);
+}
+
 btVector3 PhysicsWorld::linearVelocity(BodyId id) const {
     const BodyData* b = impl_->body(id);
     return b ? b->body->getLinearVelocity() : btVector3(0, 0, 0);
@@ -896,6 +911,7 @@ void PhysicsWorld::destroyCollider(ColliderId id) {
     Impl& w = *impl_;
     ColliderData* c = w.collider(id);
     if (!c) return;
+    w.forgetPairs(id.index);
     w.removeObject(*c);
     if (c->body != Handle<BodyTag>::kNone) {
         BodyData& b = w.bodies[c->body];
@@ -922,6 +938,7 @@ void PhysicsWorld::setColliderEnabled(ColliderId id, bool enabled) {
     Impl& w = *impl_;
     ColliderData* c = w.collider(id);
     if (!c || c->desc.enabled == enabled) return;
+    if (!enabled) w.forgetPairs(id.index);
     c->desc.enabled = enabled;
     if (c->body != Handle<BodyTag>::kNone && !c->desc.isTrigger) w.rebuildBody(w.bodies[c->body]);
     w.refreshObject(*c);
@@ -936,6 +953,7 @@ void PhysicsWorld::setTrigger(ColliderId id, bool trigger) {
     Impl& w = *impl_;
     ColliderData* c = w.collider(id);
     if (!c || c->desc.isTrigger == trigger) return;
+    w.forgetPairs(id.index);
     w.removeObject(*c);
     c->desc.isTrigger = trigger;
     if (c->body != Handle<BodyTag>::kNone) w.rebuildBody(w.bodies[c->body]);
@@ -1041,7 +1059,11 @@ namespace {
 
 struct ClosestRay : btCollisionWorld::RayResultCallback {
     ClosestRay(const PhysicsWorld::Impl& w, std::uint32_t mask, bool triggers, std::uint32_t ignore)
-        : world(w), mask(mask), triggers(triggers), ignore(ignore) {}
+        : world(w), mask(mask), triggers(triggers), ignore(ignore) {
+        // The GJK cast stays accurate against large boxes (a whole level's ground), where
+        // the default sub-simplex cast misses.
+        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
@@ -1157,20 +1179,8 @@ void PhysicsWorld::step() {
     for (const PairRecord& r : w.scratch) (r.trigger ? triggersNow : contactsNow).push_back(r);
 
     events_.clear();
-    auto toEvent = [](EventType type, const PairRecord& r) {
-        Event e;
-        e.type = type;
-        e.a = r.a;
-        e.b = r.b;
-        e.bodyA = r.bodyA;
-        e.bodyB = r.bodyB;
-        e.userA = r.userA;
-        e.userB = r.userB;
-        e.point = r.point;
-        e.normal = r.normal;
-        e.relativeSpeed = r.relativeSpeed;
-        return e;
-    };
+    events_.swap(w.pending);
+    auto toEvent = &Impl::toEvent;
     auto contains = [](const std::vector<PairRecord>& v, const PairRecord& r) {
         auto it = std::lower_bound(v.begin(), v.end(), r);
         return it != v.end() && it->sameKey(r);
@@ -1202,6 +1212,12 @@ void PhysicsWorld::step() {
     for (StepListener* l : listeners)
         if (std::find(w.listeners.begin(), w.listeners.end(), l) != w.listeners.end())
             l->afterStep(dt);
+}
+
+std::vector<Event> PhysicsWorld::takePendingExits() {
+    std::vector<Event> out;
+    out.swap(impl_->pending);
+    return out;
 }
 
 btVector3 PhysicsWorld::gravity() const { return impl_->dynamics->getGravity(); }

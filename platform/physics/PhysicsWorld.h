@@ -1,8 +1,8 @@
 #pragma once
 // The physics world: a Bullet discrete dynamics world stepped at a fixed 0.02 s, with bodies
-// and colliders addressed by generation-checked handles, a 32-layer collision matrix, Unity-
-// style drag and force modes, and per-step bookkeeping that turns Bullet's contact manifolds
-// into ordered trigger enter/stay/exit and contact enter/exit events.
+// and colliders addressed by generation-checked handles, a 32-layer collision matrix,
+// per-step drag (v /= 1 + drag * dt), four force modes, and per-step bookkeeping that turns
+// Bullet's contact manifolds into ordered trigger enter/stay/exit and contact enter/exit events.
 //
 // Event order within one step (see README.md): trigger exits, trigger enters, trigger stays,
 // contact enters, contact exits; each group sorted by (a, b) collider index. A stay is
@@ -10,8 +10,6 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/physics/PhysicsTypes.h"
@@ -24,24 +22,6 @@ class StepListener {
     virtual ~StepListener() = default;
     virtual void beforeStep(float dt) = 0;
     virtual void afterStep(float /*dt*/) {}
-};
-
-// Names of the 32 layers. Layers 0 ("Default"), 1 ("TransparentFX"), 2 ("Ignore Raycast"),
-// 4 ("Water") and 5 ("UI") are named from the start; the game names the others.
-class LayerNames {
-  public:
-    LayerNames();
-    // -1 when no layer has that name.
-    int index(std::string_view name) const;
-    const std::string& name(int layer) const;
-    // Names layer INDEX (0..31); false when the index is out of range.
-    bool define(int index, std::string_view name);
-    // Names the first unnamed layer from 8 on (the same layer again if already named); -1 when
-    // all are taken.
-    int add(std::string_view name);
-
-  private:
-    std::array<std::string, kLayerCount> names_;
 };
 
 class PhysicsWorld {
@@ -85,6 +65,9 @@ class PhysicsWorld {
     int bodyLayer(BodyId id) const;
     void setBodyLayer(BodyId id, int layer);
     std::uint64_t bodyUser(BodyId id) const;
+    btVector3 centerOfMass(BodyId id) const;
+    // Moves the centre of mass within the body; the body's frame stays where it is.
+    void setCenterOfMass(BodyId id, const btVector3& local);
 
     btVector3 linearVelocity(BodyId id) const;
     void setLinearVelocity(BodyId id, const btVector3& v);
@@ -119,9 +102,7 @@ class PhysicsWorld {
     // Replaces the shape (for example when the owner's scale changes).
     void setShape(ColliderId id, const ShapeDesc& shape);
 
-    // ---- layers
-    LayerNames& layerNames() { return layerNames_; }
-    const LayerNames& layerNames() const { return layerNames_; }
+    // ---- layers (by index; the runtime's layer table names them)
     bool layersCollide(int a, int b) const;
     void setLayersCollide(int a, int b, bool collide);
     // The layers that layer LAYER collides with, as a bit mask.
@@ -140,6 +121,10 @@ class PhysicsWorld {
     void step();
     // The events of the last step, in the documented order.
     const std::vector<Event>& events() const { return events_; }
+    // Disabling or removing a collider or body ends its overlaps at once: the exits are queued
+    // here. The owner may take them straight away (to tell the other side while the removed
+    // one still exists); whatever is left opens the next step's events.
+    std::vector<Event> takePendingExits();
     std::uint64_t stepCount() const { return steps_; }
     btVector3 gravity() const;
     void setGravity(const btVector3& g);
@@ -162,7 +147,6 @@ class PhysicsWorld {
 
   private:
     std::unique_ptr<Impl> impl_;
-    LayerNames layerNames_;
     std::vector<Event> events_;
     std::uint64_t steps_ = 0;
 };

@@ -188,11 +188,7 @@ TEST(PhysicsEvents, LandingReportsOneContactWithTheOtherColliderAndNoFlicker) {
 
 TEST(PhysicsLayers, MatrixSeparatesLayersForContactsAndTriggers) {
     PhysicsWorld world;
-    int ghost = world.layerNames().add("Ghost");
-    ASSERT_GE(ghost, 8);
-    EXPECT_EQ(world.layerNames().index("Ghost"), ghost);
-    EXPECT_EQ(world.layerNames().index("Default"), 0);
-    EXPECT_EQ(world.layerNames().index("nope"), -1);
+    const int ghost = 9;
     world.setLayersCollide(ghost, 0, false);
     EXPECT_FALSE(world.layersCollide(0, ghost));
     world.createCollider(boxDesc({50, 1, 50}, 1), {}, at(0, -1, 0));
@@ -340,7 +336,7 @@ TEST(PhysicsBodies, CentreOfMassOffsetKeepsTheBodyFrame) {
 
 TEST(PhysicsQueries, RaycastFindsTheNearestEligibleCollider) {
     PhysicsWorld world(btVector3(0, 0, 0));
-    int hidden = world.layerNames().add("Hidden");
+    const int hidden = 8;
     ColliderId far = world.createCollider(boxDesc({1, 1, 1}, 1), {}, at(0, 0, 10));
     ColliderId hiddenBox =
         world.createCollider(boxDesc({1, 1, 1}, 2, false, hidden), {}, at(0, 0, 6));

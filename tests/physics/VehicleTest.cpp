@@ -11,14 +11,14 @@ using physics::PhysicsWorld;
 
 // A flat 400 m x 400 m ground with a car at the origin facing +z.
 struct Track {
-    explicit Track(HandlingProfile profile, VehicleSpec spec = {}) {
+    explicit Track(HandlingProfile profile, VehicleLayout layout = {}) {
         physics::ColliderDesc ground;
-        ground.shape = physics::ShapeDesc::box(btVector3(400, 1, 400));
+        ground.shape = physics::ShapeDesc::box(btVector3(3000, 1, 3000));
         world.createCollider(ground, {},
                              btTransform(btQuaternion::getIdentity(), btVector3(0, -1, 0)));
-        car = makeCarBody(world, spec,
+        car = makeCarBody(world, layout,
                           btTransform(btQuaternion::getIdentity(), btVector3(0, 0.8f, 0)));
-        vehicle = std::make_unique<Vehicle>(world, car.body, spec, handlingFor(profile));
+        vehicle = std::make_unique<Vehicle>(world, car.body, layout, handlingFor(profile));
         settle();
     }
     void settle() {
@@ -43,32 +43,93 @@ struct Track {
     std::unique_ptr<Vehicle> vehicle;
 };
 
-TEST(Vehicle, TuneDump) {
-    for (auto p : {HandlingProfile::Simulator, HandlingProfile::Drift, HandlingProfile::Fun}) {
-        Track t(p);
-        float time100 = -1, maxSpeed = 0;
+TEST(Vehicle, FromRestEachProfileReaches100AndNeverPassesItsTopSpeed) {
+    const HandlingProfile profiles[] = {HandlingProfile::Simulator, HandlingProfile::Racing,
+                                        HandlingProfile::SemiArcade, HandlingProfile::Drift,
+                                        HandlingProfile::Fun};
+    for (HandlingProfile p : profiles) {
+        SCOPED_TRACE(std::string(profileName(p)));
+        VehicleLayout layout;
+        layout.topSpeedKmh = 130;
+        Track t(p, layout);
+        float reached = -1, top = 0;
         int step = 0;
-        t.drive({1, 0, 0, false}, 20, [&] {
+        t.drive({1, 0, 0, false}, 25, [&] {
             ++step;
             float s = t.vehicle->speedKmh();
-            maxSpeed = std::max(maxSpeed, s);
-            if (time100 < 0 && s >= 100) time100 = step * 0.02f;
+            top = std::max(top, s);
+            if (reached < 0 && s >= 100) reached = step * PhysicsWorld::kFixedStep;
         });
-        Track d(p);
-        d.drive({1, 0, 0, false}, 4);
-        float startKmh = d.vehicle->speedKmh();
-        float maxSlide = 0;
-        d.drive({0, 0, 1, true}, 2.0f, [&] {
-            if (d.vehicle->speedKmh() >= 20)
-                maxSlide = std::max(maxSlide, d.vehicle->slideAngleDeg());
-        });
-        btVector3 pos = d.world.pose(d.car.body).getOrigin();
-        std::printf(
-            "%s: 100 at %.2fs max %.1f; turn from %.1f km/h slide %.1f deg, end %.1f %.1f %.1f "
-            "wheels %d\n",
-            std::string(profileName(p)).c_str(), time100, maxSpeed, startKmh, maxSlide, pos.x(),
-            pos.y(), pos.z(), d.vehicle->wheelsOnGround());
+        EXPECT_GT(reached, 0.0f);
+        EXPECT_LT(reached, 12.0f);
+        EXPECT_LE(top, 130.0f);
+        EXPECT_GT(top, 125.0f);  // and it gets close
     }
+}
+
+// Straight at full throttle for 4 s, then full right lock on the handbrake for 2 s.
+struct HandbrakeTurn {
+    float maxSlideAt20 = 0;  // largest slide angle while at 20 km/h or more
+    btVector3 end;
+    btQuaternion heading;
+};
+HandbrakeTurn handbrakeTurn(HandlingProfile profile) {
+    Track t(profile);
+    HandbrakeTurn out;
+    t.drive({1, 0, 0, false}, 4);
+    t.drive({0, 0, 1, true}, 2, [&] {
+        if (t.vehicle->speedKmh() >= 20)
+            out.maxSlideAt20 = std::max(out.maxSlideAt20, t.vehicle->slideAngleDeg());
+    });
+    btTransform pose = t.world.pose(t.car.body);
+    out.end = pose.getOrigin();
+    out.heading = pose.getRotation();
+    return out;
+}
+
+TEST(Vehicle, HandbrakeTurnSlidesWithDriftButNotWithSimulator) {
+    EXPECT_GT(handbrakeTurn(HandlingProfile::Drift).maxSlideAt20, 30.0f);
+    EXPECT_LE(handbrakeTurn(HandlingProfile::Simulator).maxSlideAt20, 30.0f);
+}
+
+TEST(Vehicle, SameInputsEndAtExactlyTheSamePose) {
+    for (HandlingProfile p : {HandlingProfile::Simulator, HandlingProfile::Drift}) {
+        HandbrakeTurn a = handbrakeTurn(p), b = handbrakeTurn(p);
+        EXPECT_EQ(a.end, b.end);
+        EXPECT_EQ(a.heading, b.heading);
+    }
+}
+
+TEST(Vehicle, BrakeStopsThenReversesAndBoostRaisesTheLimit) {
+    Track t(HandlingProfile::Simulator);
+    t.drive({1, 0, 0, false}, 3);
+    t.drive({0, 1, 0, false}, 3);
+    EXPECT_LT(t.vehicle->forwardSpeedKmh(), 0.0f) << "held brake at a standstill reverses";
+    EXPECT_GE(t.vehicle->forwardSpeedKmh(), -31.0f);
+
+    VehicleLayout layout;
+    layout.topSpeedKmh = 60;
+    Track b(HandlingProfile::Simulator, layout);
+    b.drive({1, 0, 0, false}, 10);
+    EXPECT_LE(b.vehicle->speedKmh(), 60.0f);
+    b.vehicle->setInput({1, 0, 0, false});
+    for (int i = 0; i < 250; ++i) {
+        b.vehicle->boost();
+        b.world.step();
+    }
+    EXPECT_GT(b.vehicle->speedKmh(), 62.0f);
+    EXPECT_LE(b.vehicle->speedKmh(), 60.0f * layout.boostTopSpeedFactor);
+}
+
+TEST(Vehicle, KinematicOrDisabledChassisIsLeftAlone) {
+    Track t(HandlingProfile::Simulator);
+    t.world.setKinematic(t.car.body, true);
+    btVector3 at = t.world.pose(t.car.body).getOrigin();
+    t.drive({1, 0, 1, false}, 1);
+    EXPECT_EQ(t.world.pose(t.car.body).getOrigin(), at);
+    t.world.setKinematic(t.car.body, false);
+    t.drive({1, 0, 0, false}, 1);
+    EXPECT_GT(t.vehicle->speedKmh(), 5.0f);
 }
 
 }  // namespace

@@ -1,0 +1,155 @@
+// Cost of the physics in a game frame against the bare Bullet simulation of the same bodies.
+//
+// Traffic world: one player car, 30 traffic cars on a loop, 200 static colliders and 100
+// trigger volumes along the road. "frame" is Engine::frame at 50 frames a second (one fixed
+// step each: transform sync, vehicles, the Bullet step, event bookkeeping and dispatch, the
+// cars' components); "bare" is stepSimulation plus Bullet's own vehicle update on the same
+// world. Stunt world: one car with a level's worth of colliders and triggers at 60 frames a
+// second, reported as multiples of real time.
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/base/Log.h"
+#include "platform/car/CarComponents.h"
+#include "platform/traffic/Traffic.h"
+
+namespace {
+
+using namespace sd;
+using Clock = std::chrono::steady_clock;
+
+GameObject& staticBox(Scene& s, const std::string& name, Vec3 pos, Vec3 size, bool trigger) {
+    GameObject& g = s.create(name);
+    g.transform().setPosition(pos);
+    auto& c = g.addComponent<BoxCollider>();
+    c.size = size;
+    c.isTrigger = trigger;
+    c.refresh();
+    return g;
+}
+
+// Counts events so that the dispatch has a listener, as the game's handlers are.
+class EventCounter : public Behaviour {
+    SD_COMPONENT(EventCounter, Behaviour)
+  public:
+    long events = 0;
+    void onTriggerEnter(Collider&) override { ++events; }
+    void onTriggerStay(Collider&) override { ++events; }
+    void onTriggerExit(Collider&) override { ++events; }
+    void onCollisionEnter(const Collision&) override { ++events; }
+    static void describe(Describe<EventCounter>&) {}
+};
+
+struct TrafficWorld {
+    explicit TrafficWorld(int trafficCars, int statics, int triggers, float radius) {
+        Scene& s = engine.emptyScene("Bench");
+        staticBox(s, "Ground", {0, -1, 0}, {3000, 2, 3000}, false);
+        GameObject& route = s.create("Loop");
+        route.addComponent<WaypointRoute>();
+        const int waypoints = 24;
+        for (int i = 0; i < waypoints; ++i) {
+            float a = static_cast<float>(i) / waypoints * 6.2831853f;
+            s.create(cat("W", i), route)
+                .transform()
+                .setPosition({radius * std::sin(a), 0, radius * std::cos(a)});
+        }
+        for (int i = 0; i < statics; ++i) {
+            float a = static_cast<float>(i) / static_cast<float>(statics) * 6.2831853f;
+            float r = radius + (i % 2 ? 14.0f : -14.0f);
+            staticBox(s, cat("Wall", i), {r * std::sin(a), 1, r * std::cos(a)}, {2, 2, 2}, false);
+        }
+        for (int i = 0; i < triggers; ++i) {
+            float a = (static_cast<float>(i) + 0.5f) / static_cast<float>(triggers) * 6.2831853f;
+            auto& t = staticBox(s, cat("Zone", i), {radius * std::sin(a), 1, radius * std::cos(a)},
+                                {12, 4, 3}, true);
+            t.addComponent<EventCounter>();
+        }
+        GameObject& player = s.create("Player");
+        player.tag = "Player";
+        player.transform().setPosition({radius, 0.8f, 0});
+        car = &player.addComponent<CarController>();
+        player.addComponent<EventCounter>();
+        pilot = &player.addComponent<WaypointAutopilot>();
+        pilot->follow(route.getComponent<WaypointRoute>()->points(), true);
+        if (trafficCars > 0) {
+            GameObject& tmpl = makeTrafficCar(s, "Traffic", true);
+            auto& spawner = s.create("Spawner").addComponent<TrafficSpawner>();
+            spawner.carTemplate = Ref<GameObject>(tmpl);
+            spawner.route = Ref<WaypointRoute>(route.getComponent<WaypointRoute>());
+            spawner.count = trafficCars;
+            spawner.recycleDistance = 1e6f;
+        }
+        for (int i = 0; i < 100; ++i) engine.frame(0.02f);  // spawn and settle
+        vehicles = findVehicles();
+    }
+
+    // The bare simulation of the same world: Bullet's step and its vehicles' update.
+    void bareStep() {
+        auto& world = engine.service<PhysicsSystem>().world();
+        for (btRaycastVehicle* v : vehicles) v->updateVehicle(0.02f);
+        world.bulletWorld().stepSimulation(0.02f, 0);
+    }
+    std::vector<btRaycastVehicle*> findVehicles() {
+        std::vector<btRaycastVehicle*> out;
+        if (car->vehicle()) out.push_back(car->vehicle()->bulletVehicle());
+        for (SimpleCar* sc : engine.findObjectsOfType<SimpleCar>())
+            if (sc->vehicle()) out.push_back(sc->vehicle()->bulletVehicle());
+        return out;
+    }
+
+    Engine engine;
+    std::vector<btRaycastVehicle*> vehicles;
+    CarController* car = nullptr;
+    WaypointAutopilot* pilot = nullptr;
+};
+
+template <class F>
+double microsPer(int n, F&& f) {
+    auto t0 = Clock::now();
+    for (int i = 0; i < n; ++i) f();
+    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / n;
+}
+
+void BM_TrafficWorldFrame(benchmark::State& state) {
+    TrafficWorld w(30, 200, 100, 150);
+    for (auto _ : state) w.engine.frame(0.02f);
+    // The same run, side by side: frames and bare steps alternate in blocks.
+    double frame = 0, bare = 0;
+    for (int round = 0; round < 5; ++round) {
+        frame += microsPer(200, [&] { w.engine.frame(0.02f); });
+        bare += microsPer(200, [&] { w.bareStep(); });
+    }
+    frame /= 5;
+    bare /= 5;
+    state.counters["frame_us"] = frame;
+    state.counters["bare_step_us"] = bare;
+    state.counters["ratio"] = frame / bare;
+    std::printf(
+        "traffic world: frame %.1f us, bare Bullet step %.1f us, ratio %.2f (goal <= 1.2)\n", frame,
+        bare, frame / bare);
+}
+BENCHMARK(BM_TrafficWorldFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_StuntWorldFrame(benchmark::State& state) {
+    // One car, a level's worth of pieces: 150 solid blocks and 30 triggers (coins, save points).
+    TrafficWorld w(0, 150, 30, 120);
+    const float dt = 1.0f / 60.0f;
+    for (auto _ : state) w.engine.frame(dt);
+    double frame = microsPer(3000, [&] { w.engine.frame(dt); });
+    double realTime = (dt * 1e6) / frame;
+    state.counters["frame_us"] = frame;
+    state.counters["x_real_time"] = realTime;
+    std::printf("stunt world at 60 fps: frame %.2f us, %.0f x real time (goal >= 1000)\n", frame,
+                realTime);
+}
+BENCHMARK(BM_StuntWorldFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+SD_REGISTER(EventCounter)
+
+BENCHMARK_MAIN();

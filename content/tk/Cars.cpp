@@ -1,0 +1,107 @@
+#include "content/tk/Cars.h"
+
+#include <memory>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/car/CarComponents.h"
+#include "platform/core/Engine.h"
+#include "platform/look/Animation.h"
+#include "platform/look/Material.h"
+#include "platform/look/Renderer.h"
+#include "platform/look/TrailRenderer.h"
+#include "platform/physics/Components.h"
+
+namespace content {
+
+const std::vector<CarLook>& tkCarRoster() {
+    // Sizes, colours and tuning differ so that each car feels its own; later cars are faster.
+    static const std::vector<CarLook> roster = {
+        {"Corolla", {0.85f, 0.1f, 0.1f}, 4.3f, 1.8f, 1.4f, 1200, 170},
+        {"Hatch", {0.1f, 0.45f, 0.9f}, 3.9f, 1.7f, 1.45f, 1050, 165},
+        {"Coupe", {0.95f, 0.75f, 0.1f}, 4.4f, 1.85f, 1.3f, 1250, 185},
+        {"Pickup", {0.3f, 0.55f, 0.25f}, 5.0f, 1.95f, 1.7f, 1700, 160},
+        {"Roadster", {0.9f, 0.9f, 0.92f}, 4.0f, 1.75f, 1.2f, 1000, 190},
+        {"Muscle", {0.15f, 0.15f, 0.15f}, 4.8f, 1.9f, 1.35f, 1500, 200},
+        {"Rally", {0.95f, 0.45f, 0.05f}, 4.2f, 1.8f, 1.4f, 1150, 195},
+        {"Police", {0.1f, 0.12f, 0.35f}, 4.9f, 1.9f, 1.45f, 1550, 205},
+        {"Sport", {0.6f, 0.05f, 0.6f}, 4.5f, 1.9f, 1.2f, 1300, 215},
+        {"Rovaro", {0.05f, 0.75f, 0.75f}, 4.6f, 1.95f, 1.15f, 1350, 230},
+    };
+    return roster;
+}
+
+namespace {
+
+sd::GameObject& child(sd::Scene& s, sd::GameObject& parent, const std::string& name, sd::Vec3 pos) {
+    sd::GameObject& g = s.create(name, parent);
+    g.transform().setLocalPosition(pos);
+    return g;
+}
+
+}  // namespace
+
+sd::GameObject& buildCarTemplate(sd::Scene& scene, int index, const std::function<void(sd::GameObject&)>& extra) {
+    const CarLook& look = tkCarRoster().at(static_cast<size_t>(index));
+    sd::GameObject& car = scene.createTemplate(look.name);
+    car.tag = "Player";
+    car.transform().setPosition({0, 1, 0});
+
+    auto& body = car.addComponent<sd::Rigidbody>();
+    body.setMass(look.mass);
+    auto& controller = car.addComponent<sd::CarController>();
+    controller.maxspeed = look.topSpeed;
+    auto& v = controller.layout;
+    v.mass = look.mass;
+    v.chassisHalfExtents = btVector3(look.width * 0.5f, 0.35f, look.length * 0.5f);
+    v.halfTrack = look.width * 0.5f - 0.1f;
+    v.frontAxleZ = look.length * 0.5f - 0.8f;
+    v.rearAxleZ = -(look.length * 0.5f - 0.8f);
+    v.topSpeedKmh = look.topSpeed;
+    car.addComponent<sd::Animation>().playAutomatically = false;
+
+    auto paint = std::make_shared<sd::Material>(look.name + " Paint", look.paint);
+    auto glass = std::make_shared<sd::Material>("Glass", sd::Color(0.15f, 0.2f, 0.25f));
+    auto tyre = std::make_shared<sd::Material>("Tyre", sd::Color(0.08f, 0.08f, 0.08f));
+    sd::GameObject& bodyLook = child(scene, car, "Body", {0, 0.1f, 0});
+    auto& r = bodyLook.addComponent<sd::Renderer>();
+    r.shape = sd::MeshShape::Car;
+    r.size = {look.width, look.height - 0.3f, look.length};
+    r.setSharedMaterials({paint, glass});
+    const float wx = look.width * 0.5f - 0.1f, wz = look.length * 0.5f - 0.8f;
+    const char* wheelNames[] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
+    for (int i = 0; i < 4; ++i) {
+        sd::GameObject& w = child(scene, car, wheelNames[i], {i % 2 ? wx : -wx, -0.35f, i < 2 ? wz : -wz});
+        auto& wr = w.addComponent<sd::Renderer>();
+        wr.shape = sd::MeshShape::Wheel;
+        wr.size = {0.25f, 0.68f, 0.68f};
+        wr.setSharedMaterial(tyre);
+    }
+
+    // The car's sounds: the pause menu switches this whole object off.
+    sd::GameObject& audio = child(scene, car, "All Audio Sources", {});
+    auto& engine = child(scene, audio, "Engine", {}).addComponent<sd::AudioSource>();
+    engine.clip = sd::AudioClip("engine", 2.0f);
+    engine.loop = true;
+    child(scene, audio, "Skid", {}).addComponent<sd::AudioSource>().playOnAwake = false;
+
+    // Boost trails, in two sets paired by index (exhausts and tail lights).
+    for (int side = 0; side < 2; ++side) {
+        float x = side ? 0.45f : -0.45f;
+        sd::GameObject& exhaust = child(scene, car, side ? "Exhaust R" : "Exhaust L", {x, -0.2f, -look.length * 0.5f});
+        exhaust.tag = "trials";
+        auto& t1 = exhaust.addComponent<sd::TrailRenderer>();
+        t1.emitting = false;
+        t1.width = 0.3f;
+        t1.color = sd::Color(0.3f, 0.6f, 1.0f);
+        sd::GameObject& light = child(scene, car, side ? "Tail R" : "Tail L", {x * 1.6f, 0.2f, -look.length * 0.5f});
+        light.tag = "trails";
+        auto& t2 = light.addComponent<sd::TrailRenderer>();
+        t2.emitting = false;
+        t2.width = 0.15f;
+        t2.color = sd::Color(1.0f, 0.2f, 0.2f);
+    }
+    if (extra) extra(car);
+    return car;
+}
+
+}  // namespace content

@@ -1,0 +1,361 @@
+#include "content/tk/StuntLevels.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "platform/base/Log.h"
+#include "platform/car/CarComponents.h"
+#include "platform/core/Engine.h"
+#include "platform/look/Camera.h"
+#include "platform/look/Material.h"
+#include "platform/look/Renderer.h"
+#include "platform/physics/Components.h"
+
+namespace content {
+
+using sd::Color;
+using sd::GameObject;
+using sd::Quat;
+using sd::Vec3;
+
+// ---- Recipes -----------------------------------------------------------------------------------
+
+namespace {
+
+bool readNumber(std::string_view& s, float& out) {
+    const char* begin = s.data();
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    if (ec != std::errc() || ptr == begin) return false;
+    s.remove_prefix(static_cast<size_t>(ptr - begin));
+    return true;
+}
+
+// How many numbers each segment word takes.
+int arity(char kind) {
+    switch (kind) {
+        case 'S': case 'W': case 'C': case 'B': case 'F': return 1;
+        case 'U': case 'D': case 'G': case 'L': case 'R': return 2;
+        case 'P': case 'X': return 0;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+Recipe parseRecipe(std::string_view text) {
+    Recipe r;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] == ' ') ++i;
+        if (i >= text.size()) break;
+        size_t j = text.find(' ', i);
+        if (j == std::string_view::npos) j = text.size();
+        std::string_view word = text.substr(i, j - i);
+        i = j;
+        Segment seg;
+        seg.kind = word.front();
+        std::string_view rest = word.substr(1);
+        int n = arity(seg.kind);
+        bool ok = n >= 0;
+        if (ok && n >= 1) ok = readNumber(rest, seg.a);
+        if (ok && n == 2) ok = !rest.empty() && rest.front() == '/' && (rest.remove_prefix(1), readNumber(rest, seg.b));
+        if (ok) ok = rest.empty();
+        if (ok && n >= 1 && (seg.a < 0 || seg.b < 0)) ok = false;
+        if (ok) r.segments.push_back(seg);
+        else r.errors.push_back(std::string(word));
+    }
+    return r;
+}
+
+// ---- Generator ---------------------------------------------------------------------------------
+
+namespace {
+
+Vec3 forwardOf(float yawDeg) {
+    float a = yawDeg * sd::kDeg2Rad;
+    return {std::sin(a), 0, std::cos(a)};
+}
+Vec3 rightOf(float yawDeg) {
+    float a = yawDeg * sd::kDeg2Rad;
+    return {std::cos(a), 0, -std::sin(a)};
+}
+
+struct Palette {
+    sd::MaterialPtr road = std::make_shared<sd::Material>("Road", Color(0.22f, 0.23f, 0.27f));
+    sd::MaterialPtr kerb = std::make_shared<sd::Material>("Kerb", Color(0.9f, 0.2f, 0.15f));
+    sd::MaterialPtr coin = std::make_shared<sd::Material>("Coin", Color(1.0f, 0.82f, 0.1f));
+    sd::MaterialPtr save = std::make_shared<sd::Material>("SavePoint", Color(0.2f, 0.9f, 0.4f, 0.35f));
+    sd::MaterialPtr danger = std::make_shared<sd::Material>("Danger", Color(0.95f, 0.35f, 0.05f));
+    sd::MaterialPtr bottle = std::make_shared<sd::Material>("Bottle", Color(0.3f, 0.75f, 0.35f));
+    sd::MaterialPtr finish = std::make_shared<sd::Material>("Finish", Color(1, 1, 1));
+    sd::MaterialPtr flag = std::make_shared<sd::Material>("Flag", Color(0.1f, 0.4f, 1.0f));
+    sd::MaterialPtr zone = std::make_shared<sd::Material>("DownForce", Color(0.4f, 0.3f, 1.0f, 0.25f));
+    Palette() {
+        coin->setColor("_EmissionColor", Color(0.6f, 0.45f, 0.0f));
+        save->setColor("_EmissionColor", Color(0.1f, 0.5f, 0.2f));
+        finish->setColor("_EmissionColor", Color(0.3f, 0.3f, 0.3f));
+    }
+};
+
+class Builder {
+public:
+    Builder(sd::Scene& scene, GameObject& root, const LevelHooks& hooks) : scene_(scene), root_(root), hooks_(hooks) {}
+
+    void run(const Recipe& r, bool endless, int index) {
+        start_ = cursor_;
+        for (const Segment& s : r.segments) apply(s);
+        if (endless) goal();
+        else finish();
+        finalize(index);
+    }
+
+    GameObject& pieces() { return *pieces_; }
+    void setPieces(GameObject& g) { pieces_ = &g; }
+
+private:
+    struct Pending {
+        int coins = 0, bottles = 0;
+        bool blocks = false;
+        float downForce = 0;
+    };
+
+    GameObject& make(const std::string& name, GameObject& parent, Vec3 pos, Quat rot) {
+        GameObject& g = scene_.create(name, parent);
+        g.transform().setLocalPosition(pos);
+        g.transform().setLocalRotation(rot);
+        return g;
+    }
+
+    void look(GameObject& g, sd::MeshShape shape, Vec3 size, const sd::MaterialPtr& m) {
+        auto& r = g.addComponent<sd::Renderer>();
+        r.shape = shape;
+        r.size = size;
+        r.setSharedMaterial(m);
+    }
+
+    sd::BoxCollider& box(GameObject& g, Vec3 size, bool trigger) {
+        auto& c = g.addComponent<sd::BoxCollider>();
+        c.size = size;
+        c.isTrigger = trigger;
+        return c;
+    }
+
+    void waypoint() { waypoints_.push_back(cursor_ + Vec3{0, 1.0f, 0}); }
+
+    // A slab whose top runs from the cursor along the heading by LEN, rising by RISE.
+    void slab(float len, float rise, float widen = 0) {
+        Vec3 dir = forwardOf(yaw_) * len + Vec3{0, rise, 0};
+        float len3 = dir.length();
+        float pitch = -std::atan2(rise, len) * sd::kRad2Deg;
+        Quat rot = Quat::euler(pitch, yaw_, 0);
+        Vec3 up = rot * Vec3::up();
+        Vec3 center = cursor_ + dir * 0.5f - up * 0.5f;
+        Vec3 size{width_ + widen, 1.0f, len3 + 0.6f};
+        GameObject& g = make("Road " + std::to_string(++roadCount_), *pieces_, center, rot);
+        box(g, size, false);
+        look(g, sd::MeshShape::Box, size, palette_.road);
+        extras(len, rise);
+        cursor_ += dir;
+        track(cursor_);
+        waypoint();
+    }
+
+    // Coins, bottles, blocks and zones asked for by the words before this segment.
+    void extras(float len, float rise) {
+        Vec3 fwd = forwardOf(yaw_);
+        Vec3 right = rightOf(yaw_);
+        auto along = [&](float t, float side, float lift) {
+            return cursor_ + fwd * (len * t) + Vec3{0, rise * t + lift, 0} + right * side;
+        };
+        for (int i = 0; i < pending_.coins; ++i) {
+            float t = (static_cast<float>(i) + 1) / (static_cast<float>(pending_.coins) + 1);
+            GameObject& c = make("Coin", *pieces_, along(t, 0, 1.2f), Quat::euler(90, yaw_, 0));
+            c.tag = "coin";
+            box(c, {1.6f, 1.6f, 1.6f}, true);
+            look(c, sd::MeshShape::Cylinder, {1.2f, 0.2f, 1.2f}, palette_.coin);
+        }
+        for (int i = 0; i < pending_.bottles; ++i) {
+            float t = (static_cast<float>(i) + 1) / (static_cast<float>(pending_.bottles) + 1);
+            float side = (i % 2 ? 1.0f : -1.0f) * (width_ * 0.5f - 0.8f);
+            GameObject& b = make("Bottle", *pieces_, along(t, side, 0.6f), Quat::euler(0, yaw_, 0));
+            b.tag = "Bottle";
+            box(b, {0.5f, 1.2f, 0.5f}, true);
+            look(b, sd::MeshShape::Cylinder, {0.4f, 1.2f, 0.4f}, palette_.bottle);
+        }
+        if (pending_.blocks && width_ >= 8) {
+            int n = std::max(1, static_cast<int>(len / 15));
+            for (int i = 0; i < n; ++i) {
+                float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+                for (float side : {-1.0f, 1.0f}) {
+                    GameObject& x = make("Spikes", *pieces_, along(t, side * (width_ * 0.5f - 0.75f), 0.75f),
+                                         Quat::euler(0, yaw_, 0));
+                    x.tag = "GameOver";
+                    box(x, {1.5f, 1.5f, 3.0f}, false);
+                    look(x, sd::MeshShape::Box, {1.5f, 1.5f, 3.0f}, palette_.danger);
+                }
+            }
+        }
+        if (pending_.downForce > 0) {
+            float zl = std::min(pending_.downForce, len);
+            Vec3 size{width_, 6.0f, zl};
+            GameObject& z = make("downforce", *pieces_, along(zl * 0.5f / std::max(len, 1.0f), 0, 3.0f),
+                                 Quat::euler(0, yaw_, 0));
+            z.tag = "downforce";
+            box(z, size, true);
+            look(z, sd::MeshShape::Box, size, palette_.zone);
+            if (hooks_.downForce) hooks_.downForce(z, 20.0f);
+        }
+        pending_ = {};
+    }
+
+    void curve(float deg, float len, float sign) {
+        int n = std::max(3, static_cast<int>(std::ceil(deg / 10.0f)));
+        float step = deg / static_cast<float>(n) * sign;
+        float radius = len / (deg * sd::kDeg2Rad);
+        float chord = 2.0f * radius * std::sin(std::abs(step) * 0.5f * sd::kDeg2Rad);
+        for (int i = 0; i < n; ++i) {
+            yaw_ += step * 0.5f;
+            slab(chord, 0, 1.0f);
+            yaw_ += step * 0.5f;
+        }
+    }
+
+    void savePoint() {
+        Quat rot = Quat::euler(0, yaw_, 0);
+        GameObject& s = make("SavePoint", *pieces_, cursor_ + Vec3{0, 2.0f, 0}, rot);
+        s.tag = "SavePoint";
+        box(s, {width_, 4.0f, 1.0f}, true);
+        look(s, sd::MeshShape::Box, {width_, 4.0f, 0.2f}, palette_.save);
+    }
+
+    void apply(const Segment& s) {
+        switch (s.kind) {
+            case 'S': slab(s.a, 0); break;
+            case 'U': slab(s.a, s.b); rampLip(); break;
+            case 'D': slab(s.a, -s.b); break;
+            case 'G':
+                cursor_ += forwardOf(yaw_) * s.a + Vec3{0, -s.b, 0};
+                track(cursor_);
+                break;
+            case 'L': curve(s.a, s.b, -1); break;
+            case 'R': curve(s.a, s.b, 1); break;
+            case 'W': width_ = std::max(4.0f, s.a); break;
+            case 'C': pending_.coins = static_cast<int>(s.a); break;
+            case 'B': pending_.bottles = static_cast<int>(s.a); break;
+            case 'X': pending_.blocks = true; break;
+            case 'F': pending_.downForce = s.a; break;
+            case 'P': savePoint(); break;
+            default: break;
+        }
+    }
+
+    void rampLip() {
+        if (!haveRamp_ || cursor_.y > rampTop_.y) rampTop_ = cursor_;
+        haveRamp_ = true;
+    }
+
+    void track(Vec3 p) {
+        lo_ = {std::min(lo_.x, p.x), std::min(lo_.y, p.y), std::min(lo_.z, p.z)};
+        hi_ = {std::max(hi_.x, p.x), std::max(hi_.y, p.y), std::max(hi_.z, p.z)};
+    }
+
+    void finish() {
+        slab(20, 0);
+        Quat rot = Quat::euler(0, yaw_, 0);
+        GameObject& f = make("Finish", *pieces_, cursor_, rot);
+        const char* names[] = {"FlagLeft", "FlagRight", "Fireworks"};
+        for (int i = 0; i < 3; ++i) {
+            float side = i == 0 ? -1.0f : i == 1 ? 1.0f : 0.0f;
+            GameObject& c = make(names[i], f, {side * (width_ * 0.5f + 1), i == 2 ? 8.0f : 3.0f, 0}, Quat{});
+            look(c, i == 2 ? sd::MeshShape::Sphere : sd::MeshShape::Box,
+                 i == 2 ? Vec3{3, 3, 3} : Vec3{0.4f, 6, 0.4f}, palette_.flag);
+            c.setActive(false);
+        }
+        GameObject& gate = make("Gate", f, {0, 0, 0}, Quat{});
+        for (float side : {-1.0f, 1.0f}) {
+            GameObject& post = make("Post", gate, {side * (width_ * 0.5f + 0.5f), 3.0f, 0}, Quat{});
+            look(post, sd::MeshShape::Box, {0.6f, 6, 0.6f}, palette_.finish);
+        }
+        GameObject& beam = make("Banner", gate, {0, 6.2f, 0}, Quat{});
+        look(beam, sd::MeshShape::Box, {width_ + 1.6f, 0.8f, 0.4f}, palette_.finish);
+        GameObject& line = make("FinishLine", gate, {0, 2.5f, 0}, Quat{});
+        line.tag = "Finish";
+        box(line, {width_, 5.0f, 2.0f}, true);
+        // Run-off after the line: the car keeps rolling through the slow-motion finish.
+        slab(40, 0);
+    }
+
+    void goal() {
+        slab(20, 0);
+        GameObject& g = make("InfiniteGoal", *pieces_, cursor_ + Vec3{0, 2.5f, 0}, Quat::euler(0, yaw_, 0));
+        g.tag = "Infinite_Mode";
+        box(g, {width_, 5.0f, 2.0f}, true);
+        look(g, sd::MeshShape::Box, {width_, 5.0f, 0.3f}, palette_.flag);
+        slab(40, 0);
+    }
+
+    void finalize(int index) {
+        // Mission N / ramp: the highest ramp lip, for the ramp slow motion.
+        GameObject& mission = make("Mission " + std::to_string(index), root_, {}, Quat{});
+        make("ramp", mission, haveRamp_ ? rampTop_ : start_, Quat{});
+        // One failure volume under the whole level, deep enough for a long fall.
+        Vec3 mid = (lo_ + hi_) * 0.5f;
+        Vec3 size{hi_.x - lo_.x + 120, 6, hi_.z - lo_.z + 120};
+        GameObject& pit = make("GameOver", root_, {mid.x, lo_.y - 50, mid.z}, Quat{});
+        pit.tag = "GameOver";
+        box(pit, size, true);
+        // The route the playtests and the demo tour drive.
+        GameObject& route = make("Route", root_, {}, Quat{});
+        auto& wr = route.addComponent<sd::WaypointRoute>();
+        wr.loop = false;
+        wr.declared = true;
+        for (size_t i = 0; i < waypoints_.size(); ++i) make("WP " + std::to_string(i), route, waypoints_[i], Quat{});
+    }
+
+    sd::Scene& scene_;
+    GameObject& root_;
+    const LevelHooks& hooks_;
+    GameObject* pieces_ = nullptr;
+    Palette palette_;
+    Vec3 cursor_{0, kSkyHeight, 0};
+    Vec3 start_;
+    float yaw_ = 0;
+    float width_ = 12;
+    int roadCount_ = 0;
+    Pending pending_;
+    bool haveRamp_ = false;
+    Vec3 rampTop_;
+    Vec3 lo_{0, kSkyHeight, 0}, hi_{0, kSkyHeight, 0};
+    std::vector<Vec3> waypoints_;
+};
+
+}  // namespace
+
+GameObject& buildStuntLevel(sd::Scene& scene, int index, std::string_view text, bool endless,
+                            const LevelHooks& hooks) {
+    Recipe recipe = parseRecipe(text);
+    for (auto& e : recipe.errors)
+        sd::logWarning(sd::cat("stunt level ", index + 1, ": segment \"", e, "\" cannot be read and is skipped"));
+    GameObject& root = scene.createTemplate("Level " + std::to_string(index + 1));
+
+    // Child 0: the start point. Child 1 / child 0: the intro camera set, shown by the intro.
+    GameObject& startPoint = scene.create("StartPoint", root);
+    startPoint.transform().setLocalPosition({0, kSkyHeight + 0.6f, 4});
+    GameObject& intro = scene.create("Intro", root);
+    GameObject& cams = scene.create("IntroCameras", intro);
+    cams.setActive(false);
+    GameObject& cam = scene.create("IntroCamera", cams);
+    cam.transform().setLocalPosition({18, kSkyHeight + 14, -22});
+    cam.transform().lookAt({0, kSkyHeight, 30});
+    cam.addComponent<sd::Camera>().fieldOfView = 55;
+
+    GameObject& pieces = scene.create("Track", root);
+    Builder b(scene, root, hooks);
+    b.setPieces(pieces);
+    b.run(recipe, endless, index);
+    return root;
+}
+
+}  // namespace content

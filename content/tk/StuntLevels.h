@@ -1,0 +1,66 @@
+#pragma once
+// The stunt levels: roads in the sky built from a compact recipe of segments by one generator.
+//
+// A recipe is a line of segment words separated by spaces, read left to right as the road
+// goes on from the start point:
+//
+//   S<len>            straight road of LEN metres
+//   U<len>/<rise>     slope up by RISE over LEN (a ramp when it ends at a gap)
+//   D<len>/<drop>     slope down
+//   G<len>/<drop>     a gap of LEN metres; the road goes on DROP metres lower
+//   L<deg>/<len>      curve to the left by DEG degrees over LEN metres
+//   R<deg>/<len>      curve to the right
+//   W<width>          the road's width from here on (default 12)
+//   C<n>              N coins along the next segment
+//   P                 a save point here
+//   B<n>              N bottles at the roadside of the next segment
+//   X                 solid failure blocks at both road edges of the next segment
+//   F<len>            a down-force zone over the next LEN metres
+//
+// The generator adds what every level has: the start point (child 0), the intro camera set
+// (child 1 / child 0), "Mission <index>" with its "ramp" at the highest ramp lip, a failure
+// volume under the whole road, the finish (or the endless goal) and the autopilot route.
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace sd {
+class GameObject;
+class Scene;
+}  // namespace sd
+
+namespace content {
+
+struct Segment {
+    char kind = 'S';
+    float a = 0;  // length, degrees, width or count
+    float b = 0;  // rise, drop or length
+};
+
+struct Recipe {
+    std::vector<Segment> segments;
+    std::vector<std::string> errors;  // words that could not be read (skipped)
+};
+
+Recipe parseRecipe(std::string_view text);
+
+// The recipes of "Level 1" to "Level 31"; the last is the endless track.
+std::span<const std::string_view> stuntLevelRecipes();
+
+struct LevelHooks {
+    // Adds the down-force data to a zone volume (the track library's component).
+    std::function<void(sd::GameObject& zone, float gravity)> downForce;
+};
+
+// Builds template "Level <index + 1>" in SCENE; the last recipe index ends in the endless goal.
+sd::GameObject& buildStuntLevel(sd::Scene& scene, int index, std::string_view recipe, bool endless,
+                                const LevelHooks& hooks);
+
+// Height of the first road above the level origin.
+constexpr float kSkyHeight = 60.0f;
+
+}  // namespace content

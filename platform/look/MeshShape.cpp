@@ -1,0 +1,13 @@
+#include "platform/look/MeshShape.h"
+
+#include <array>
+
+namespace sd {
+
+std::span<const std::string_view> enumNames(MeshShape) {
+    static constexpr std::array<std::string_view, 7> names{"Box",    "Cylinder", "Wedge", "Plane",
+                                                           "Sphere", "Car",      "Wheel"};
+    return names;
+}
+
+}  // namespace sd

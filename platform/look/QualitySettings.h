@@ -1,0 +1,43 @@
+#pragma once
+// The quality table: six levels, 0 "Very Low" to 5 "Ultra", and the one in use. Each level
+// tells the window what it may spend: shadows and their reach and map size, the fraction of
+// the window's resolution drawn, multisampling.
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Engine.h"
+
+namespace sd {
+
+struct QualityLevel {
+    std::string_view name;
+    bool shadows = false;
+    float shadowDistance = 0;  // units from the camera
+    int shadowResolution = 0;  // shadow map side in pixels
+    float resolutionScale = 1;
+    int antiAliasing = 0;  // samples per pixel, 0 = off
+};
+
+class QualitySettings {
+  public:
+    static constexpr int kLevelCount = 6;
+    static constexpr int kDefaultLevel = 3;
+
+    explicit QualitySettings(Engine&) {}
+
+    int qualityLevel() const { return level_; }
+    // Levels outside 0..5 are clamped to the nearest with a warning.
+    void setQualityLevel(int level);
+    const QualityLevel& current() const { return table()[static_cast<size_t>(level_)]; }
+
+    static std::span<const QualityLevel> table();
+    // The level's name; "" outside 0..5.
+    static std::string_view levelName(int level);
+
+  private:
+    int level_ = kDefaultLevel;
+};
+
+}  // namespace sd

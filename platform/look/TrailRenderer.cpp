@@ -1,0 +1,7 @@
+#include "platform/look/TrailRenderer.h"
+
+namespace sd {
+
+SD_REGISTER(TrailRenderer)
+
+}  // namespace sd

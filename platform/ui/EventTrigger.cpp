@@ -1,0 +1,7 @@
+#include "platform/ui/EventTrigger.h"
+
+namespace sd {
+
+SD_REGISTER(EventTrigger)
+
+}  // namespace sd

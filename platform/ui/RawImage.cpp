@@ -1,0 +1,7 @@
+#include "platform/ui/RawImage.h"
+
+namespace sd {
+
+SD_REGISTER(RawImage)
+
+}  // namespace sd

@@ -1,0 +1,73 @@
+#include "state/TK_SaveData.h"
+
+#include "platform/audio/Audio.h"
+#include "platform/prefs/PreferenceStore.h"
+
+namespace {
+constexpr std::string_view kCoins = "coins";
+constexpr std::string_view kGems = "gems";
+constexpr std::string_view kLevel = "Level";
+constexpr std::string_view kModeID = "playMode";
+constexpr std::string_view kFinalPlayer = "selectedPlayer";
+constexpr std::string_view kSoundVolume = "SoundVolume";
+}  // namespace
+
+TK_SaveData::TK_SaveData(sd::Engine& engine) : engine_(engine) {
+    instance = sd::Ref<TK_SaveData>(this);
+}
+
+TK_SaveData::~TK_SaveData() = default;
+
+TK_SaveData& TK_SaveData::Instance() {
+    if (TK_SaveData* existing = instance.get()) return *existing;
+    return sd::Engine::current().service<TK_SaveData>();
+}
+
+int TK_SaveData::Coins() const { return engine_.prefs().getInt(kCoins, 0); }
+
+void TK_SaveData::Coins(int value) {
+    engine_.prefs().setInt(kCoins, value);
+    allCashUpdate.raise();
+}
+
+int TK_SaveData::Gems() const { return engine_.prefs().getInt(kGems, 0); }
+
+void TK_SaveData::Gems(int value) {
+    engine_.prefs().setInt(kGems, value);
+    allGemsUpdate.raise();
+}
+
+int TK_SaveData::Level() const { return engine_.prefs().getInt(kLevel, 1); }
+void TK_SaveData::Level(int value) { engine_.prefs().setInt(kLevel, value); }
+
+int TK_SaveData::ModeID() const { return engine_.prefs().getInt(kModeID, 1); }
+void TK_SaveData::ModeID(int value) { engine_.prefs().setInt(kModeID, value); }
+
+int TK_SaveData::finalPlayer() const { return engine_.prefs().getInt(kFinalPlayer, 0); }
+void TK_SaveData::finalPlayer(int value) { engine_.prefs().setInt(kFinalPlayer, value); }
+
+float TK_SaveData::soundVolume() const { return engine_.prefs().getFloat(kSoundVolume, 1.0f); }
+
+void TK_SaveData::soundVolume(float value) {
+    engine_.prefs().setFloat(kSoundVolume, value);
+    // The listener volume follows what the store holds, as read back.
+    engine_.service<sd::Audio>().setVolume(soundVolume());
+}
+
+void TK_SaveData::showAd() {
+    // The mediator lives in the ads library, which builds on this one; it is found by its
+    // registered type name so that saved state does not depend on the ad code. The live
+    // mediator is the one that moved itself to the persistent scene; a later copy in a freshly
+    // loaded scene removes itself, so it is used only when there is no persistent one.
+    const sd::TypeInfo* type = sd::TypeInfo::byName("AdCalls");
+    if (!type) return;
+    sd::Component* chosen = nullptr;
+    for (sd::Component* c : engine_.findComponents(*type, true)) {
+        if (c->transform().root().gameObject().scene() == &engine_.persistentScene()) {
+            chosen = c;
+            break;
+        }
+        if (!chosen) chosen = c;
+    }
+    if (chosen) engine_.callOperation(*chosen, "Admob_Unity");
+}

@@ -1,0 +1,20 @@
+#include "state/cashUpdate.h"
+
+#include "platform/prefs/PreferenceStore.h"
+#include "state/GamePlayDataManager.h"
+#include "state/WalletLabel.h"
+
+SD_REGISTER(cashUpdate)
+
+void cashUpdate::onEnable() {
+    subscription_ = GamePlayDataManager::onPurchaseCar.add(*this, &cashUpdate::updateCash);
+}
+
+void cashUpdate::onDisable() {
+    GamePlayDataManager::onPurchaseCar.remove(subscription_);
+    subscription_ = {};
+}
+
+void cashUpdate::updateCash(int) {
+    showBalance(CashText, engine().prefs().getInt("Cash"), *this, "CashText", warned_);
+}

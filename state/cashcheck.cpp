@@ -1,0 +1,3 @@
+#include "state/cashcheck.h"
+
+SD_REGISTER(cashcheck)

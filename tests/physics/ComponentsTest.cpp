@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/base/Log.h"
+#include "platform/car/CarComponents.h"
+#include "platform/car/Scenario.h"
+#include "platform/traffic/Traffic.h"
+
+namespace sd {
+
+// Records the physics callbacks its object hears.
+class Recorder : public Behaviour {
+    SD_COMPONENT(Recorder, Behaviour)
+  public:
+    std::vector<std::string> log;
+    int enters = 0, stays = 0, exits = 0, contacts = 0;
+    std::string lastContactTag;
+    void onTriggerEnter(Collider& c) override {
+        ++enters;
+        log.push_back(cat("enter ", c.gameObject().name));
+    }
+    void onTriggerStay(Collider&) override { ++stays; }
+    void onTriggerExit(Collider& c) override {
+        ++exits;
+        log.push_back(cat("exit ", c.gameObject().name));
+    }
+    void onCollisionEnter(const Collision& c) override {
+        ++contacts;
+        lastContactTag = c.gameObject->tag;
+    }
+    static void describe(Describe<Recorder>&) {}
+};
+SD_REGISTER(Recorder)
+
+namespace {
+
+struct World : ::testing::Test {
+    Engine engine;
+    Scene* scene = nullptr;
+
+    void SetUp() override {
+        scene = &engine.emptyScene("Test");
+        GameObject& ground = scene->create("Ground");
+        ground.transform().setPosition({0, -1, 0});
+        ground.addComponent<BoxCollider>().size = {4000, 2, 4000};
+        ground.getComponent<BoxCollider>()->refresh();
+    }
+    GameObject& box(const std::string& name, Vec3 pos, Vec3 size, bool trigger) {
+        GameObject& g = scene->create(name);
+        g.transform().setPosition(pos);
+        auto& c = g.addComponent<BoxCollider>();
+        c.size = size;
+        c.isTrigger = trigger;
+        c.refresh();
+        return g;
+    }
+    CarController& car(const std::string& name = "Car", Vec3 pos = {0, 0.8f, 0}) {
+        GameObject& g = scene->create(name);
+        g.tag = "Player";
+        g.transform().setPosition(pos);
+        return g.addComponent<CarController>();
+    }
+    // Runs N fixed steps' worth of frames (50 frames per second keeps one step per frame).
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(0.02f);
+    }
+};
+
+TEST_F(World, CarThroughATriggerBoxGetsOneEnterOneExitAndAStayPerStepInside) {
+    GameObject& gate = box("Gate", {0, 1, 30}, {10, 4, 4}, true);
+    auto& gateLog = gate.addComponent<Recorder>();
+    CarController& c = car();
+    auto& carLog = c.gameObject().addComponent<Recorder>();
+    steps(30);
+    auto& driver = c.gameObject().addComponent<ScriptedDriver>();
+    driver.hold({1, 0, 0, false}, 8);
+    int inside = 0;
+    for (int i = 0; i < 400; ++i) {
+        int before = carLog.enters - carLog.exits;
+        steps(1);
+        if (before == 1 || carLog.enters - carLog.exits == 1)
+            inside += (carLog.enters - carLog.exits);
+    }
+    ASSERT_GT(c.transform().position().z, 40.0f) << "the car drove past the gate";
+    for (Recorder* r : {&gateLog, &carLog}) {
+        EXPECT_EQ(r->enters, 1);
+        EXPECT_EQ(r->exits, 1);
+        EXPECT_EQ(r->stays, inside);
+        EXPECT_GT(r->stays, 5);
+    }
+    EXPECT_EQ(carLog.log, (std::vector<std::string>{"enter Gate", "exit Gate"}));
+}
+
+TEST_F(World, ContactReportsTheOtherObjectsTagToBothSides) {
+    GameObject& wall = box("Wall", {0, 1, 20}, {20, 4, 1}, false);
+    wall.tag = "GameOver";
+    auto& wallLog = wall.addComponent<Recorder>();
+    CarController& c = car();
+    auto& carLog = c.gameObject().addComponent<Recorder>();
+    steps(30);
+    c.gameObject().addComponent<ScriptedDriver>().hold({1, 0, 0, false}, 5);
+    steps(250);
+    EXPECT_GE(carLog.contacts, 1);
+    EXPECT_EQ(carLog.lastContactTag, "GameOver");
+    EXPECT_GE(wallLog.contacts, 1);
+    EXPECT_EQ(wallLog.lastContactTag, "Player");
+    EXPECT_LT(c.transform().position().z, 20.0f);
+}
+
+TEST_F(World, KinematicFreezesTheCarWhereItIsAndDynamicReleasesIt) {
+    CarController& c = car("Car", {0, 3, 0});
+    steps(5);  // falling
+    Rigidbody& rb = *c.rigidbody();
+    rb.setKinematic(true);
+    Vec3 held = c.transform().position();
+    steps(50);
+    EXPECT_EQ(c.transform().position(), held);
+    EXPECT_EQ(rb.velocity(), Vec3{});
+    rb.setKinematic(false);
+    steps(50);
+    EXPECT_LT(c.transform().position().y, held.y - 0.5f) << "released, it falls to the ground";
+}
+
+TEST_F(World, LeavingATriggerByDeactivationOrDestructionSendsExitOnce) {
+    struct Case {
+        const char* name;
+        bool destroyCar;  // else deactivate it
+    };
+    for (Case k : {Case{"deactivated", false}, Case{"destroyed", true}}) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        GameObject& zone = box("Zone", {0, 1, 0}, {10, 6, 10}, true);
+        auto& zoneLog = zone.addComponent<Recorder>();
+        CarController& c = car();
+        steps(10);
+        ASSERT_EQ(zoneLog.enters, 1);
+        if (k.destroyCar) {
+            engine.destroy(c.gameObject());
+            engine.frame(0.0f);  // destruction applies at the end of the frame
+        } else {
+            c.gameObject().setActive(false);
+        }
+        EXPECT_EQ(zoneLog.exits, 1) << "at once, while the car still exists";
+        int stays = zoneLog.stays;
+        steps(10);
+        EXPECT_EQ(zoneLog.exits, 1);
+        EXPECT_EQ(zoneLog.stays, stays);
+    }
+}
+
+TEST_F(World, ReactivatedInsideATriggerEntersAgain) {
+    GameObject& zone = box("Zone", {0, 1, 0}, {10, 6, 10}, true);
+    auto& zoneLog = zone.addComponent<Recorder>();
+    CarController& c = car();
+    steps(10);
+    c.gameObject().setActive(false);
+    steps(5);
+    c.gameObject().setActive(true);
+    steps(5);
+    EXPECT_EQ(zoneLog.enters, 2);
+    EXPECT_EQ(zoneLog.exits, 1);
+}
+
+TEST_F(World, CarWithoutControlTakesNoDriverInput) {
+    struct Case {
+        const char* name;
+        void (*off)(CarController&);
+    };
+    const Case cases[] = {
+        {"engine off", [](CarController& c) { c.engineRunning = false; }},
+        {"control off", [](CarController& c) { c.canControl = false; }},
+        {"component disabled", [](CarController& c) { c.setEnabled(false); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetUp();
+        CarController& c = car();
+        steps(30);
+        k.off(c);
+        c.gameObject().addComponent<ScriptedDriver>().hold({1, 0, 0, false}, 3);
+        steps(150);
+        EXPECT_LT(c.speedKmh(), 1.0f);
+    }
+}
+
+TEST_F(World, CurrentCarIsTheLastEnabledAndTheGasPedalDrivesIt) {
+    CarController& a = car("A", {0, 0.8f, 0});
+    CarController& b = car("B", {10, 0.8f, 0});
+    EXPECT_EQ(CarController::current(), &b);
+    b.setEnabled(false);
+    a.setEnabled(false);
+    a.setEnabled(true);
+    EXPECT_EQ(CarController::current(), &a);
+    steps(30);
+    GameObject& ui = scene->create("Gas");
+    auto& pedal = ui.addComponent<GasPedal>();
+    pedal.pressed = true;
+    steps(100);
+    EXPECT_GT(a.speedKmh(), 20.0f);
+    EXPECT_LT(b.speedKmh(), 1.0f);
+    pedal.pressed = false;
+}
+
+TEST_F(World, PlacingTheObjectMovesItsBody) {
+    GameObject& wall = box("Wall", {0, 1, 10}, {20, 4, 1}, false);
+    auto& wallLog = wall.addComponent<Recorder>();
+    CarController& c = car();
+    steps(20);
+    c.transform().setPosition({0, 0.8f, 20});  // beyond the wall
+    steps(20);
+    EXPECT_NEAR(c.rigidbody()->position().z, 20.0f, 0.05f);
+    EXPECT_EQ(wallLog.contacts, 0);
+}
+
+TEST_F(World, AKnockedPropBecomesALooseBody) {
+    // A prop that is a trigger box gets a body and a convex mesh collider, its box is disabled.
+    GameObject& prop = box("Bottle", {0, 3, 0}, {0.3f, 1, 0.3f}, true);
+    prop.addComponent<Rigidbody>();
+    auto& mesh = prop.addComponent<MeshCollider>();
+    mesh.setConvex(true);
+    prop.getComponent<BoxCollider>()->setEnabled(false);
+    steps(100);
+    EXPECT_NEAR(prop.transform().position().y, 0.5f, 0.1f);
+}
+
+TEST_F(World, ScenarioHelpersDriveTeleportAndFollowARoute) {
+    CarController& c = car();
+    steps(30);
+    EXPECT_TRUE(car::drive(engine, 1, 0, 3));
+    float fast = *car::currentSpeedKmh();
+    EXPECT_GT(fast, 40.0f);
+    EXPECT_EQ(car::compareSpeed(fast, ">=", 40), true);
+    EXPECT_EQ(car::compareSpeed(fast, "<", 40), false);
+    EXPECT_EQ(car::compareSpeed(fast, "=", 40), std::nullopt);
+
+    EXPECT_TRUE(car::teleport(engine, "Car", {50, 0.8f, 0}, 90.0f));
+    EXPECT_NEAR(c.transform().position().x, 50.0f, 1e-4f);
+    EXPECT_LT(*car::currentSpeedKmh(), 0.1f);
+    EXPECT_FALSE(car::teleport(engine, "Nobody", {0, 0, 0}, std::nullopt));
+    steps(20);
+
+    GameObject& route = scene->create("Route");
+    const Vec3 pts[] = {{80, 0, 0}, {100, 0, 30}, {80, 0, 60}, {50, 0, 40}};
+    for (std::size_t i = 0; i < 4; ++i)
+        scene->create(cat("P", i), route).transform().setPosition(pts[i]);
+    route.addComponent<WaypointRoute>().declared = true;
+    car::AutopilotResult r = car::autopilot(engine, "", 60);
+    EXPECT_TRUE(r.started);
+    EXPECT_TRUE(r.finished);
+    EXPECT_LT(distance(c.transform().position(), pts[3]), 10.0f);
+    EXPECT_FALSE(car::autopilot(engine, "Nothing", 5).started);
+}
+
+TEST_F(World, TrafficFollowsItsLoopAtCruiseSpeedAndGoesLooseWhenSwitchedOff) {
+    GameObject& route = scene->create("Loop");
+    route.addComponent<WaypointRoute>();
+    for (int i = 0; i < 12; ++i) {
+        float a = static_cast<float>(i) / 12 * 6.2831853f;
+        scene->create(cat("W", i), route)
+            .transform()
+            .setPosition({80 * std::sin(a), 0, 80 * std::cos(a)});
+    }
+    GameObject& tmpl = makeTrafficCar(*scene, "Traffic", true);
+    GameObject& spawnerObj = scene->create("Spawner");
+    auto& spawner = spawnerObj.addComponent<TrafficSpawner>();
+    spawner.carTemplate = Ref<GameObject>(tmpl);
+    spawner.route = Ref<WaypointRoute>(route.getComponent<WaypointRoute>());
+    spawner.count = 3;
+    spawner.recycleDistance = 1e6f;
+    steps(750);
+    ASSERT_EQ(spawner.cars().size(), 3u);
+    for (const auto& ref : spawner.cars()) {
+        GameObject& tc = *ref.get();
+        float r = std::hypot(tc.transform().position().x, tc.transform().position().z);
+        EXPECT_NEAR(r, 80.0f, 15.0f) << "stays on the loop";
+        EXPECT_NEAR(tc.getComponent<SimpleCar>()->speedKmh(), 50.0f, 12.0f);
+    }
+    GameObject& first = *spawner.cars()[0].get();
+    setTrafficDriving(first, false);
+    steps(400);
+    EXPECT_LT(first.getComponent<SimpleCar>()->speedKmh(), 2.0f) << "a loose body comes to rest";
+    setTrafficDriving(first, true);
+    steps(400);
+    EXPECT_GT(first.getComponent<SimpleCar>()->speedKmh(), 30.0f);
+}
+
+TEST_F(World, SpawnerRecyclesCarsThatFallFarBehind) {
+    GameObject& route = scene->create("Road");
+    route.addComponent<WaypointRoute>().loop = false;
+    for (int i = 0; i < 40; ++i)
+        scene->create(cat("W", i), route).transform().setPosition({0, 0, i * 25.0f});
+    GameObject& tmpl = makeTrafficCar(*scene, "Traffic", true);
+    tmpl.getComponent<TrafficAI>()->cruiseSpeed = 0;  // parked cars
+    CarController& player = car("Player", {0, 0.8f, 0});
+    auto& spawner = scene->create("Spawner").addComponent<TrafficSpawner>();
+    spawner.carTemplate = Ref<GameObject>(tmpl);
+    spawner.route = Ref<WaypointRoute>(route.getComponent<WaypointRoute>());
+    spawner.count = 2;
+    spawner.recycleDistance = 100;
+    steps(20);
+    car::teleport(engine, "Player", {5, 0.8f, 600}, 0.0f);
+    steps(5);
+    EXPECT_EQ(spawner.recycled(), 2);
+    for (const auto& ref : spawner.cars()) {
+        EXPECT_TRUE(ref->activeSelf());
+        EXPECT_GT(ref->transform().position().z, 600.0f) << "placed ahead of the player";
+    }
+    (void)player;
+}
+
+}  // namespace
+}  // namespace sd
