@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/front/PlaceholderMenu.h"
+#include "content/tk/TKGameplay.h"
 #include "platform/core/Engine.h"
 
 namespace content {
@@ -13,8 +15,10 @@ void placeholder(sd::Scene& s) { s.create(s.name()); }
 
 void registerScenes(sd::Engine& engine) {
     // The build list: names and indices the front end and the gameplay scenes load by.
-    for (const char* name : {"TK_Splash", "TK_MainMenu", "TK_PlayerSelection", "TK_LevelSelection", "TK_Gameplay"})
-        engine.registerScene(name, placeholder);
+    engine.registerScene("TK_Splash", buildPlaceholderSplash);
+    engine.registerScene("TK_MainMenu", buildPlaceholderMainMenu);
+    for (const char* name : {"TK_PlayerSelection", "TK_LevelSelection"}) engine.registerScene(name, placeholder);
+    engine.registerScene("TK_Gameplay", buildTKGameplay);
 }
 
 }  // namespace content

@@ -42,7 +42,7 @@ Drive driveLevel(int index) {
     GameObject* route = copy.findChild("Route");
     for (auto& w : route->children()) points.push_back(w->transform().position());
     auto& pilot = car.addComponent<WaypointAutopilot>();
-    pilot.targetSpeed = 70;
+    pilot.targetSpeed = 60;
     pilot.follow(points, false);
     Drive d;
     for (int f = 0; f < 60 * 240 && !pilot.finished; ++f) {

@@ -1,0 +1,165 @@
+#include "app/App.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "app/Commands.h"
+#include "app/DataFolder.h"
+#include "app/FrontEnd.h"
+#include "app/Options.h"
+#include "content/Content.h"
+#include "platform/ads/AdSimulation.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/base/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/PreferenceStore.h"
+
+namespace app {
+
+namespace {
+
+// Script runs start at this local moment so that everything the clock feeds (daily rewards,
+// time stamps) is the same on every run; `clock set` moves it. Play uses the system clock.
+const sd::DateTime kScriptStart = sd::DateTime::local(2026, 1, 1, 12, 0, 0);
+
+bool haveDisplay(const EnvLookup& env) {
+    auto set = [&](std::string_view name) {
+        auto v = env(name);
+        return v && !v->empty();
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+// Closes the log file when the run ends, whatever way it ends.
+struct LogFileGuard {
+    ~LogFileGuard() { sd::log::setFile({}); }
+};
+
+std::optional<std::string> readFile(const std::filesystem::path& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return sd::cat("cannot read the script ", file);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return std::nullopt;
+}
+
+}  // namespace
+
+int runApp(int argc, char** argv) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    return runApp(args, std::cout, std::cerr);
+}
+
+int runApp(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+    CommandLine cl = parseCommandLine(args);
+    if (cl.error) {
+        err << "stuntdrive: " << *cl.error << "\n\n" << usage();
+        return 2;
+    }
+    const Options& options = cl.options;
+    if (options.help) {
+        out << usage();
+        return 0;
+    }
+    if (options.version) {
+        out << versionText() << "\n";
+        return 0;
+    }
+
+    EnvLookup env = processEnvironment();
+    FrontEndChoice choice = chooseFrontEnd(options, haveDisplay(env), windowFrontEnd() != nullptr);
+    if (options.screenshot && choice != FrontEndChoice::Window) {
+        err << "stuntdrive: --screenshot needs the window front end"
+            << (choice == FrontEndChoice::WindowMissing
+                    ? ", which this build does not have yet\n"
+                    : "; it does not work headless or without a display\n");
+        return 2;
+    }
+
+    // A malformed script stops here, before anything is touched.
+    std::optional<Script> script;
+    if (options.script) {
+        std::string text;
+        if (auto e = readFile(*options.script, text)) {
+            err << "stuntdrive: " << *e << "\n";
+            return 2;
+        }
+        ParseResult parsed = parseScript(text, allCommands(), options.script->string());
+        if (parsed.error) {
+            err << options.script->string() << ":" << parsed.error->line << ": "
+                << parsed.error->reason << "\n";
+            return 2;
+        }
+        script = std::move(parsed.script);
+    }
+
+    DataFolder data = chooseDataFolder(options.dataDir, env);
+    if (!data.error) data.error = makeFolder(data.path);
+    if (data.error) {
+        err << "stuntdrive: " << *data.error << "\n";
+        return 1;
+    }
+
+    sd::log::setStderrLevel(options.logLevel);
+    sd::log::setFile(data.path / "stuntdrive.log");
+    LogFileGuard closeLog;
+    sd::LogCapture capture;  // what `expect log` searches
+
+    std::unique_ptr<sd::PreferenceStore> store;
+    try {
+        store = sd::PreferenceStore::open(data.path / "prefs.db");
+    } catch (const sd::StoreInUseError& e) {
+        err << "stuntdrive: the saved game " << e.path()
+            << " is in use by another running game; close it first\n";
+        return 3;
+    } catch (const sd::StoreOpenError& e) {
+        err << "stuntdrive: cannot open the saved game: " << e.what() << "\n";
+        return 1;
+    }
+    // Emptied through the open store (which holds the file's lock) rather than by deleting its
+    // files, so a store in use by another game is never removed under it.
+    if (options.fresh) {
+        store->deleteAll();
+        if (store->lastWriteFailed()) {
+            err << "stuntdrive: could not empty the saved game " << store->path() << "\n";
+            return 1;
+        }
+    }
+
+    sd::Engine engine;
+    engine.setPrefs(std::move(store));
+    engine.random().seed(options.seed);
+    engine.setFps(options.fps);
+    if (script) engine.clock().set(kScriptStart);
+    // Events are always kept in memory (scripts look for them); the file only when allowed.
+    engine.service<sd::Analytics>().configure(data.path, !options.noAnalytics);
+    // Play reads the ad simulation's settings from the data folder; scripts set it themselves.
+    if (!script) engine.service<sd::ads::AdSimulation>().configure(data.path);
+    content::registerScenes(engine);
+
+    if (options.scene && engine.buildIndexOf(*options.scene) < 0) {
+        std::string names;
+        for (int i = 0; i < engine.sceneCount(); ++i)
+            names += (i ? ", " : "") + engine.sceneName(i);
+        err << "stuntdrive: --scene " << *options.scene << ": no such scene (the game has " << names
+            << ")\n";
+        return 2;
+    }
+
+    Session session{engine, options, capture, script ? &*script : nullptr, out};
+    switch (choice) {
+        case FrontEndChoice::Window:
+            return windowFrontEnd()(session);
+        case FrontEndChoice::WindowMissing:
+            out << "note: this build has no window front end yet; running the headless demo tour\n";
+            return runHeadless(session);
+        case FrontEndChoice::Headless:
+            break;
+    }
+    return runHeadless(session);
+}
+
+}  // namespace app

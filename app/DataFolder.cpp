@@ -1,0 +1,43 @@
+#include "app/DataFolder.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/base/Log.h"
+
+namespace app {
+
+EnvLookup processEnvironment() {
+    return [](std::string_view name) -> std::optional<std::string> {
+        const char* v = std::getenv(std::string(name).c_str());
+        if (!v) return std::nullopt;
+        return std::string(v);
+    };
+}
+
+DataFolder chooseDataFolder(const std::optional<std::filesystem::path>& fromCommandLine,
+                            const EnvLookup& env) {
+    auto var = [&](std::string_view name) -> std::optional<std::string> {
+        auto v = env(name);
+        if (v && v->empty()) return std::nullopt;
+        return v;
+    };
+    if (fromCommandLine) return {*fromCommandLine, std::nullopt};
+    if (auto v = var("STUNTDRIVE_DATA")) return {*v, std::nullopt};
+    if (auto v = var("XDG_DATA_HOME"))
+        return {std::filesystem::path(*v) / "stuntdrive", std::nullopt};
+    if (auto v = var("HOME"))
+        return {std::filesystem::path(*v) / ".local" / "share" / "stuntdrive", std::nullopt};
+    return {{}, "no data folder: HOME is not set; give one with --data-dir or STUNTDRIVE_DATA"};
+}
+
+std::optional<std::string> makeFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return sd::cat("cannot create the data folder ", folder, ": ", ec.message());
+    if (!std::filesystem::is_directory(folder, ec))
+        return sd::cat("the data folder ", folder, " exists but is not a folder");
+    return std::nullopt;
+}
+
+}  // namespace app

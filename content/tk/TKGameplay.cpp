@@ -1,0 +1,484 @@
+#include "content/tk/TKGameplay.h"
+
+#include <string>
+
+#include "content/tk/Cars.h"
+#include "content/tk/StuntLevels.h"
+#include "content/ui/UiBuilder.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/car/CarComponents.h"
+#include "platform/car/SpeedDisplay.h"
+#include "platform/look/Animation.h"
+#include "platform/look/Animator.h"
+#include "platform/look/Camera.h"
+#include "platform/look/Light.h"
+#include "platform/look/Material.h"
+#include "platform/look/PostProcessVolume.h"
+#include "platform/look/Renderer.h"
+#include "platform/traffic/Traffic.h"
+#include "platform/ui/EventTrigger.h"
+#include "platform/ui/Image.h"
+#include "play/Custom.h"
+#include "play/TK_GameController.h"
+#include "play/levelcomplete.h"
+#include "play/levelfailed.h"
+#include "track/DownForce.h"
+#include "track/GameTriggers.h"
+#include "track/collisiondetection.h"
+#include "track/jump.h"
+#include "track/noscontroller.h"
+
+namespace content {
+
+using sd::Color;
+using sd::GameObject;
+using sd::Quat;
+using sd::Vec2;
+using sd::Vec3;
+using Obj = sd::Ref<GameObject>;
+
+namespace {
+
+constexpr Color kPanel{0.02f, 0.04f, 0.1f, 0.85f};
+constexpr Color kBanner{0.05f, 0.3f, 0.1f, 0.9f};
+constexpr Color kRed{0.45f, 0.05f, 0.05f, 0.9f};
+
+GameObject& at(sd::Scene& s, GameObject* parent, const std::string& name, Vec3 pos, float yaw = 0) {
+    GameObject& g = s.create(name, parent);
+    g.transform().setLocalPosition(pos);
+    g.transform().setLocalRotation(Quat::euler(0, yaw, 0));
+    return g;
+}
+
+void solid(GameObject& g, sd::MeshShape shape, Vec3 size, Color c, bool collide = true) {
+    auto& r = g.addComponent<sd::Renderer>();
+    r.shape = shape;
+    r.size = size;
+    r.setSharedMaterial(std::make_shared<sd::Material>(g.name, c));
+    if (collide) g.addComponent<sd::BoxCollider>().size = size;
+}
+
+// ---- The free-roam map: a square road loop round a lake, used by car attack and the test drive.
+struct FreeRoam {
+    GameObject* root;
+    GameObject* attackStart;
+    GameObject* driveStart;
+    std::vector<Vec3> loop;
+};
+
+FreeRoam buildFreeRoam(sd::Scene& s) {
+    FreeRoam m;
+    GameObject& root = s.create("FreeRoam");
+    m.root = &root;
+    GameObject& ground = at(s, &root, "Ground", {0, -0.5f, 0});
+    solid(ground, sd::MeshShape::Box, {900, 1, 900}, {0.28f, 0.5f, 0.22f});
+    const float half = 200;
+    const float w = 14;
+    for (int i = 0; i < 4; ++i) {
+        bool alongZ = i % 2 == 0;
+        float sign = i < 2 ? 1.0f : -1.0f;
+        Vec3 pos = alongZ ? Vec3{sign * half, 0.05f, 0} : Vec3{0, 0.05f, sign * half};
+        Vec3 size = alongZ ? Vec3{w, 0.1f, 2 * half + w} : Vec3{2 * half + w, 0.1f, w};
+        GameObject& road = at(s, &root, "Road " + std::to_string(i + 1), pos);
+        solid(road, sd::MeshShape::Box, size, {0.2f, 0.2f, 0.23f});
+    }
+    // The lake in the middle: driving into it ends the run.
+    GameObject& lake = at(s, &root, "Lake", {0, -0.3f, 0});
+    lake.tag = "Water";
+    lake.layer = 4;
+    solid(lake, sd::MeshShape::Box, {220, 0.4f, 220}, {0.1f, 0.35f, 0.8f}, false);
+    auto& water = lake.addComponent<sd::BoxCollider>();
+    water.size = {220, 2, 220};
+    water.isTrigger = true;
+    // Blocks of houses outside the loop.
+    for (int i = 0; i < 12; ++i) {
+        float ang = static_cast<float>(i) * 30.0f * sd::kDeg2Rad;
+        Vec3 p{std::cos(ang) * 290, 10, std::sin(ang) * 290};
+        GameObject& house = at(s, &root, "House " + std::to_string(i + 1), p);
+        solid(house, sd::MeshShape::Box, {30, 20, 30}, {0.75f, 0.7f, 0.62f});
+    }
+    // The traffic loop, clockwise, on the right-hand lane.
+    const float lane = half - 3;
+    m.loop = {{lane, 0.5f, -lane}, {lane, 0.5f, 0}, {lane, 0.5f, lane}, {0, 0.5f, lane},
+              {-lane, 0.5f, lane}, {-lane, 0.5f, 0}, {-lane, 0.5f, -lane}, {0, 0.5f, -lane}};
+    m.attackStart = &at(s, &root, "AttackStart", {half, 1.0f, -150}, 0);
+    m.driveStart = &at(s, &root, "DriveStart", {-half, 1.0f, 150}, 180);
+    return m;
+}
+
+// A traffic car in the layout the car-attack hit detector expects.
+GameObject& buildTrafficCar(sd::Scene& s, const std::string& name, Color paint) {
+    GameObject& car = sd::makeTrafficCar(s, name, true);
+    car.layer = s.engine().layer("Traffic AI");
+    car.addComponent<collisiondetection>();
+    GameObject& model = s.create("Model", car);
+    GameObject& body = s.create("Body", model);
+    auto& r = body.addComponent<sd::Renderer>();
+    r.shape = sd::MeshShape::Car;
+    r.size = {1.8f, 1.2f, 4.2f};
+    r.setSharedMaterials({std::make_shared<sd::Material>("Paint", paint),
+                          std::make_shared<sd::Material>("Glass", Color(0.2f, 0.25f, 0.3f)),
+                          std::make_shared<sd::Material>("Trim", Color(0.1f, 0.1f, 0.1f)),
+                          std::make_shared<sd::Material>("Lights", Color(1, 0.9f, 0.6f))});
+    GameObject& smoke = s.create("WreckSmoke", model);
+    smoke.addComponent<sd::Renderer>().shape = sd::MeshShape::Sphere;
+    smoke.setActive(false);
+    const char* parts[] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& w = at(s, &car, parts[i], {i % 2 ? 0.8f : -0.8f, -0.35f, i < 2 ? 1.35f : -1.35f});
+        auto& wr = w.addComponent<sd::Renderer>();
+        wr.shape = sd::MeshShape::Wheel;
+        wr.size = {0.25f, 0.68f, 0.68f};
+    }
+    GameObject& bubble = at(s, &car, "Bubble", {0, 2.2f, 0});
+    GameObject& face = s.create("Angry", bubble);
+    face.addComponent<sd::Renderer>().shape = sd::MeshShape::Sphere;
+    face.setActive(false);
+    return car;
+}
+
+GameObject& trafficSystem(sd::Scene& s, const std::string& name, const std::vector<Vec3>& loop, GameObject& carTmpl,
+                          int count, bool reverse) {
+    GameObject& sys = s.create(name);
+    GameObject& route = s.create("Route", sys);
+    auto& wr = route.addComponent<sd::WaypointRoute>();
+    wr.loop = true;
+    for (size_t i = 0; i < loop.size(); ++i) {
+        Vec3 p = loop[reverse ? loop.size() - 1 - i : i];
+        if (reverse) p = {p.x * 0.95f, p.y, p.z * 0.95f};
+        at(s, &route, "Point " + std::to_string(i), p);
+    }
+    auto& spawner = sys.addComponent<sd::TrafficSpawner>();
+    spawner.carTemplate = Obj(carTmpl);
+    spawner.route = sd::Ref<sd::WaypointRoute>(&wr);
+    spawner.count = count;
+    sys.setActive(false);
+    return sys;
+}
+
+// A drift environment: a closed track of its own, start point as child 0.
+GameObject& buildDriftEnvironment(sd::Scene& s, int index) {
+    static const char* names[] = {"DriftTrack A", "DriftTrack B", "DriftTrack C"};
+    GameObject& env = s.createTemplate(names[index]);
+    float size = 120.0f + 40.0f * static_cast<float>(index);
+    GameObject& start = at(s, &env, "StartPoint", {0, 1.0f, -size * 0.5f + 10}, 90);
+    (void)start;
+    GameObject& pad = at(s, &env, "Asphalt", {0, -0.5f, 0});
+    solid(pad, sd::MeshShape::Box, {size * 2, 1, size * 2},
+          index == 0 ? Color(0.25f, 0.25f, 0.28f) : index == 1 ? Color(0.3f, 0.27f, 0.22f) : Color(0.2f, 0.22f, 0.3f));
+    for (int i = 0; i < 4; ++i) {
+        bool alongZ = i % 2 == 0;
+        float sign = i < 2 ? 1.0f : -1.0f;
+        GameObject& wall = at(s, &env, "Barrier " + std::to_string(i + 1),
+                              alongZ ? Vec3{sign * size, 1, 0} : Vec3{0, 1, sign * size});
+        solid(wall, sd::MeshShape::Box, alongZ ? Vec3{1, 2, size * 2} : Vec3{size * 2, 2, 1}, {0.9f, 0.9f, 0.9f});
+    }
+    GameObject& island = at(s, &env, "Island", {0, 0.5f, 0});
+    solid(island, sd::MeshShape::Cylinder, {size * 0.6f, 1, size * 0.6f}, {0.3f, 0.55f, 0.25f});
+    return env;
+}
+
+// The stunt environment: sky decor around the floating roads.
+GameObject& buildStuntEnvironment(sd::Scene& s) {
+    GameObject& env = s.create("StuntEnvironment");
+    for (int i = 0; i < 16; ++i) {
+        float a = static_cast<float>(i) * 22.5f * sd::kDeg2Rad;
+        float r = 250.0f + static_cast<float>(i % 3) * 80.0f;
+        GameObject& cloud = at(s, &env, "Cloud " + std::to_string(i + 1),
+                               {std::cos(a) * r, 30.0f + static_cast<float>(i % 4) * 15.0f, 400 + std::sin(a) * r});
+        solid(cloud, sd::MeshShape::Sphere, {60, 18, 40}, {0.97f, 0.97f, 1.0f}, false);
+    }
+    env.setActive(false);
+    return env;
+}
+
+}  // namespace
+
+void buildTKGameplay(sd::Scene& s) {
+    sd::Engine& engine = s.engine();
+
+    // ---- Controllers: the level controller starts first, then the run controller. ----------
+    GameObject& gm = s.create("GameManager");
+    auto& gc = gm.addComponent<TK_GameController>();
+    GameObject& runObj = s.create("Custom");
+    auto& run = runObj.addComponent<Custom>();
+
+    // ---- Light, camera, effects. ----------------------------------------------------------
+    GameObject& sun = at(s, nullptr, "Directional Light", {0, 100, 0});
+    sun.transform().setLocalRotation(Quat::euler(50, -30, 0));
+    auto& sunLight = sun.addComponent<sd::Light>();
+    sunLight.lightType = sd::LightType::Directional;
+    sunLight.intensity = 1.1f;
+    GameObject& otherLight = at(s, nullptr, "OtherLight", {0, 80, 0});
+    otherLight.transform().setLocalRotation(Quat::euler(35, 120, 0));
+    auto& fill = otherLight.addComponent<sd::Light>();
+    fill.lightType = sd::LightType::Directional;
+    fill.intensity = 0.35f;
+    GameObject& driftLight = at(s, nullptr, "DriftLight", {0, 60, 0});
+    driftLight.transform().setLocalRotation(Quat::euler(60, 0, 0));
+    auto& dl = driftLight.addComponent<sd::Light>();
+    dl.lightType = sd::LightType::Directional;
+    dl.color = Color(1.0f, 0.85f, 0.7f);
+    driftLight.setActive(false);
+
+    GameObject& cam = at(s, nullptr, "Main Camera", {0, kSkyHeight + 4, -8});
+    cam.tag = "MainCamera";
+    cam.addComponent<sd::Camera>().fieldOfView = 60;
+    cam.addComponent<sd::Animator>();
+    GameObject& post = s.create("PostProcess");
+    post.addComponent<sd::PostProcessVolume>().profile.addChromaticAberration();
+
+    // ---- Environments. -----------------------------------------------------------------
+    FreeRoam map = buildFreeRoam(s);
+    GameObject& stuntEnv = buildStuntEnvironment(s);
+
+    // ---- Cars: ten templates by "carnum", each with its trigger handler. --------------------
+    for (int i = 0; i < 10; ++i) {
+        GameObject& car = buildCarTemplate(s, i, [](GameObject& c) {
+            c.addComponent<GameTriggers>();
+            c.addComponent<jump>();
+        });
+        gc.players.emplace_back(&car);
+    }
+
+    // ---- Stunt levels, drift environments, traffic. ------------------------------------
+    LevelHooks hooks;
+    hooks.downForce = [](GameObject& zone, float g) { zone.addComponent<DownForce>().gravityValue = g; };
+    auto recipes = stuntLevelRecipes();
+    for (size_t i = 0; i < recipes.size(); ++i) {
+        GameObject& level = buildStuntLevel(s, static_cast<int>(i), recipes[i], i + 1 == recipes.size(), hooks);
+        run.Levels.emplace_back(&level);
+    }
+    for (int i = 0; i < 3; ++i) run.driftenvironments.emplace_back(&buildDriftEnvironment(s, i));
+    GameObject& trafficA = buildTrafficCar(s, "TrafficCar A", {0.8f, 0.8f, 0.2f});
+    GameObject& trafficB = buildTrafficCar(s, "TrafficCar B", {0.3f, 0.3f, 0.8f});
+    GameObject& its1 = trafficSystem(s, "TrafficSystem 1", map.loop, trafficA, 8, false);
+    GameObject& its2 = trafficSystem(s, "TrafficSystem 2", map.loop, trafficB, 8, true);
+
+    // The level records of the level controller: one per level the next button can reach.
+    GameObject& slots = s.create("LevelSlots");
+    for (int i = 0; i < 30; ++i) {
+        Level_Data d;
+        GameObject& slot = s.create("Level Slot " + std::to_string(i + 1), slots);
+        d.LevelObject = Obj(slot);
+        d.SpawnPoint = Obj(*map.attackStart);
+        d.Objectives = "Reach the finish";
+        gc.levels.push_back(d);
+    }
+
+    // ---- Sounds. -------------------------------------------------------------------------
+    GameObject& sounds = s.create("Sounds");
+    auto& coinsa = s.create("Coins", sounds).addComponent<sd::AudioSource>();
+    coinsa.playOnAwake = false;
+    auto& positions = s.create("Positions", sounds).addComponent<sd::AudioSource>();
+    positions.playOnAwake = false;
+    run.coinsa = sd::Ref<sd::AudioSource>(&coinsa);
+    run.positions = sd::Ref<sd::AudioSource>(&positions);
+    run.coinssound = sd::AudioClip("coin", 0.4f);
+    run.positionsound = sd::AudioClip("savepoint", 0.8f);
+    run.Explosion = sd::AudioClip("explosion", 1.5f);
+    run.Helicopter = sd::AudioClip("helicopter", 3.0f);
+
+    // ---- The driving interface. ---------------------------------------------------------
+    GameObject& canvas = ui::canvas(s);
+    GameObject& hud = ui::panel(s, canvas, "HUD", Color::clear());
+    GameObject& speed = ui::label(s, hud, "Speed", {780, -470}, {300, 100}, "0", 64).gameObject();
+    speed.tag = "speed";
+    speed.addComponent<sd::SpeedDisplay>();
+    GameObject& levelsText = ui::box(s, hud, "LevelTitle", {0, 470}, {600, 100});
+    ui::label(s, levelsText, "Text", {0, 0}, {600, 100}, "Level 1", 60);
+    levelsText.setActive(false);
+    GameObject& pause = ui::button(s, hud, "Pause", {880, 470}, {120, 100}, "II", &gc, "gamePause").gameObject();
+    GameObject& clock = ui::label(s, hud, "TestDriveClock", {0, 470}, {300, 100}, "00:50", 64).gameObject();
+    clock.setActive(false);
+    run.time = sd::Ref<sd::Text>(clock.getComponent<sd::Text>());
+    GameObject& attacks = ui::box(s, hud, "AttacksLeft", {-780, 470}, {300, 100});
+    auto& attacksLabel = attacks.addComponent<sd::Text>();
+    attacksLabel.fontSize = 56;
+    attacksLabel.raycastTarget = false;
+    GameObject& levelButton = ui::button(s, hud, "Levels", {-880, 340}, {140, 90}, "Menu", &gc, "mainMenu").gameObject();
+    levelButton.setActive(false);
+    GameObject& redeem = ui::button(s, hud, "Redeem", {-880, 220}, {140, 90}, "Car 7", &run, "jump_to").gameObject();
+    redeem.setActive(false);
+    GameObject& respawnButton =
+        ui::button(s, hud, "Respawn", {-880, 100}, {140, 90}, "Respawn", &run, "respawner").gameObject();
+    respawnButton.setActive(false);
+
+    // Driving controls: hidden during the intro.
+    GameObject& controls = ui::panel(s, hud, "Controls", Color::clear());
+    GameObject& buttons = ui::panel(s, controls, "ControlButtons", Color::clear());
+    GameObject& gas = ui::box(s, buttons, "Gas", {820, -300}, {180, 220});
+    gas.addComponent<sd::Image>().color = Color(0.2f, 0.8f, 0.3f, 0.6f);
+    gas.addComponent<sd::GasPedal>();
+    // The boost button: held down it boosts; its gauge is the filled image inside.
+    GameObject& nosHost = s.create("NOSController");
+    auto& nos = nosHost.addComponent<noscontroller>();
+    GameObject& nosButton = ui::box(s, buttons, "NOS", {600, -380}, {170, 170});
+    nosButton.addComponent<sd::Image>().color = Color(0.1f, 0.3f, 0.9f, 0.7f);
+    auto& nosEvents = nosButton.addComponent<sd::EventTrigger>();
+    nosEvents.pointerDown.add(nos, "mouseDown");
+    nosEvents.pointerUp.add(nos, "mouseUp");
+    auto& gauge = ui::image(s, nosButton, "Gauge", {0, 0}, {150, 150}, Color(0.3f, 0.9f, 1.0f, 0.9f));
+    gauge.imageType = sd::ImageType::Filled;
+    gauge.raycastTarget = false;
+    nos._img = Obj(gauge.gameObject());
+    nos.nos_button = Obj(nosButton);
+    nos._rccCam = Obj(cam);
+    nos._gas = Obj(gas);
+    nos.vol = sd::Ref<sd::PostProcessVolume>(post.getComponent<sd::PostProcessVolume>());
+    gc.nosbutton = Obj(nosButton);
+    ui::button(s, buttons, "Steering", {-820, -470}, {160, 70}, "Wheel", &run, "stering_controller");
+    ui::button(s, buttons, "Tilt", {-640, -470}, {160, 70}, "Tilt", &run, "tilt_controller");
+    ui::button(s, buttons, "Arrows", {-460, -470}, {160, 70}, "Arrows", &run, "arrow_controller");
+
+    // Intro overlay of the stunt levels with its skip button.
+    GameObject& intro = ui::panel(s, canvas, "StuntIntro", Color::clear(), false);
+    ui::label(s, intro, "GetReady", {0, 300}, {900, 140}, "Get ready!", 90);
+    auto& skip = ui::button(s, canvas, "SkipIntro", {800, -450}, {260, 100}, "Skip", &run, "skipanimation");
+    skip.gameObject().setActive(false);
+
+    // Banners.
+    GameObject& completeText = ui::box(s, canvas, "LevelCompleteBanner", {0, 200}, {1000, 160});
+    completeText.addComponent<sd::Image>().color = kBanner;
+    ui::label(s, completeText, "Text", {0, 0}, {1000, 160}, "Level Complete!", 90);
+    completeText.setActive(false);
+    GameObject& failedText = ui::box(s, canvas, "LevelFailedBanner", {0, 200}, {1000, 160});
+    failedText.addComponent<sd::Image>().color = kRed;
+    ui::label(s, failedText, "Text", {0, 0}, {1000, 160}, "Level Failed", 90);
+    failedText.setActive(false);
+    GameObject& objective = ui::box(s, canvas, "Objective", {0, 320}, {1400, 140});
+    objective.addComponent<sd::Image>().color = kPanel;
+    GameObject& objectiveInner = ui::box(s, objective, "Inner", {0, 0}, {1400, 140});
+    ui::label(s, objectiveInner, "Text", {0, 0}, {1400, 140}, "", 52);
+    objective.setActive(false);
+    GameObject& infiniteObjective = ui::box(s, canvas, "InfiniteObjective", {0, 320}, {1400, 140});
+    ui::label(s, infiniteObjective, "Text", {0, 0}, {1400, 140}, "Reach the end of the endless track!", 52);
+    infiniteObjective.setActive(false);
+    GameObject& attackDone = ui::box(s, canvas, "AttackComplete", {0, 200}, {1200, 160});
+    ui::label(s, attackDone, "Text", {0, 0}, {1200, 160}, "Attack complete! A new car is yours.", 64);
+    attackDone.setActive(false);
+
+    // The complete dialogue with its panel.
+    GameObject& complete = ui::panel(s, canvas, "LevelComplete", kPanel, false);
+    auto& lc = complete.addComponent<levelcomplete>();
+    ui::label(s, complete, "Title", {0, 380}, {900, 120}, "Level Complete", 90);
+    for (int i = 0; i < 3; ++i) {
+        auto& star = ui::image(s, complete, "Star " + std::to_string(i + 1), {-220.0f + 220.0f * i, 220}, {160, 160},
+                               Color(1, 0.85f, 0.1f));
+        star.gameObject().setActive(false);
+        lc.stars.emplace_back(&star.gameObject());
+    }
+    lc.coinsCollected = sd::Ref<sd::Text>(&ui::label(s, complete, "CoinsCollected", {0, 60}, {800, 90}, "0", 56));
+    lc.levelcomCoins = sd::Ref<sd::Text>(&ui::label(s, complete, "Reward", {0, -40}, {800, 110}, "0", 72));
+    GameObject& rewardCoins = ui::box(s, complete, "RewardCoins", {0, -140}, {600, 80});
+    auto& rewardLabel = ui::label(s, rewardCoins, "Text", {0, 0}, {600, 80}, "", 48);
+    GameObject& rewardGems = ui::box(s, complete, "RewardGems", {0, -210}, {600, 80});
+    auto& gemLabel = ui::label(s, rewardGems, "Text", {0, 0}, {600, 80}, "", 48);
+    ui::button(s, complete, "Next", {360, -380}, {300, 110}, "Next", &gc, "NextBtn");
+    ui::button(s, complete, "Restart", {0, -380}, {300, 110}, "Restart", &gc, "restart");
+    ui::button(s, complete, "MainMenu", {-360, -380}, {300, 110}, "Menu", &gc, "mainMenu");
+    GameObject& doubleCash =
+        ui::button(s, complete, "DoubleCash", {0, -270}, {420, 100}, "Double Cash", &lc, "double_coins").gameObject();
+    GameObject& doubleReward =
+        ui::button(s, complete, "DoubleReward", {600, -270}, {300, 100}, "2x Reward", &gc, "doubleRewardBtn")
+            .gameObject();
+
+    // The failed dialogue with its panel.
+    GameObject& failed = ui::panel(s, canvas, "LevelFailed", kPanel, false);
+    auto& lf = failed.addComponent<levelfailed>();
+    ui::label(s, failed, "Title", {0, 380}, {900, 120}, "Level Failed", 90);
+    lf.levelfailecoins = sd::Ref<sd::Text>(&ui::label(s, failed, "Coins", {0, 100}, {800, 110}, "0", 72));
+    ui::button(s, failed, "DoubleCash", {0, -100}, {420, 100}, "Double Cash", &lf, "double_coins1");
+    ui::button(s, failed, "Skip", {0, -220}, {420, 100}, "Skip Level", &lf, "skip_level");
+    ui::button(s, failed, "Restart", {200, -380}, {300, 110}, "Restart", &gc, "restart");
+    ui::button(s, failed, "MainMenu", {-200, -380}, {300, 110}, "Menu", &gc, "mainMenu");
+
+    // The continue offer: child 0 / child 1 is the countdown label.
+    GameObject& cont = ui::panel(s, canvas, "ContinueOffer", kPanel, false);
+    GameObject& contInner = ui::box(s, cont, "Inner", {0, 0}, {900, 500});
+    ui::label(s, contInner, "Title", {0, 150}, {900, 120}, "Continue?", 80);
+    ui::label(s, contInner, "Countdown", {0, 0}, {300, 160}, "3", 120);
+    ui::button(s, cont, "WatchVideo", {0, -220}, {460, 110}, "Watch a video", &run, "continuead");
+
+    // Drift failure, endless success, pause and loading.
+    GameObject& driftFail = ui::panel(s, canvas, "DriftFailed", kRed, false);
+    ui::label(s, driftFail, "Title", {0, 300}, {900, 120}, "Splash! Run over", 80);
+    ui::button(s, driftFail, "Restart", {200, -300}, {300, 110}, "Restart", &gc, "restart");
+    ui::button(s, driftFail, "MainMenu", {-200, -300}, {300, 110}, "Menu", &gc, "mainMenu");
+    GameObject& infinite = ui::panel(s, canvas, "InfiniteComplete", kBanner, false);
+    auto& anim = infinite.addComponent<sd::Animation>();
+    anim.playAutomatically = false;
+    ui::label(s, infinite, "Title", {0, 200}, {1200, 140}, "Endless track conquered! Car unlocked.", 70);
+    ui::button(s, infinite, "MainMenu", {0, -300}, {320, 110}, "Menu", &gc, "mainMenu");
+    GameObject& pauseMenu = ui::panel(s, canvas, "PauseMenu", kPanel, false);
+    ui::label(s, pauseMenu, "Title", {0, 300}, {900, 120}, "Paused", 90);
+    ui::button(s, pauseMenu, "Resume", {0, 60}, {360, 110}, "Resume", &gc, "resume");
+    ui::button(s, pauseMenu, "Restart", {0, -80}, {360, 110}, "Restart", &gc, "restart");
+    ui::button(s, pauseMenu, "MainMenu", {0, -220}, {360, 110}, "Menu", &gc, "mainMenu");
+    GameObject& loading = ui::panel(s, canvas, "LoadingScreen", Color(0, 0, 0, 1), false);
+    ui::label(s, loading, "Text", {0, 0}, {800, 140}, "Loading...", 80);
+    GameObject& timerBox = ui::box(s, canvas, "LevelTimer", {0, 400}, {300, 90});
+    auto& timerText = ui::label(s, timerBox, "Text", {0, 0}, {300, 90}, "", 60);
+    timerBox.setActive(false);
+    GameObject& objectivePanel = ui::box(s, canvas, "ObjectivePanel", {0, 0}, {1200, 300});
+    auto& objectiveText = ui::label(s, objectivePanel, "Text", {0, 0}, {1200, 300}, "", 56);
+    objectivePanel.setActive(false);
+
+    // ---- Wiring: the level controller. --------------------------------------------------
+    auto& dlg = gc.Game_Elements;
+    dlg.levelCompleteText = Obj(completeText);
+    dlg.LevelComplete = Obj(complete);
+    dlg.levelFailedText = Obj(failedText);
+    dlg.LevelFailed = Obj(failed);
+    dlg.levelCompleteGem = sd::Ref<sd::Text>(&gemLabel);
+    dlg.levelCompleteReward = sd::Ref<sd::Text>(&rewardLabel);
+    dlg.gameCompleteRewardCoinsObj = Obj(rewardCoins);
+    dlg.gameCompleteRewardGemsObj = Obj(rewardGems);
+    dlg.doubleRewardBtn = Obj(doubleReward);
+    dlg.PauseMenu = Obj(pauseMenu);
+    dlg.LoadingScreen = Obj(loading);
+    dlg.Timer = Obj(timerBox);
+    dlg.Timer_txt = sd::Ref<sd::Text>(&timerText);
+    dlg.objectivePanel = Obj(objectivePanel);
+    dlg.objectiveText = sd::Ref<sd::Text>(&objectiveText);
+    gc.MainMenu = Scenes::TK_MainMenu;
+    gc.PreviousScene = Scenes::TK_LevelSelection;
+
+    // ---- Wiring: the run controller. ----------------------------------------------------
+    run.otherlight = Obj(otherLight);
+    run._1stmodelight = Obj(driftLight);
+    run.attackscount = Obj(attacks);
+    run.infiniteObjective = Obj(infiniteObjective);
+    run.objectiveUI = Obj(objective);
+    run.attackcomplUI = Obj(attackDone);
+    run.respawnbutton = Obj(respawnButton);
+    run.continuebutton = Obj(cont);
+    run.infinite_screen = Obj(infinite);
+    run.its1 = Obj(its1);
+    run.its2 = Obj(its2);
+    run.levelfailed1 = Obj(driftFail);
+    run.car_pos = Obj(*map.attackStart);
+    run.env_other_mode = Obj(*map.root);
+    run.env_stunts_mode = Obj(stuntEnv);
+    run.stuntTimer = Obj(intro);
+    run.ControlObject = Obj(controls);
+    run.LevelCompleteDialogue = Obj(complete);
+    run.LevelFailDG = Obj(failed);
+    run.double_cash_btn = Obj(doubleCash);
+    run.dlight = Obj(sun);
+    run.driftsystem = Obj(s.create("DriftSystem"));
+    run.driftsystem->setActive(false);
+    run.controlbuttons = Obj(buttons);
+    run.carpos_1 = Obj(*map.driveStart);
+    run.levelbutton = Obj(levelButton);
+    run.reeedembutton = Obj(redeem);
+    run.levelstext = Obj(levelsText);
+    run.pause_button = Obj(pause);
+    run.animskipbutton = sd::Ref<sd::Button>(&skip);
+    for (int i = 0; i < 3; ++i) run.PolicePositions.emplace_back(&at(s, map.root, "PoliceSpot " + std::to_string(i + 1),
+                                                                      {200.0f * (i - 1), 1, 210}));
+    run.policeCar = Obj(buildTrafficCar(s, "PoliceCar", {0.05f, 0.05f, 0.3f}));
+    (void)engine;
+}
+
+}  // namespace content

@@ -1,0 +1,181 @@
+#include "platform/ads/PrimaryAds.h"
+
+#include "platform/core/Engine.h"
+
+namespace sd::ads {
+
+namespace {
+
+constexpr const char* kNoFill = "No fill.";
+
+// Calls a copy of the slot, so a callback may replace its own slot (or the ad) safely.
+template <class F, class... A>
+void fire(const F& slot, A&&... args) {
+    if (F fn = slot) fn(std::forward<A>(args)...);
+}
+
+}  // namespace
+
+std::span<const std::string_view> enumNames(AdPosition) {
+    static constexpr std::string_view names[] = {"Top",        "Bottom",      "TopLeft", "TopRight",
+                                                 "BottomLeft", "BottomRight", "Center"};
+    return names;
+}
+
+// ---- The network ---------------------------------------------------------------------------
+
+PrimaryAds::PrimaryAds(Engine& engine) : sim_(&engine.service<AdSimulation>()) {}
+
+void PrimaryAds::initialize(std::function<void()> onComplete) {
+    sim_->enter("primary.initialize");
+    ++initializeCalls_;
+    sim_->after(1, [this, onComplete = std::move(onComplete)] {
+        initialized_ = true;
+        fire(onComplete);
+    });
+}
+
+// ---- Interstitials and rewarded ads --------------------------------------------------------
+
+void FullScreenAd::load(std::weak_ptr<FullScreenAd> self, std::string_view op) {
+    sim_->enter(op);
+    if (state_ == State::Destroyed || state_ == State::Showing) return;
+    state_ = State::Loading;
+    AdSimulation* sim = sim_;
+    sim_->after(sim_->loadFrames(), [self = std::move(self), sim] {
+        auto ad = self.lock();
+        if (!ad || ad->state_ != State::Loading) return;
+        if (sim->fill(Network::Primary, ad->format_)) {
+            ad->state_ = State::Loaded;
+            fire(ad->onAdLoaded);
+        } else {
+            ad->state_ = State::Idle;
+            fire(ad->onAdFailedToLoad, std::string(kNoFill));
+        }
+    });
+}
+
+bool FullScreenAd::loaded(std::string_view op) {
+    sim_->enter(op);
+    return state_ == State::Loaded;
+}
+
+void FullScreenAd::showAd(std::weak_ptr<FullScreenAd> self, std::string_view op) {
+    sim_->enter(op);
+    const auto failLater = [&](std::string message) {
+        sim_->after(0, [self, message = std::move(message)] {
+            if (auto ad = self.lock()) fire(ad->onAdFailedToShow, message);
+        });
+    };
+    if (state_ != State::Loaded) {
+        failLater("The ad is not loaded.");
+        return;
+    }
+    const ShowResult planned =
+        sim_->present(Network::Primary, format_, unit_, [self](ShowResult result) {
+            auto ad = self.lock();
+            if (!ad) return;
+            ad->state_ = State::Spent;
+            ad->finished(result);
+            fire(ad->onAdClosed);
+        });
+    if (planned == ShowResult::Failed) {
+        state_ = State::Spent;
+        failLater("The ad could not be shown.");
+        return;
+    }
+    state_ = State::Showing;
+    sim_->after(0, [self] {
+        if (auto ad = self.lock()) fire(ad->onAdOpening);
+    });
+}
+
+std::shared_ptr<InterstitialAd> InterstitialAd::create(Engine& engine, std::string unitId) {
+    return std::shared_ptr<InterstitialAd>(new InterstitialAd(
+        engine.service<AdSimulation>(), std::move(unitId), Format::Interstitial));
+}
+
+void InterstitialAd::loadAd(const AdRequest&) {
+    load(weak_from_this(), "primary.interstitial.load");
+}
+bool InterstitialAd::isLoaded() { return loaded("primary.interstitial.isLoaded"); }
+void InterstitialAd::show() { showAd(weak_from_this(), "primary.interstitial.show"); }
+
+void InterstitialAd::destroy() {
+    sim_->enter("primary.interstitial.destroy");
+    state_ = State::Destroyed;
+}
+
+std::shared_ptr<RewardedAd> RewardedAd::create(Engine& engine, std::string unitId) {
+    return std::shared_ptr<RewardedAd>(
+        new RewardedAd(engine.service<AdSimulation>(), std::move(unitId), Format::Rewarded));
+}
+
+void RewardedAd::loadAd(const AdRequest&) { load(weak_from_this(), "primary.rewarded.load"); }
+bool RewardedAd::isLoaded() { return loaded("primary.rewarded.isLoaded"); }
+void RewardedAd::show() { showAd(weak_from_this(), "primary.rewarded.show"); }
+
+void RewardedAd::finished(ShowResult r) {
+    if (r == ShowResult::Finished) fire(onUserEarnedReward, Reward{});
+}
+
+// ---- Banners -------------------------------------------------------------------------------
+
+std::shared_ptr<BannerView> BannerView::create(Engine& engine, std::string unitId, AdSize size,
+                                               AdPosition position) {
+    return std::shared_ptr<BannerView>(
+        new BannerView(engine.service<AdSimulation>(), std::move(unitId), size, position));
+}
+
+void BannerView::loadAd(const AdRequest&) {
+    sim_->enter("primary.banner.load");
+    if (destroyed_) return;
+    AdSimulation* sim = sim_;
+    sim_->after(sim_->loadFrames(), [self = weak_from_this(), sim] {
+        auto banner = self.lock();
+        if (!banner || banner->destroyed_) return;
+        if (sim->fill(Network::Primary, Format::Banner)) {
+            if (!banner->displayed_) sim->countShown(Network::Primary, Format::Banner);
+            banner->displayed_ = true;
+            fire(banner->onAdLoaded);
+        } else {
+            fire(banner->onAdFailedToLoad, std::string(kNoFill));
+        }
+    });
+}
+
+void BannerView::destroy() {
+    sim_->enter("primary.banner.destroy");
+    destroyed_ = true;
+    displayed_ = false;
+}
+
+// ---- Native ads ----------------------------------------------------------------------------
+
+bool UnifiedNativeAd::registerIconImageGameObject(GameObject& obj) {
+    Engine::current().service<AdSimulation>().enter("primary.native.registerIcon");
+    iconObject_ = Ref<GameObject>(obj);
+    return true;
+}
+
+std::shared_ptr<NativeAdLoader> NativeAdLoader::create(Engine& engine, std::string unitId) {
+    return std::shared_ptr<NativeAdLoader>(
+        new NativeAdLoader(engine.service<AdSimulation>(), std::move(unitId)));
+}
+
+void NativeAdLoader::loadAd(const AdRequest&) {
+    sim_->enter("primary.native.load");
+    AdSimulation* sim = sim_;
+    // The network keeps a loader alive until it has answered, as callers often drop theirs.
+    sim_->after(sim_->loadFrames(), [self = shared_from_this(), sim] {
+        if (sim->fill(Network::Primary, Format::Native)) {
+            sim->countShown(Network::Primary, Format::Native);
+            auto icon = Texture::solid(64, 64, Color(0.95f, 0.55f, 0.1f), "native-ad-icon");
+            fire(self->onNativeAdLoaded, std::make_shared<UnifiedNativeAd>(self->unit_, icon));
+        } else {
+            fire(self->onAdFailedToLoad, std::string(kNoFill));
+        }
+    });
+}
+
+}  // namespace sd::ads

@@ -1,0 +1,21 @@
+#include "platform/car/SpeedDisplay.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/car/CarComponents.h"
+#include "platform/ui/Text.h"
+
+namespace sd {
+
+SD_REGISTER(SpeedDisplay)
+
+void SpeedDisplay::update() {
+    auto* label = getComponent<Text>();
+    if (!label) return;
+    CarController* car = CarController::current();
+    int kmh = car ? static_cast<int>(std::abs(car->speedKmh())) : 0;
+    label->text = std::to_string(kmh);
+}
+
+}  // namespace sd

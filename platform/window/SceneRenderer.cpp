@@ -1,0 +1,708 @@
+#include "platform/window/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/car/CarComponents.h"
+#include "platform/look/Camera.h"
+#include "platform/look/Light.h"
+#include "platform/look/ParticleSystem.h"
+#include "platform/look/PostProcessVolume.h"
+#include "platform/look/QualitySettings.h"
+#include "platform/look/RenderSettings.h"
+#include "platform/look/Renderer.h"
+#include "platform/look/TrailRenderer.h"
+#include "platform/window/MeshBuilder.h"
+
+namespace sd::gfx {
+
+namespace {
+
+constexpr int kMaxDirLights = 2;
+constexpr int kMaxPointLights = 8;
+
+const char* kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMat;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vShadow;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMat * aNormal;
+    vShadow = uShadowMat * w;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kSkyFunction = R"(
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+vec3 skyColor(vec3 d) {
+    if (d.y >= 0.0) return mix(uSkyHorizon, uSkyTop, pow(clamp(d.y, 0.0, 1.0), 0.45));
+    return mix(uSkyHorizon, uSkyGround, pow(clamp(-d.y * 4.0, 0.0, 1.0), 0.5));
+}
+)";
+
+const char* kMeshFsHead = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vShadow;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uAmbient;
+uniform int uDirCount;
+uniform vec3 uDirDir[2];
+uniform vec3 uDirColor[2];
+uniform int uPointCount;
+uniform vec4 uPointPos[8];
+uniform vec3 uPointColor[8];
+uniform vec4 uPointSpot[8];
+uniform vec3 uCamPos;
+uniform float uReflect;
+uniform vec4 uFog;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowOn;
+uniform float uShadowTexel;
+out vec4 fragColor;
+)";
+
+const char* kMeshFsBody = R"(
+float shadowFactor(vec3 n) {
+    if (uShadowOn == 0) return 1.0;
+    vec3 sc = vShadow.xyz / vShadow.w;
+    if (sc.x <= 0.0 || sc.x >= 1.0 || sc.y <= 0.0 || sc.y >= 1.0 || sc.z >= 1.0) return 1.0;
+    float bias = 0.0015;
+    float s = 0.0;
+    s += texture(uShadowMap, vec3(sc.xy + vec2(-0.5, -0.5) * uShadowTexel, sc.z - bias));
+    s += texture(uShadowMap, vec3(sc.xy + vec2(0.5, -0.5) * uShadowTexel, sc.z - bias));
+    s += texture(uShadowMap, vec3(sc.xy + vec2(-0.5, 0.5) * uShadowTexel, sc.z - bias));
+    s += texture(uShadowMap, vec3(sc.xy + vec2(0.5, 0.5) * uShadowTexel, sc.z - bias));
+    return mix(0.35, 1.0, s * 0.25);
+}
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toEye = uCamPos - vWorld;
+    float dist = length(toEye);
+    vec3 v = toEye / max(dist, 1e-4);
+    vec3 diffuse = uAmbient;
+    vec3 specular = vec3(0.0);
+    for (int i = 0; i < uDirCount; ++i) {
+        vec3 l = -uDirDir[i];
+        float s = i == 0 ? shadowFactor(n) : 1.0;
+        float ndl = max(dot(n, l), 0.0);
+        diffuse += uDirColor[i] * ndl * s;
+        vec3 h = normalize(l + v);
+        specular += uDirColor[i] * pow(max(dot(n, h), 0.0), 48.0) * 0.25 * s * step(0.0, ndl);
+    }
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 L = uPointPos[i].xyz - vWorld;
+        float d2 = dot(L, L);
+        float r = uPointPos[i].w;
+        float q = d2 / (r * r);
+        if (q >= 1.0) continue;
+        vec3 l = L * inversesqrt(max(d2, 1e-6));
+        float att = clamp((1.0 - q) * 5.0, 0.0, 1.0) / (1.0 + 25.0 * q);
+        if (uPointSpot[i].w > -1.5) {
+            float c = dot(-l, uPointSpot[i].xyz);
+            att *= smoothstep(uPointSpot[i].w, mix(uPointSpot[i].w, 1.0, 0.2), c);
+        }
+        diffuse += uPointColor[i] * max(dot(n, l), 0.0) * att;
+    }
+    vec3 col = uColor.rgb * diffuse + specular + uEmission;
+    if (uReflect > 0.0) {
+        vec3 r = reflect(-v, n);
+        float fres = 0.04 + 0.2 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
+        col += skyColor(r) * fres * uReflect;
+    }
+    if (uFog.a > 0.0) {
+        float f = exp(-pow(uFog.a * dist, 2.0));
+        col = mix(uFog.rgb, col, f);
+    }
+    fragColor = vec4(col, uColor.a);
+}
+)";
+
+const char* kFullscreenVs = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFsHead = R"(#version 330 core
+in vec2 vUv;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+out vec4 fragColor;
+)";
+
+const char* kSkyFsBody = R"(
+void main() {
+    vec4 p = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
+    vec3 d = normalize(p.xyz / p.w - uCamPos);
+    fragColor = vec4(skyColor(d), 1.0);
+}
+)";
+
+const char* kPostFs = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform float uAberration;
+out vec4 fragColor;
+void main() {
+    vec2 off = (vUv - 0.5) * uAberration * 0.02;
+    float r = texture(uScene, vUv + off).r;
+    vec4 g = texture(uScene, vUv);
+    float b = texture(uScene, vUv - off).b;
+    fragColor = vec4(r, g.g, b, 1.0);
+}
+)";
+
+const char* kShadowVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uLightMvp;
+void main() { gl_Position = uLightMvp * vec4(aPos, 1.0); }
+)";
+
+const char* kShadowFs = R"(#version 330 core
+void main() {}
+)";
+
+const char* kEffectVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kEffectFs = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    float a = 1.0;
+    // Particles are round and soft; trail ribbons (u < 0) are flat.
+    if (vUv.x >= 0.0) {
+        float d = length(vUv - 0.5) * 2.0;
+        a = clamp(1.0 - d, 0.0, 1.0);
+        a *= a;
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+struct GpuMesh {
+    GlVertexArray vao;
+    GlBuffer vbo, ibo;
+    std::vector<MeshPart> parts;
+};
+
+struct EffectVertex {
+    Vec3 pos;
+    Color color;
+    float u, v;
+};
+
+struct DrawItem {
+    MeshShape shape;
+    Mat4 model;
+    std::array<float, 9> normal;
+    bool mirrored;
+    bool castShadows;
+    std::vector<const Material*> materials;
+    float depth;  // distance to the camera, for transparent sorting
+};
+
+struct Pose {
+    Vec3 position;
+    Quat rotation;
+    float fov = 60, nearClip = 0.3f, farClip = 1000;
+    CameraClear clear = CameraClear::Skybox;
+    Color background;
+};
+
+Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
+Vec3 rgbScaled(Color c, float s) { return {c.r * s, c.g * s, c.b * s}; }
+
+void setVec3(GLint loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
+
+}  // namespace
+
+struct SceneRenderer::Impl {
+    GlProgram mesh, sky, post, shadow, effect;
+    struct {
+        GLint model, normalMat, viewProj, shadowMat, color, emission, ambient, dirCount, dirDir, dirColor,
+            pointCount, pointPos, pointColor, pointSpot, camPos, reflect, fog, shadowMap, shadowOn, shadowTexel,
+            skyTop, skyHorizon, skyGround;
+    } mu{};
+    struct {
+        GLint invViewProj, camPos, skyTop, skyHorizon, skyGround;
+    } su{};
+    GLint postScene = -1, postAberration = -1, shadowMvp = -1, effectViewProj = -1;
+    std::map<MeshShape, GpuMesh> meshes;
+    GlVertexArray emptyVao;
+    GlVertexArray effectVao;
+    GlBuffer effectVbo;
+    RenderTarget sceneTarget;
+    GlFramebuffer shadowFbo;
+    GlTexture shadowMap;
+    int shadowSize = 0;
+    TrailSet trails;
+    std::vector<EffectVertex> effectVerts;
+    std::vector<Particle> particles;
+
+    Impl() {
+        std::string skyFn = kSkyFunction;
+        mesh = makeProgram("mesh", kMeshVs, std::string(kMeshFsHead) + skyFn + kMeshFsBody);
+        sky = makeProgram("sky", kFullscreenVs, std::string(kSkyFsHead) + skyFn + kSkyFsBody);
+        post = makeProgram("post", kFullscreenVs, kPostFs);
+        shadow = makeProgram("shadow", kShadowVs, kShadowFs);
+        effect = makeProgram("effect", kEffectVs, kEffectFs);
+        auto m = [this](const char* n) { return glGetUniformLocation(mesh.get(), n); };
+        mu = {m("uModel"),      m("uNormalMat"),   m("uViewProj"),   m("uShadowMat"),   m("uColor"),
+              m("uEmission"),   m("uAmbient"),     m("uDirCount"),   m("uDirDir"),      m("uDirColor"),
+              m("uPointCount"), m("uPointPos"),    m("uPointColor"), m("uPointSpot"),   m("uCamPos"),
+              m("uReflect"),    m("uFog"),         m("uShadowMap"),  m("uShadowOn"),    m("uShadowTexel"),
+              m("uSkyTop"),     m("uSkyHorizon"),  m("uSkyGround")};
+        auto s = [this](const char* n) { return glGetUniformLocation(sky.get(), n); };
+        su = {s("uInvViewProj"), s("uCamPos"), s("uSkyTop"), s("uSkyHorizon"), s("uSkyGround")};
+        postScene = glGetUniformLocation(post.get(), "uScene");
+        postAberration = glGetUniformLocation(post.get(), "uAberration");
+        shadowMvp = glGetUniformLocation(shadow.get(), "uLightMvp");
+        effectViewProj = glGetUniformLocation(effect.get(), "uViewProj");
+
+        for (MeshShape shape : {MeshShape::Box, MeshShape::Cylinder, MeshShape::Wedge, MeshShape::Plane,
+                                MeshShape::Sphere, MeshShape::Car, MeshShape::Wheel}) {
+            MeshData data = buildMesh(shape);
+            GpuMesh g;
+            g.vao = makeVertexArray();
+            g.vbo = makeBuffer();
+            g.ibo = makeBuffer();
+            glBindVertexArray(g.vao.get());
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo.get());
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                         data.vertices.data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo.get());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                         data.indices.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+            g.parts = data.parts;
+            meshes.emplace(shape, std::move(g));
+        }
+        glBindVertexArray(0);
+        emptyVao = makeVertexArray();
+        effectVao = makeVertexArray();
+        effectVbo = makeBuffer();
+        glBindVertexArray(effectVao.get());
+        glBindBuffer(GL_ARRAY_BUFFER, effectVbo.get());
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                              reinterpret_cast<const void*>(offsetof(EffectVertex, color)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                              reinterpret_cast<const void*>(offsetof(EffectVertex, u)));
+        glBindVertexArray(0);
+    }
+
+    void ensureShadowMap(int size) {
+        if (size == shadowSize && shadowMap) return;
+        shadowSize = size;
+        shadowMap = makeTexture();
+        glBindTexture(GL_TEXTURE_2D, shadowMap.get());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        shadowFbo = makeFramebuffer();
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo.get());
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap.get(), 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+};
+
+SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
+SceneRenderer::~SceneRenderer() = default;
+
+namespace {
+
+struct SkyColors {
+    Vec3 top, horizon, ground;
+};
+
+SkyColors skyColors(const RenderSettings& rs) {
+    SkyColors s{{0.36f, 0.56f, 0.86f}, {0.72f, 0.80f, 0.90f}, {0.36f, 0.34f, 0.32f}};
+    MaterialPtr m = rs.skybox();
+    if (!m) return s;
+    float exposure = m->hasProperty("_Exposure") ? m->getFloat("_Exposure") : 1.0f;
+    if (m->hasProperty("_SkyTint") || m->hasProperty("_GroundColor")) {
+        if (m->hasProperty("_SkyTint")) s.top = rgbScaled(m->getColor("_SkyTint"), exposure);
+        if (m->hasProperty("_GroundColor")) s.ground = rgbScaled(m->getColor("_GroundColor"), exposure);
+        // The horizon is the haze between the two, lighter than both.
+        Vec3 mid = (s.top + s.ground) * 0.5f;
+        s.horizon = lerp(mid, Vec3{1, 1, 1} * exposure, 0.35f);
+    } else if (m->hasProperty("_Color")) {
+        Vec3 c = rgbScaled(m->getColor("_Color"), exposure);
+        s = {c, c, c};
+    }
+    return s;
+}
+
+Pose defaultPose() {
+    Pose p;
+    if (CarController* car = CarController::current()) {
+        Transform& t = car->transform();
+        Vec3 back = t.forward();
+        back.y = 0;
+        back = back.sqrLength() > 1e-4f ? back.normalized() : Vec3::forward();
+        p.position = t.position() - back * 7.0f + Vec3{0, 3, 0};
+        p.rotation = Quat::lookRotation(t.position() + Vec3{0, 1, 0} - p.position);
+    } else {
+        p.position = {0, 8, -18};
+        p.rotation = Quat::lookRotation(Vec3{0, 0, 0} - p.position);
+    }
+    return p;
+}
+
+}  // namespace
+
+void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
+    Impl& I = *impl_;
+    stats_ = {};
+    const QualityLevel& q = engine.service<QualitySettings>().current();
+    const RenderSettings& rs = engine.service<RenderSettings>();
+    float scale = std::clamp(q.resolutionScale, 0.25f, 1.0f);
+    int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(out.width()) * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(out.height()) * scale)));
+    I.sceneTarget.resize(w, h, true, q.antiAliasing);
+
+    // ---- What there is to draw --------------------------------------------------------
+    std::vector<DrawItem> items;
+    for (Renderer* r : engine.findObjectsOfType<Renderer>()) {
+        if (!r->isVisible()) continue;
+        Transform& t = r->transform();
+        Vec3 meshScale, offset;
+        fitToRenderer(r->shape, r->size, r->center, meshScale, offset);
+        Mat4 model = Mat4::trs(t.position(), t.rotation(), t.lossyScale()) * Mat4::translation(offset) *
+                     Mat4::scaling(meshScale);
+        DrawItem it{r->shape, model, model.normalMatrix(), model.determinant3() < 0, r->castShadows, {}, 0};
+        for (const MaterialPtr& m : r->sharedMaterials()) it.materials.push_back(m.get());
+        items.push_back(std::move(it));
+    }
+    stats_.renderers = static_cast<int>(items.size());
+
+    struct DirLight {
+        Vec3 dir, color;
+        bool shadows;
+        float strength;
+    };
+    std::vector<DirLight> dirs;
+    struct PointLight {
+        Vec3 pos, color;
+        float range;
+        Vec3 spotDir;
+        float spotCos;
+    };
+    std::vector<PointLight> points;
+    for (Light* l : engine.findObjectsOfType<Light>()) {
+        if (!l->isActiveAndEnabled() || l->intensity <= 0) continue;
+        Vec3 c = rgbScaled(l->color, l->intensity);
+        if (l->lightType == LightType::Directional) {
+            dirs.push_back({l->transform().forward().normalized(), c, l->shadows, c.x + c.y + c.z});
+        } else {
+            float cosHalf = l->lightType == LightType::Spot ? std::cos(l->spotAngle * 0.5f * kDeg2Rad) : -2.0f;
+            points.push_back({l->transform().position(), c, std::max(l->range, 0.01f), l->transform().forward(), cosHalf});
+        }
+    }
+    // The shadow caster goes first; then the brightest.
+    std::stable_sort(dirs.begin(), dirs.end(), [](const DirLight& a, const DirLight& b) {
+        if (a.shadows != b.shadows) return a.shadows;
+        return a.strength > b.strength;
+    });
+    if (dirs.size() > kMaxDirLights) dirs.resize(kMaxDirLights);
+
+    std::vector<Pose> poses;
+    for (Camera* c : Camera::allCameras(engine)) {
+        if (!c->gameObject().activeInHierarchy()) continue;
+        Transform& t = c->transform();
+        poses.push_back({t.position(), t.rotation(), c->fieldOfView, c->nearClip, c->farClip, c->clearFlags,
+                         c->backgroundColor});
+    }
+    if (poses.empty()) poses.push_back(defaultPose());
+
+    SkyColors sky = skyColors(rs);
+    const Fog& fog = rs.fog();
+    I.trails.update(engine);
+    float aspect = static_cast<float>(w) / static_cast<float>(h);
+
+    // ---- Shadows of the main directional light, for the last (topmost) camera ----------
+    Mat4 shadowMat;
+    bool shadowOn = false;
+    const Pose& mainPose = poses.back();
+    if (q.shadows && !dirs.empty() && dirs[0].shadows && q.shadowResolution > 0) {
+        I.ensureShadowMap(std::clamp(q.shadowResolution, 256, 4096));
+        float reach = std::max(q.shadowDistance, 10.0f);
+        float radius = reach * 0.5f;
+        Vec3 center = mainPose.position + (mainPose.rotation * Vec3::forward()) * radius;
+        Vec3 ldir = dirs[0].dir;
+        Quat lrot = Quat::lookRotation(ldir, std::fabs(ldir.y) > 0.95f ? Vec3::forward() : Vec3::up());
+        Mat4 lview = Mat4::view(center - ldir * (radius * 3), lrot);
+        Mat4 lproj = Mat4::orthographic(-radius, radius, -radius, radius, 0.1f, radius * 6);
+        Mat4 lvp = lproj * lview;
+        glBindFramebuffer(GL_FRAMEBUFFER, I.shadowFbo.get());
+        glViewport(0, 0, I.shadowSize, I.shadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);
+        glUseProgram(I.shadow.get());
+        for (const DrawItem& it : items) {
+            if (!it.castShadows || it.shape == MeshShape::Plane) continue;
+            const GpuMesh& gm = I.meshes.at(it.shape);
+            glBindVertexArray(gm.vao.get());
+            Mat4 mvp = lvp * it.model;
+            glUniformMatrix4fv(I.shadowMvp, 1, GL_FALSE, mvp.data());
+            const MeshPart& last = gm.parts.back();
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(last.firstIndex + last.indexCount), GL_UNSIGNED_INT,
+                           nullptr);
+            ++stats_.drawCalls;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        Mat4 bias = Mat4::translation({0.5f, 0.5f, 0.5f}) * Mat4::scaling({0.5f, 0.5f, 0.5f});
+        shadowMat = bias * lvp;
+        shadowOn = true;
+        stats_.shadows = true;
+    }
+
+    // ---- The cameras, lowest depth first -------------------------------------------------
+    I.sceneTarget.bind();
+    glClearColor(0, 0, 0, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const Pose& pose : poses) {
+        float nearZ = std::max(pose.nearClip, 0.01f), farZ = std::max(pose.farClip, nearZ + 1);
+        Mat4 view = Mat4::view(pose.position, pose.rotation);
+        Mat4 proj = Mat4::perspective(std::clamp(pose.fov, 1.0f, 179.0f), aspect, nearZ, farZ);
+        Mat4 vp = proj * view;
+        glDepthMask(GL_TRUE);
+        if (pose.clear == CameraClear::SolidColor) {
+            glClearColor(pose.background.r, pose.background.g, pose.background.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        if (pose.clear == CameraClear::Skybox) {
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glUseProgram(I.sky.get());
+            Mat4 inv = (proj * Mat4::view({0, 0, 0}, pose.rotation)).inverse();
+            glUniformMatrix4fv(I.su.invViewProj, 1, GL_FALSE, inv.data());
+            glUniform3f(I.su.camPos, 0, 0, 0);
+            setVec3(I.su.skyTop, sky.top);
+            setVec3(I.su.skyHorizon, sky.horizon);
+            setVec3(I.su.skyGround, sky.ground);
+            glBindVertexArray(I.emptyVao.get());
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++stats_.drawCalls;
+        }
+
+        // Lights and frame-wide values.
+        glUseProgram(I.mesh.get());
+        glUniformMatrix4fv(I.mu.viewProj, 1, GL_FALSE, vp.data());
+        glUniformMatrix4fv(I.mu.shadowMat, 1, GL_FALSE, shadowMat.data());
+        setVec3(I.mu.ambient, rgb(rs.ambientLight()));
+        setVec3(I.mu.camPos, pose.position);
+        setVec3(I.mu.skyTop, sky.top);
+        setVec3(I.mu.skyHorizon, sky.horizon);
+        setVec3(I.mu.skyGround, sky.ground);
+        glUniform1f(I.mu.reflect, rs.reflectionIntensity());
+        glUniform4f(I.mu.fog, fog.color.r, fog.color.g, fog.color.b, fog.enabled ? std::max(fog.density, 0.0f) : 0.0f);
+        glUniform1i(I.mu.dirCount, static_cast<GLint>(dirs.size()));
+        for (size_t i = 0; i < dirs.size(); ++i) {
+            glUniform3f(I.mu.dirDir + static_cast<GLint>(i), dirs[i].dir.x, dirs[i].dir.y, dirs[i].dir.z);
+            glUniform3f(I.mu.dirColor + static_cast<GLint>(i), dirs[i].color.x, dirs[i].color.y, dirs[i].color.z);
+        }
+        std::vector<PointLight> near = points;
+        std::sort(near.begin(), near.end(), [&](const PointLight& a, const PointLight& b) {
+            return distance(a.pos, pose.position) - a.range < distance(b.pos, pose.position) - b.range;
+        });
+        if (near.size() > kMaxPointLights) near.resize(kMaxPointLights);
+        glUniform1i(I.mu.pointCount, static_cast<GLint>(near.size()));
+        for (size_t i = 0; i < near.size(); ++i) {
+            GLint k = static_cast<GLint>(i);
+            glUniform4f(I.mu.pointPos + k, near[i].pos.x, near[i].pos.y, near[i].pos.z, near[i].range);
+            glUniform3f(I.mu.pointColor + k, near[i].color.x, near[i].color.y, near[i].color.z);
+            glUniform4f(I.mu.pointSpot + k, near[i].spotDir.x, near[i].spotDir.y, near[i].spotDir.z, near[i].spotCos);
+        }
+        glUniform1i(I.mu.shadowOn, shadowOn && &pose == &mainPose ? 1 : 0);
+        glUniform1f(I.mu.shadowTexel, I.shadowSize > 0 ? 1.0f / static_cast<float>(I.shadowSize) : 0.0f);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowOn ? I.shadowMap.get() : 0);
+        glUniform1i(I.mu.shadowMap, 1);
+        glActiveTexture(GL_TEXTURE0);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+
+        // Opaque parts first, in shape order (fewer vertex array switches), then the
+        // see-through ones far to near.
+        struct PartDraw {
+            const DrawItem* item;
+            size_t part;
+            const Material* mat;
+            float depth;
+        };
+        std::vector<PartDraw> opaque, clear;
+        for (const DrawItem& it : items) {
+            const GpuMesh& gm = I.meshes.at(it.shape);
+            Vec3 c{it.model.at(0, 3), it.model.at(1, 3), it.model.at(2, 3)};
+            float d = distance(c, pose.position);
+            if (d > farZ * 1.5f + 50) continue;
+            for (size_t p = 0; p < gm.parts.size(); ++p) {
+                const Material* m = it.materials.empty() ? nullptr : it.materials[std::min(p, it.materials.size() - 1)];
+                if (!m) continue;
+                Color col = m->hasProperty("_Color") ? m->getColor("_Color") : Color::white();
+                (col.a < 0.995f ? clear : opaque).push_back({&it, p, m, d});
+            }
+        }
+        std::stable_sort(opaque.begin(), opaque.end(),
+                         [](const PartDraw& a, const PartDraw& b) { return a.item->shape < b.item->shape; });
+        std::sort(clear.begin(), clear.end(), [](const PartDraw& a, const PartDraw& b) { return a.depth > b.depth; });
+
+        auto drawPart = [&](const PartDraw& pd, MeshShape& bound) {
+            const DrawItem& it = *pd.item;
+            const GpuMesh& gm = I.meshes.at(it.shape);
+            if (bound != it.shape) {
+                glBindVertexArray(gm.vao.get());
+                bound = it.shape;
+            }
+            // The view mirrors z (a left-handed world in OpenGL's right-handed eye space), so faces
+            // wound outward by the right-hand rule show clockwise; a mirrored object flips that.
+            glFrontFace(it.mirrored ? GL_CCW : GL_CW);
+            glUniformMatrix4fv(I.mu.model, 1, GL_FALSE, it.model.data());
+            glUniformMatrix3fv(I.mu.normalMat, 1, GL_FALSE, it.normal.data());
+            Color col = pd.mat->hasProperty("_Color") ? pd.mat->getColor("_Color") : Color::white();
+            Color em = pd.mat->getColor("_EmissionColor");
+            glUniform4f(I.mu.color, col.r, col.g, col.b, col.a);
+            glUniform3f(I.mu.emission, em.r, em.g, em.b);
+            const MeshPart& part = gm.parts[pd.part];
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(part.firstIndex) * sizeof(uint32_t)));
+            ++stats_.drawCalls;
+        };
+        MeshShape bound = static_cast<MeshShape>(-1);
+        glDisable(GL_BLEND);
+        // Planes are seen from both sides (a flat quad has no back to hide).
+        for (const PartDraw& pd : opaque) {
+            if (pd.item->shape == MeshShape::Plane) glDisable(GL_CULL_FACE);
+            drawPart(pd, bound);
+            if (pd.item->shape == MeshShape::Plane) glEnable(GL_CULL_FACE);
+        }
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const PartDraw& pd : clear) drawPart(pd, bound);
+        glFrontFace(GL_CCW);
+
+        // ---- Trails and particles --------------------------------------------------------
+        I.effectVerts.clear();
+        const double now = engine.time().time;
+        for (TrailRenderer* tr : engine.findObjectsOfType<TrailRenderer>()) {
+            const TrailHistory* hist = I.trails.find(*tr);
+            if (!hist || hist->points().size() < 2) continue;
+            const auto& pts = hist->points();
+            float life = std::max(tr->time, 0.01f);
+            auto side = [&](size_t i) {
+                Vec3 a = pts[i > 0 ? i - 1 : i].position, b = pts[i + 1 < pts.size() ? i + 1 : i].position;
+                Vec3 s = cross(b - a, pose.position - pts[i].position).normalized();
+                return s * (tr->width * 0.5f);
+            };
+            for (size_t i = 0; i + 1 < pts.size(); ++i) {
+                float a0 = 1 - static_cast<float>((now - pts[i].time) / life);
+                float a1 = 1 - static_cast<float>((now - pts[i + 1].time) / life);
+                Color c0 = tr->color, c1 = tr->color;
+                c0.a *= std::clamp(a0, 0.0f, 1.0f);
+                c1.a *= std::clamp(a1, 0.0f, 1.0f);
+                Vec3 s0 = side(i), s1 = side(i + 1);
+                Vec3 p0 = pts[i].position, p1 = pts[i + 1].position;
+                EffectVertex q0{p0 - s0, c0, -1, 0}, q1{p0 + s0, c0, -1, 0}, q2{p1 + s1, c1, -1, 0},
+                    q3{p1 - s1, c1, -1, 0};
+                I.effectVerts.insert(I.effectVerts.end(), {q0, q1, q2, q0, q2, q3});
+            }
+        }
+        I.particles.clear();
+        for (ParticleSystem* ps : engine.findObjectsOfType<ParticleSystem>()) burstParticles(*ps, now, I.particles);
+        stats_.particles = static_cast<int>(I.particles.size());
+        Vec3 camRight = pose.rotation * Vec3::right(), camUp = pose.rotation * Vec3::up();
+        for (const Particle& p : I.particles) {
+            Vec3 r = camRight * (p.size * 0.5f), u = camUp * (p.size * 0.5f);
+            EffectVertex a{p.position - r - u, p.color, 0, 0}, b{p.position + r - u, p.color, 1, 0},
+                c{p.position + r + u, p.color, 1, 1}, d{p.position - r + u, p.color, 0, 1};
+            I.effectVerts.insert(I.effectVerts.end(), {a, b, c, a, c, d});
+        }
+        if (!I.effectVerts.empty()) {
+            glDisable(GL_CULL_FACE);
+            glUseProgram(I.effect.get());
+            glUniformMatrix4fv(I.effectViewProj, 1, GL_FALSE, vp.data());
+            glBindVertexArray(I.effectVao.get());
+            glBindBuffer(GL_ARRAY_BUFFER, I.effectVbo.get());
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(I.effectVerts.size() * sizeof(EffectVertex)),
+                         I.effectVerts.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(I.effectVerts.size()));
+            ++stats_.drawCalls;
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    I.sceneTarget.resolve();
+
+    // ---- Post effect and scaling to the window ---------------------------------------------
+    float aberration = PostProcessVolume::chromaticAberrationAmount(engine);
+    stats_.chromaticAberration = aberration;
+    out.bind();
+    glUseProgram(I.post.get());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, I.sceneTarget.texture());
+    glUniform1i(I.postScene, 0);
+    glUniform1f(I.postAberration, aberration);
+    glBindVertexArray(I.emptyVao.get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+}
+
+}  // namespace sd::gfx

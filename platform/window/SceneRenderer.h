@@ -1,0 +1,49 @@
+#pragma once
+// Draws the 3D scene of the loaded scenes: every visible renderer's generated mesh with its
+// materials' "_Color" and "_EmissionColor", directional, point and spot lights, the ambient
+// colour, fog, a sky gradient from the skybox material, shadows of the main directional light
+// when the quality level allows them, trails and particle bursts, and the chromatic
+// aberration of the post-processing volumes. Cameras are drawn in order of depth; without
+// any, a default view looks at the current car (or the origin).
+//
+// The quality level chooses the cost: the fraction of the resolution drawn, multisampling,
+// and shadows with their reach and map size.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/window/Effects.h"
+#include "platform/window/Gl.h"
+#include "platform/window/Mat4.h"
+
+namespace sd::gfx {
+
+class SceneRenderer {
+  public:
+    // Needs the current OpenGL context; throws std::runtime_error when a shader fails.
+    SceneRenderer();
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Draws the scene into OUT (the full window size).
+    void render(Engine& engine, const RenderTarget& out);
+
+    // Counters of the last frame, for the benchmark and tests.
+    struct Stats {
+        int drawCalls = 0;
+        int renderers = 0;
+        int particles = 0;
+        bool shadows = false;
+        float chromaticAberration = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    Stats stats_;
+};
+
+}  // namespace sd::gfx

@@ -1,0 +1,20 @@
+#include "play/Timer.h"
+
+#include <cmath>
+
+#include "platform/base/Log.h"
+#include "play/Show.h"
+
+SD_REGISTER(Timer)
+
+void Timer::countdownimer() {
+    if (counttimer >= 0) {
+        const int m = static_cast<int>(std::floor(counttimer / 60));
+        const int s = static_cast<int>(std::floor(std::fmod(counttimer, 60.0f)));
+        tk::setLabel(UITimer, sd::cat(m, ":", s));
+        counttimer -= 1;
+        invoke("countdownimer", 1.0f);
+    } else {
+        tk::setLabel(UITimer, "GameOver...!");
+    }
+}

@@ -1,0 +1,47 @@
+#include "play/levelcomplete.h"
+
+#include "platform/prefs/PreferenceStore.h"
+#include "play/Custom.h"
+#include "play/Show.h"
+#include "play/Singletons.h"
+#include "play/Wallet.h"
+
+SD_REGISTER(levelcomplete)
+
+void levelcomplete::start() {
+    instance = sd::Ref<levelcomplete>(this);
+    // Pays only once the run controller's complete sequence has run.
+    if (Custom* game = Custom::instance.get(); game && game->wing) levelcompletefunc();
+}
+
+void levelcomplete::showStars(size_t count) {
+    for (size_t i = 0; i < count && i < stars.size(); ++i) tk::setActive(stars[i], true);
+}
+
+void levelcomplete::levelcompletefunc() {
+    sd::PreferenceStore& prefs = engine().prefs();
+    const int collected = prefs.getInt("coinscount");
+    tk::setLabel(coinsCollected, std::to_string(collected));
+    levelreward = engine().random().range(1000, 1500);
+    const int respawnsUsed = prefs.getInt("failtime");
+    if (respawnsUsed == 0) {
+        if (collected != 0)
+            levelreward = tk::multiplyAmounts(levelreward, collected, "levelreward");
+        showStars(3);
+    } else {
+        if (collected != 0)
+            levelreward = tk::multiplyAmounts(levelreward, collected / 2, "levelreward");
+        showStars(respawnsUsed == 1 ? 2 : 1);
+    }
+    const int coins = tk::addAmounts(prefs.getInt("coins"), levelreward, "coins");
+    prefs.setInt("coins", tk::addAmounts(coins, collected, "coins"));
+    tk::setLabel(levelcomCoins, std::to_string(levelreward));
+}
+
+void levelcomplete::double_coins() { tk::requestRewardVideo(engine(), "Double Cash"); }
+
+void levelcomplete::double_cash() {
+    sd::PreferenceStore& prefs = engine().prefs();
+    prefs.setInt("coins", tk::addAmounts(prefs.getInt("coins"), levelreward, "coins"));
+    tk::setLabel(levelcomCoins, std::to_string(tk::multiplyAmounts(levelreward, 2, "levelreward")));
+}

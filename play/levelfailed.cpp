@@ -1,0 +1,33 @@
+#include "play/levelfailed.h"
+
+#include "platform/prefs/PreferenceStore.h"
+#include "play/Show.h"
+#include "play/Singletons.h"
+#include "play/TK_GameController.h"
+#include "play/Wallet.h"
+
+SD_REGISTER(levelfailed)
+
+void levelfailed::levelfailed1() {
+    sd::PreferenceStore& prefs = engine().prefs();
+    const int collected = prefs.getInt("coinscount");
+    prefs.setInt("coins", tk::addAmounts(prefs.getInt("coins"), collected, "coins"));
+    tk::setLabel(levelfailecoins, std::to_string(collected));
+}
+
+void levelfailed::double_coins1() { tk::requestRewardVideo(engine(), "Double_Cash"); }
+
+void levelfailed::double_failed() {
+    sd::PreferenceStore& prefs = engine().prefs();
+    const int collected = prefs.getInt("coinscount");
+    prefs.setInt("coins", tk::addAmounts(prefs.getInt("coins"), collected, "coins"));
+    tk::setLabel(levelfailecoins, std::to_string(tk::multiplyAmounts(collected, 2, "coinscount")));
+}
+
+void levelfailed::skip_level() { tk::requestRewardVideo(engine(), "Skip_Level"); }
+
+void levelfailed::level_skip() {
+    sd::PreferenceStore& prefs = engine().prefs();
+    prefs.setInt("stuntLevels", tk::addAmounts(prefs.getInt("stuntLevels"), 1, "stuntLevels"));
+    if (TK_GameController* gc = TK_GameController::instance.get()) gc->restart();
+}

@@ -1,0 +1,77 @@
+// Car, ad and analytics commands: what they check before the run and how they report.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "Fixture.h"
+#include "app/Commands.h"
+#include "app/ScenarioRunner.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/base/Log.h"
+
+using namespace app;
+
+namespace {
+RunSummary run(fixture::World& w, const char* text, std::string& output) {
+    auto parsed = parseScript(text, allCommands());
+    EXPECT_FALSE(parsed.error) << parsed.error->line << ": " << parsed.error->reason;
+    sd::LogCapture log;
+    std::ostringstream out;
+    RunSummary s = runScript(w.engine, parsed.script, log, out);
+    output = out.str();
+    return s;
+}
+}  // namespace
+
+TEST(DriveCommands, PlaceAndLocateObjects) {
+    fixture::World w;
+    std::string out;
+    RunSummary s = run(w, R"(teleport "Garage/Spot A" 10 0 -5 90
+expect near @Garage.levels[0].spawn 10 0 -5 0.01
+expect near "Garage/Spot A" 0 0 0 1
+teleport Canvas/Missing 1 2 3
+expect speed >= 0
+drive 1 0 0.5
+autopilot 5
+)",
+                       out);
+    EXPECT_EQ(s.passed, 1) << out;
+    EXPECT_EQ(s.failed, 5) << out;
+    EXPECT_NE(out.find("expected: within 1 of (0, 0, 0)"), std::string::npos) << out;
+    EXPECT_NE(out.find("found:    no current car"), std::string::npos) << out;
+    EXPECT_NE(out.find("there is no current car to drive"), std::string::npos) << out;
+    sd::Vec3 yawed = w.engine.find("Garage/Spot A")->transform().eulerAngles();
+    EXPECT_NEAR(yawed.y, 90, 1e-3);
+}
+
+TEST(AdCommands, EventsAreFoundByExactName) {
+    fixture::World w;
+    w.engine.service<sd::Analytics>().report("StuntStart1");
+    std::string out;
+    RunSummary s =
+        run(w,
+            "expect event StuntStart1\nexpect event StuntStart\nexpect no-event freemode\n"
+            "expect no-event StuntStart1\nexpect ad shown interstitial 0\n",
+            out);
+    EXPECT_EQ(s.passed, 3) << out;
+    EXPECT_EQ(s.failed, 2) << out;
+    EXPECT_NE(out.find("StuntStart1"), std::string::npos);
+}
+
+TEST(DriveAndAdCommands, ArgumentsAreCheckedBeforeTheRun) {
+    for (const char* line :
+         {"drive 2 0 1", "drive 1 0 0", "drive 1 0 1 brake", "autopilot Route 5 6",
+          "autopilot Route x", "teleport Car 1 2", "expect speed == 5", "expect near Car 1 2 3 -1",
+          "ad fill tertiary banner on", "ad fill primary billboard on", "ad next primary won",
+          "ad error", "expect ad shown poster 1", "expect event"}) {
+        auto r = parseScript(line, allCommands());
+        EXPECT_TRUE(r.error) << line;
+    }
+    for (const char* line : {"drive -1 0.5 2 handbrake", "autopilot", "autopilot 30",
+                             "autopilot Route", "autopilot \"Route A\" 60", "teleport Car 1 2 3 45",
+                             "expect speed > 100", "ad fill primary banner off",
+                             "ad next secondary skipped", "expect event \"Valid SDK\""}) {
+        auto r = parseScript(line, allCommands());
+        EXPECT_FALSE(r.error) << line << ": " << r.error->reason;
+    }
+}

@@ -1,0 +1,3 @@
+#include "track/DownForce.h"
+
+SD_REGISTER(DownForce)

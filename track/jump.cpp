@@ -1,0 +1,52 @@
+#include "track/jump.h"
+
+#include "platform/base/Log.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "play/Custom.h"
+
+SD_REGISTER(jump)
+
+void jump::start() { onetime = true; }
+
+sd::GameObject* jump::currentRamp() {
+    Custom* game = Custom::instance.get();
+    if (!game) return nullptr;
+    const int index = engine().prefs().getInt("stuntLevels");
+    auto warnOnce = [this](std::string text) {
+        if (text == lastWarning_) return;
+        sd::logWarning(text);
+        lastWarning_ = std::move(text);
+    };
+    if (index < 0 || static_cast<size_t>(index) >= game->Levels.size() || !game->Levels[index]) {
+        warnOnce(sd::cat("jump: no stunt level template at index ", index, " (",
+                         game->Levels.size(), " levels); no slow motion"));
+        return nullptr;
+    }
+    sd::GameObject& level = *game->Levels[index];
+    const std::string mission = sd::cat("Mission ", index);
+    sd::GameObject* ramp = level.findChild(mission + "/ramp");
+    if (!ramp) {
+        warnOnce(
+            sd::cat("jump: \"", level.name, "\" has no \"", mission, "/ramp\"; no slow motion"));
+        return nullptr;
+    }
+    lastWarning_.clear();
+    return ramp;
+}
+
+void jump::update() {
+    sd::GameObject* ramp = currentRamp();
+    if (!ramp) return;
+    distance = ramp->transform().position().y - transform().position().y;
+    if (distance >= kDropForSlowMotion && onetime) {
+        engine().time().timeScale = kSlowTimeScale;
+        onetime = false;
+        startSequence(slowMotion());
+    }
+}
+
+sd::Sequence jump::slowMotion() {
+    co_await sd::WaitSeconds{kSlowSeconds};
+    engine().time().timeScale = 1;
+    onetime = true;
+}

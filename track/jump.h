@@ -1,0 +1,33 @@
+#pragma once
+// Slow motion on the stunt levels. Sits on the player car: every frame it measures how far the
+// car is below the current level's ramp (the stunt level template's "Mission N"/"ramp"), and
+// once the car is 40 units or more below it the game runs at half speed for 3 s of game time
+// (6 s of real time). It fires again at once if the car is still that far below.
+#include <string>
+
+#include "platform/core/Engine.h"
+
+class jump : public sd::Behaviour {
+    SD_COMPONENT(jump, sd::Behaviour)
+  public:
+    float distance = 0;    // the ramp's height minus the car's height, every frame
+    bool onetime = false;  // the slow motion may start
+
+    void start() override;
+    void update() override;
+
+    static void describe(sd::Describe<jump>& d) {
+        d.field("distance", &jump::distance).field("onetime", &jump::onetime);
+    }
+
+  private:
+    static constexpr float kDropForSlowMotion = 40.0f;
+    static constexpr float kSlowTimeScale = 0.5f;
+    static constexpr float kSlowSeconds = 3.0f;  // game time
+
+    // The ramp of the stunt level stored under "stuntLevels", or null (warned once per cause).
+    sd::GameObject* currentRamp();
+    sd::Sequence slowMotion();
+
+    std::string lastWarning_;
+};
