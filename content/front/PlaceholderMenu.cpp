@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/front/AdMediator.h"
 #include "content/ui/UiBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -57,6 +58,7 @@ void PlaceholderMenu::refresh() {
 }
 
 void buildPlaceholderSplash(sd::Scene& s) {
+    addAdMediator(s);
     sd::GameObject& root = s.create("Splash");
     root.addComponent<PlaceholderSplash>();
     sd::GameObject& c = ui::canvas(s);
@@ -65,6 +67,7 @@ void buildPlaceholderSplash(sd::Scene& s) {
 }
 
 void buildPlaceholderMainMenu(sd::Scene& s) {
+    addAdMediator(s);
     sd::GameObject& root = s.create("MainMenu");
     auto& menu = root.addComponent<PlaceholderMenu>();
     sd::GameObject& c = ui::canvas(s);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/front/AdMediator.h"
 #include "content/tk/Cars.h"
 #include "content/tk/StuntLevels.h"
 #include "content/ui/UiBuilder.h"
@@ -196,6 +197,8 @@ GameObject& buildStuntEnvironment(sd::Scene& s) {
 
 void buildTKGameplay(sd::Scene& s) {
     sd::Engine& engine = s.engine();
+
+    addAdMediator(s);
 
     // ---- Controllers: the level controller starts first, then the run controller. ----------
     GameObject& gm = s.create("GameManager");

@@ -95,8 +95,17 @@ PreferenceStore& Engine::prefs() {
 
 void Engine::setPrefs(std::unique_ptr<PreferenceStore> store) { prefs_ = std::move(store); }
 
+namespace {
+struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+};
+}  // namespace
+
 template <class F>
 void Engine::guarded(const Behaviour& b, const char* what, F&& f) {
+    DepthGuard depth(callbackDepth_);
     try {
         f();
     } catch (const std::exception& e) {
@@ -249,6 +258,7 @@ bool Engine::callOperation(Component& target, std::string_view op, const Value& 
         logError(cat(target.type().name, " on \"", target.gameObject().path(), "\" has no operation ", op));
         return false;
     }
+    DepthGuard depth(callbackDepth_);
     try {
         info->call(target, arg);
     } catch (const std::exception& e) {
@@ -466,7 +476,7 @@ void Engine::loadScene(int index) {
         logError(cat("scene index ", index, " cannot be loaded: the build list has ", sceneCount(), " scenes"));
         return;
     }
-    if (inFrame_) pendingLoad_ = index;
+    if (inFrame_ || callbackDepth_ > 0) pendingLoad_ = index;
     else applyLoad(index);
 }
 

@@ -85,7 +85,10 @@ public:
     int sceneCount() const { return static_cast<int>(buildList_.size()); }
     std::string sceneName(int buildIndex) const;
     int buildIndexOf(std::string_view name) const;
-    // Loads at the end of the current frame (or at once when called outside a frame).
+    // Loads at the end of the current frame. Called from outside any frame and outside
+    // component code (a tool, a test, the start-up), it loads at once; asked by component
+    // code between frames (a button the runner pressed), it waits for the next frame's end,
+    // so the caller is never destroyed under its own feet.
     void loadScene(std::string_view name);
     void loadScene(int buildIndex);
     std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name);
@@ -205,6 +208,7 @@ private:
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
     bool inFrame_ = false;
     bool suspended_ = false;
+    int callbackDepth_ = 0;  // > 0 while component code runs (callbacks, operations)
 
     std::vector<Behaviour*> behaviours_;  // all registered, creation order
     std::vector<Behaviour*> updaters_, lateUpdaters_, fixedUpdaters_;

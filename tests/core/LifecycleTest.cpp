@@ -340,3 +340,29 @@ TEST_F(Fixture, ResetDestroysPersistentObjectsAndStartsTheClockOver) {
     engine.loadScene(0);
     EXPECT_NE(engine.find("Root"), nullptr);
 }
+
+namespace {
+class Loader : public Behaviour {
+    SD_COMPONENT(Loader, Behaviour)
+public:
+    std::string after;
+    static void describe(Describe<Loader>& d) { d.op("Go", &Loader::Go); }
+    void Go() {
+        engine().loadScene("B");
+        after = name();  // still safe: the load waits for the end of a frame
+    }
+};
+SD_REGISTER(Loader)
+}  // namespace
+
+TEST_F(Fixture, ALoadAskedByComponentCodeBetweenFramesWaitsForTheNextFrameEnd) {
+    engine.registerScene("A", [](Scene& s) { s.create("A").addComponent<Loader>(); });
+    engine.registerScene("B", [](Scene& s) { s.create("B"); });
+    engine.loadScene("A");
+    auto* loader = engine.findObjectOfType<Loader>();
+    ASSERT_TRUE(engine.callOperation(*loader, "Go"));
+    EXPECT_EQ(loader->after, "A");
+    EXPECT_EQ(engine.activeSceneName(), "A");
+    engine.frame();
+    EXPECT_EQ(engine.activeSceneName(), "B");
+}

@@ -215,6 +215,7 @@ TEST_F(CarTriggers, WaterEndsTheRun) {
     load();
     enter(volume("Lake", "Water"));
     EXPECT_EQ(prefs().getInt("carnum"), 5);
+    engine.frame();  // a load asked for by a callback applies at the end of the frame
     EXPECT_EQ(engine.activeSceneName(), "TK_MainMenu");
 
     // Other modes: the car is hidden, the game stops and the drift-fail panel shows.
