@@ -16,7 +16,7 @@ namespace app {
 
 namespace {
 
-constexpr double kSecondsPerStop = 3.0;  // how long the tour watches each scene
+constexpr double kSecondsPerStop = 5.0;  // how long the tour watches each scene
 constexpr double kIntroSeconds = 6.0;    // a level's intro before the car is released
 constexpr float kDriveTimeout = 45.0f;   // game seconds the autopilot may drive
 constexpr const char* kGameplayScene = "TK_Gameplay";
@@ -61,6 +61,14 @@ class Tour {
         stamp() << (r.finished ? "route done" : "autopilot stopped") << " after "
                 << std::setprecision(1) << r.seconds << " s of game time" << std::setprecision(2)
                 << "\n";
+        if (sd::CarController* after = sd::CarController::current()) {
+            const sd::GameObject& g = after->gameObject();
+            sd::Vec3 p = g.transform().position();
+            stamp() << g.name << (g.activeInHierarchy() ? " at (" : " (now inactive) at (")
+                    << std::setprecision(1) << p.x << ", " << p.y << ", " << p.z << "), "
+                    << after->speedKmh() << " km/h, time scale " << engine_.time().timeScale
+                    << std::setprecision(2) << "\n";
+        }
         watch(kSecondsPerStop);
     }
 

@@ -11,7 +11,12 @@ void jump::start() { onetime = true; }
 sd::GameObject* jump::currentRamp() {
     Custom* game = Custom::instance.get();
     if (!game) return nullptr;
-    const int index = engine().prefs().getInt("stuntLevels");
+    // Only the stunt modes play a stunt level: elsewhere (car attack, test drive, drift) the
+    // car drives far below every ramp and would run in slow motion for good. The endless run
+    // plays its own track whatever level is stored.
+    const int modes = engine().prefs().getInt("modes");
+    if (modes != 1 && modes != 3) return nullptr;
+    const int index = modes == 3 ? game->stuntLevels : engine().prefs().getInt("stuntLevels");
     auto warnOnce = [this](std::string text) {
         if (text == lastWarning_) return;
         sd::logWarning(text);

@@ -81,6 +81,10 @@ void Engine::reset() {
     suspended_ = false;
 }
 
+bool Engine::covered() const {
+    return std::any_of(systems_.begin(), systems_.end(), [](System* s) { return s->suspendsGame(); });
+}
+
 Engine& Engine::current() {
     if (!current_) throw std::logic_error("no Engine exists");
     return *current_;
@@ -118,7 +122,7 @@ void Engine::guarded(const Behaviour& b, const char* what, F&& f) {
 // ---- Frame ---------------------------------------------------------------------------------
 
 void Engine::frame(float dt) {
-    suspended_ = std::any_of(systems_.begin(), systems_.end(), [](System* s) { return s->suspendsGame(); });
+    suspended_ = covered();
     if (suspended_) {
         time_.unscaledDeltaTime = dt;
         time_.deltaTime = 0;

@@ -62,6 +62,8 @@ public:
     void runSeconds(double s);
     // True when the last frame was suspended by a System (see System::suspendsGame).
     bool suspended() const { return suspended_; }
+    // True while a System covers the game right now (its buttons cannot be reached).
+    bool covered() const;
     void setFps(int fps) { fps_ = fps > 0 ? fps : 60; }
     int fps() const { return fps_; }
     Time& time() { return time_; }

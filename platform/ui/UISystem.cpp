@@ -105,16 +105,17 @@ std::optional<UISystem::Hit> UISystem::hitTest(Vec2 p) const {
     return std::nullopt;
 }
 
-bool UISystem::click(Button& button) { return button.press(); }
+// While something covers the game (a full-screen ad) its elements cannot be reached.
+bool UISystem::click(Button& button) { return !engine_.covered() && button.press(); }
 
 bool UISystem::setToggle(Toggle& toggle, bool on) {
-    if (!toggle.isInteractable()) return false;
+    if (engine_.covered() || !toggle.isInteractable()) return false;
     toggle.setIsOn(on);
     return true;
 }
 
 bool UISystem::setSlider(Slider& slider, float value) {
-    if (!slider.isInteractable()) return false;
+    if (engine_.covered() || !slider.isInteractable()) return false;
     slider.setValue(value);
     return true;
 }
@@ -159,6 +160,10 @@ void UISystem::handle(const Event& e) {
 }
 
 void UISystem::processPending() {
+    if (engine_.covered()) {
+        queue_.clear();  // taps on a covered game land on the cover, not on the game
+        return;
+    }
     // Handlers may queue more events; those run in this pass too, in order.
     for (size_t i = 0; i < queue_.size(); ++i) {
         Event e = queue_[i];

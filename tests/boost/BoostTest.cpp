@@ -257,6 +257,7 @@ class RampFixture : public ::testing::Test {
         ramp = &scene.create("ramp", mission);
         custom->Levels.emplace_back(&level);
         engine.prefs().setInt("stuntLevels", 1);
+        engine.prefs().setInt("modes", 1);
 
         car = &scene.create("Car0(Clone)");
         ramper = &car->addComponent<jump>();
@@ -311,6 +312,27 @@ TEST_F(RampFixture, StillFarBelowWhenTheSlowMotionEndsFiresAgainAtOnce) {
     engine.frame();
     EXPECT_FLOAT_EQ(engine.time().timeScale, 0.5f);
     EXPECT_FALSE(ramper->onetime);
+}
+
+TEST_F(RampFixture, OnlyTheStuntModesSlowDownAndTheEndlessRunUsesItsOwnTrack) {
+    struct Case {
+        int modes;
+        int playing;  // the run controller's level in play
+        bool slows;
+    };
+    for (Case c : {Case{2, 1, false}, Case{4, 1, false}, Case{5, 1, false}, Case{3, 1, true}, Case{3, 0, false}}) {
+        SCOPED_TRACE(c.modes);
+        engine.time().timeScale = 1;
+        engine.prefs().setInt("modes", c.modes);
+        engine.prefs().setInt("stuntLevels", 0);  // the stored level has no ramp
+        custom->stuntLevels = c.playing;
+        ramper->stopAllSequences();
+        ramper->onetime = true;
+        car->transform().setPosition({0, 5, 0});
+        rampAt(100);
+        engine.frame();
+        EXPECT_FLOAT_EQ(engine.time().timeScale, c.slows ? 0.5f : 1.0f);
+    }
 }
 
 TEST_F(RampFixture, MissingLevelOrRampWarnsOnceAndLeavesTheSpeedAlone) {

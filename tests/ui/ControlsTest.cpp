@@ -104,3 +104,27 @@ TEST_F(UiFixture, HeldSliderFollowsTheMouse) {
     engine.runFrames(2);
     EXPECT_NEAR(s.value(), 0.9f, 1e-5f) << "released: the slider stays";
 }
+
+namespace {
+struct Cover : sd::System {
+    explicit Cover(sd::Engine&) {}
+    bool up = false;
+    bool suspendsGame() const override { return up; }
+};
+}  // namespace
+
+TEST_F(UiFixture, ACoveredGameTakesNoClicksOrTaps) {
+    int clicks = 0;
+    auto& b = button("Play", canvasObj, {0, 0}, {200, 100}, clicks);
+    auto& cover = engine.service<Cover>();
+    cover.up = true;
+    EXPECT_FALSE(ui.click(b));
+    ui.tap(centre(b));
+    ui.processPending();
+    engine.frame();
+    cover.up = false;
+    engine.frame();
+    EXPECT_EQ(clicks, 0) << "a tap on the cover must not reach the game after it closes";
+    EXPECT_TRUE(ui.click(b));
+    EXPECT_EQ(clicks, 1);
+}
