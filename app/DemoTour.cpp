@@ -11,6 +11,9 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Device.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
 
 namespace app {
 
@@ -70,6 +73,33 @@ class Tour {
                     << std::setprecision(2) << "\n";
         }
         watch(kSecondsPerStop);
+        reportResult();
+    }
+
+    // Presses a button the way a player's tap would; false when there is none to press.
+    bool press(const std::string& path) {
+        sd::GameObject* g = engine_.find(path);
+        sd::Button* b = g ? g->getComponent<sd::Button>() : nullptr;
+        if (!b || !engine_.service<sd::UISystem>().click(*b)) return false;
+        stamp() << "press " << path << "\n";
+        watch(0.5);
+        return true;
+    }
+
+    // The result panel of a stunt level, as the player sees it.
+    void reportResult() {
+        sd::GameObject* panel = engine_.find("Canvas/LevelComplete");
+        if (panel) {
+            int stars = 0;
+            for (int i = 1; i <= 3; ++i)
+                if (sd::GameObject* s = panel->findChild(sd::cat("Star ", i)); s && s->activeSelf()) ++stars;
+            stamp() << "level complete: " << stars << (stars == 1 ? " star" : " stars") << ", "
+                    << label(*panel, "CoinsCollected") << " coins picked up, reward "
+                    << label(*panel, "Reward") << ", wallet " << engine_.prefs().getInt("coins") << " coins\n";
+            if (press("Canvas/LevelComplete/Next")) stamp() << "next: stunt level " << engine_.prefs().getInt("stuntLevels") + 1 << "\n";
+        } else if (engine_.find("Canvas/LevelFailed")) {
+            stamp() << "level failed\n";
+        }
     }
 
     bool visited(const std::string& name) const { return visited_.count(name) > 0; }
@@ -80,6 +110,12 @@ class Tour {
     }
 
   private:
+    static std::string label(sd::GameObject& panel, const char* child) {
+        sd::GameObject* g = panel.findChild(child);
+        sd::Text* t = g ? g->getComponent<sd::Text>() : nullptr;
+        return t ? t->text : "?";
+    }
+
     std::string contents() const {
         sd::Scene* s = engine_.activeScene();
         if (!s || s->roots().empty()) return "empty";
@@ -121,6 +157,8 @@ int runDemoTour(sd::Engine& engine, std::ostream& out,
         engine.loadScene(0);
     tour.noteScene();
     tour.watch(kSecondsPerStop);
+    // From the main menu, start stunt level 1 as a player would.
+    if (tour.press("Canvas/PlayStunt") || tour.press("MainMenu/Canvas/PlayStunt")) tour.noteScene();
     tour.driveIfPossible();
 
     // Then every scene the game did not reach on its own, in build-list order.

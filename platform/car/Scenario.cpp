@@ -52,7 +52,8 @@ AutopilotResult autopilot(Engine& engine, std::string_view path, float timeoutSe
     const double start = engine.time().time;
     double budget = timeoutSeconds * kMaxUnscaledPerGameSecond + 1;
     double step = 1.0 / engine.fps();
-    for (double t = 0; t < budget && ref && !ref->finished; t += step) {
+    // The drive also ends when the car leaves play (hidden at a finish, off in a menu).
+    for (double t = 0; t < budget && ref && !ref->finished && ref->gameObject().activeInHierarchy(); t += step) {
         if (engine.time().time - start >= timeoutSeconds) break;
         engine.frame();
     }
