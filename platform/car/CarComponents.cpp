@@ -82,8 +82,7 @@ CarController* CarController::current() {
 
 Rigidbody* CarController::rigidbody() const { return getComponent<Rigidbody>(); }
 
-void CarController::awake() {
-    GameObject& go = gameObject();
+void ensureCarBody(GameObject& go, const car::VehicleLayout& layout, bool chassis) {
     if (!go.getComponent<Rigidbody>()) {
         auto& rb = go.addComponent<Rigidbody>();
         rb.setMass(layout.mass);
@@ -91,13 +90,15 @@ void CarController::awake() {
         rb.setDrag(0.02f);
         rb.setAngularDrag(0.1f);
     }
-    if (!go.getComponentInChildren<Collider>(true)) {
+    if (chassis && !go.getComponentInChildren<Collider>(true)) {
         auto& box = go.addComponent<BoxCollider>();
         const btVector3& h = layout.chassisHalfExtents;
         box.size = Vec3(h.x(), h.y(), h.z()) * 2.0f;
         box.refresh();
     }
 }
+
+void CarController::awake() { ensureCarBody(gameObject(), layout, true); }
 
 void CarController::onEnable() {
     engine().service<CarSystem>().current_ = Ref<CarController>(this);

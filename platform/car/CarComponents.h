@@ -32,6 +32,10 @@ car::DriverInput mobileInput(car::MobileControl mode, const RawCarControls& raw,
 
 class GasPedal;
 
+// Gives a car object what every car needs and the scene did not give it: a body with LAYOUT's
+// mass and centre of mass, and a chassis box when it has no collider (CHASSIS set).
+void ensureCarBody(GameObject& car, const car::VehicleLayout& layout, bool chassis);
+
 // Per-engine state of the car package: the global settings, the raw controls, the gas pedals
 // on screen and the current car (the one enabled last).
 class CarSystem {

@@ -43,13 +43,7 @@ void SimpleCar::describe(Describe<SimpleCar>& d) {
 
 void SimpleCar::awake() {
     GameObject& go = gameObject();
-    if (!go.getComponent<Rigidbody>()) {
-        auto& rb = go.addComponent<Rigidbody>();
-        rb.setMass(layout.mass);
-        rb.setCenterOfMass(fromBt(layout.centerOfMass));
-        rb.setDrag(0.02f);
-        rb.setAngularDrag(0.1f);
-    }
+    ensureCarBody(go, layout, false);
     body_ = Ref<Rigidbody>(go.getComponent<Rigidbody>());
     antiRoll_ = Ref<AntiRollBar>(go.getComponent<AntiRollBar>());
 }
@@ -242,16 +236,7 @@ void TrafficSpawner::update() {
 GameObject& makeTrafficCar(Scene& scene, const std::string& name, bool asTemplate) {
     GameObject& go = asTemplate ? scene.createTemplate(name) : scene.create(name);
     go.tag = "TrafficCar";
-    car::VehicleLayout layout;
-    auto& rb = go.addComponent<Rigidbody>();
-    rb.setMass(layout.mass);
-    rb.setCenterOfMass(fromBt(layout.centerOfMass));
-    rb.setDrag(0.02f);
-    rb.setAngularDrag(0.1f);
-    auto& box = go.addComponent<BoxCollider>();
-    const btVector3& h = layout.chassisHalfExtents;
-    box.size = Vec3(h.x(), h.y(), h.z()) * 2.0f;
-    box.refresh();
+    ensureCarBody(go, car::VehicleLayout{}, true);
     go.addComponent<SimpleCar>();
     go.addComponent<AntiRollBar>();
     go.addComponent<TrafficAI>();
