@@ -148,6 +148,7 @@ int runApp(std::span<const std::string_view> args, std::ostream& out, std::ostre
             << ")\n";
         return 2;
     }
+    if (options.scene) content::prepareDirectStart(engine, *options.scene);
 
     Session session{engine, options, capture, script ? &*script : nullptr, out};
     switch (choice) {

@@ -5,6 +5,7 @@
 #include "content/front/PlaceholderMenu.h"
 #include "content/tk/TKGameplay.h"
 #include "platform/core/Engine.h"
+#include "platform/prefs/PreferenceStore.h"
 
 namespace content {
 
@@ -19,6 +20,14 @@ void registerScenes(sd::Engine& engine) {
     engine.registerScene("TK_MainMenu", buildPlaceholderMainMenu);
     for (const char* name : {"TK_PlayerSelection", "TK_LevelSelection"}) engine.registerScene(name, placeholder);
     engine.registerScene("TK_Gameplay", buildTKGameplay);
+}
+
+void prepareDirectStart(sd::Engine& engine, std::string_view scene) {
+    if (scene != "TK_Gameplay") return;
+    auto& prefs = engine.prefs();
+    if (!prefs.hasKey("modes")) prefs.setInt("modes", 1);
+    if (!prefs.hasKey("stuntLevels")) prefs.setInt("stuntLevels", 0);
+    if (prefs.getInt("carsattack") <= 0) prefs.setInt("carsattack", 20);
 }
 
 }  // namespace content
