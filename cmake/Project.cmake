@@ -3,6 +3,11 @@
 # Warnings are errors in project code; third-party headers come in as SYSTEM.
 function(sd_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(SD_SANITIZE)
+    # The sanitizers' instrumentation makes GCC 12 report std::variant copies as maybe
+    # uninitialized (a known false positive); keep it a warning there.
+    target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized)
+  endif()
 endfunction()
 
 # sd_library(NAME [DEPS ...]): a static library of every .cpp below the calling folder.
