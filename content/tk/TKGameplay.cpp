@@ -15,6 +15,7 @@
 #include "platform/look/Light.h"
 #include "platform/look/Material.h"
 #include "platform/look/PostProcessVolume.h"
+#include "platform/look/RenderSettings.h"
 #include "platform/look/Renderer.h"
 #include "platform/traffic/Traffic.h"
 #include "platform/ui/EventTrigger.h"
@@ -224,6 +225,15 @@ void buildTKGameplay(sd::Scene& s) {
     dl.color = Color(1.0f, 0.85f, 0.7f);
     driftLight.setActive(false);
 
+    // Roads in the sky: a blue sky all round, paler towards the ground far below.
+    auto& look = engine.service<sd::RenderSettings>();
+    auto sky = std::make_shared<sd::Material>("Sky");
+    sky->setColor("_SkyTint", Color(0.35f, 0.6f, 0.95f));
+    sky->setColor("_GroundColor", Color(0.7f, 0.82f, 0.96f));
+    sky->setFloat("_Exposure", 1.1f);
+    look.setSkybox(sky);
+    look.setAmbientLight(Color(197 / 255.0f, 197 / 255.0f, 197 / 255.0f, 0));
+
     GameObject& cam = at(s, nullptr, "Main Camera", {0, kSkyHeight + 4, -8});
     cam.tag = "MainCamera";
     cam.addComponent<sd::Camera>().fieldOfView = 60;
@@ -288,6 +298,7 @@ void buildTKGameplay(sd::Scene& s) {
     GameObject& speed = ui::label(s, hud, "Speed", {780, -470}, {300, 100}, "0", 64).gameObject();
     speed.tag = "speed";
     speed.addComponent<sd::SpeedDisplay>();
+    ui::label(s, hud, "SpeedUnit", {780, -520}, {300, 50}, "km/h", 32);
     GameObject& levelsText = ui::box(s, hud, "LevelTitle", {0, 470}, {600, 100});
     ui::label(s, levelsText, "Text", {0, 0}, {600, 100}, "Level 1", 60);
     levelsText.setActive(false);
@@ -313,6 +324,7 @@ void buildTKGameplay(sd::Scene& s) {
     GameObject& gas = ui::box(s, buttons, "Gas", {820, -300}, {180, 220});
     gas.addComponent<sd::Image>().color = Color(0.2f, 0.8f, 0.3f, 0.6f);
     gas.addComponent<sd::GasPedal>();
+    ui::label(s, gas, "Text", {0, 0}, {180, 80}, "GAS", 44);
     // The boost button: held down it boosts; its gauge is the filled image inside.
     GameObject& nosHost = s.create("NOSController");
     auto& nos = nosHost.addComponent<noscontroller>();
@@ -324,6 +336,7 @@ void buildTKGameplay(sd::Scene& s) {
     auto& gauge = ui::image(s, nosButton, "Gauge", {0, 0}, {150, 150}, Color(0.3f, 0.9f, 1.0f, 0.9f));
     gauge.imageType = sd::ImageType::Filled;
     gauge.raycastTarget = false;
+    ui::label(s, nosButton, "Text", {0, 0}, {150, 80}, "NOS", 44);
     nos._img = Obj(gauge.gameObject());
     nos.nos_button = Obj(nosButton);
     nos._rccCam = Obj(cam);
@@ -481,7 +494,6 @@ void buildTKGameplay(sd::Scene& s) {
     for (int i = 0; i < 3; ++i) run.PolicePositions.emplace_back(&at(s, map.root, "PoliceSpot " + std::to_string(i + 1),
                                                                       {200.0f * (i - 1), 1, 210}));
     run.policeCar = Obj(buildTrafficCar(s, "PoliceCar", {0.05f, 0.05f, 0.3f}));
-    (void)engine;
 }
 
 }  // namespace content

@@ -33,6 +33,7 @@ sd::Text& label(sd::Scene& s, sd::GameObject& parent, const std::string& name, s
     t.text = text;
     t.fontSize = fontSize;
     t.color = color;
+    t.alignment = sd::TextAnchor::MiddleCenter;
     t.raycastTarget = false;
     return t;
 }
