@@ -381,20 +381,22 @@ void AdCalls::RewardVideo(std::string _reward) {
             RewardUser();
             return;
         }
+        // The flag is set once the show call has returned: a show that raised an error started
+        // no video, and the caller must not take it for one.
         if (IsValidDevice()) {
             auto& secondary = engine().service<sd::ads::SecondaryAds>();
             if (secondary.isReady(myPlacementId)) {
-                isadactivated(true);
                 secondary.show(myPlacementId);
-            } else if (rewardedAd && rewardedAd->isLoaded()) {
                 isadactivated(true);
+            } else if (rewardedAd && rewardedAd->isLoaded()) {
                 rewardedAd->show();
+                isadactivated(true);
             }
             return;
         }
         if (rewardedAd && rewardedAd->isLoaded()) {
-            isadactivated(true);
             rewardedAd->show();
+            isadactivated(true);
         } else {
             CreateAndLoadRewardedAd();
         }
@@ -493,12 +495,14 @@ void AdCalls::HandleUserEarnedReward(const sd::ads::Reward&) { RewardUser(); }
 void AdCalls::HandleRewardedAdClosed() { CreateAndLoadRewardedAd(); }
 void AdCalls::HandleRewardedAdFailedToLoad(const std::string&) {}
 
-void AdCalls::OnUnityAdsDidFinish(const std::string&, ShowResult result) {
+void AdCalls::OnUnityAdsDidFinish(const std::string& placementId, ShowResult result) {
     if (result == ShowResult::Failed) {
         sd::logWarning("The ad did not finish due to an error.");
         return;
     }
-    if (result == ShowResult::Finished && isreward) {
+    // Only a finished rewarded video pays. An interstitial of the same network that finishes
+    // while a rewarded request is still pending (one that found no video to show) pays nothing.
+    if (result == ShowResult::Finished && isreward && placementId == myPlacementId) {
         isreward = false;
         RewardUser();
     }

@@ -8,6 +8,7 @@
 #include "play/Custom.h"
 #include "play/Show.h"
 #include "play/Singletons.h"
+#include "play/Wallet.h"
 #include "state/TK_SaveData.h"
 
 SD_REGISTER(TK_GameController)
@@ -129,7 +130,7 @@ void TK_GameController::levelCompleted() {
     checkLevelReward();
     TK_SaveData& save = TK_SaveData::Instance();
     if (save.Level() == save.CurrentLevel && playableLevels >= save.Level())
-        save.Level(save.Level() + 1);
+        save.Level(tk::addAmounts(save.Level(), 1, "Level"));
     tk::setActive(Game_Elements.levelCompleteText, true);
     LevelCompleteEvent.invoke();
     startSequence(completeSequence());
@@ -158,7 +159,7 @@ void TK_GameController::checkLevelReward() {
         tk::setActive(ui.gameCompleteRewardCoinsObj, false);
     } else {
         tk::setLabel(ui.levelCompleteReward, std::to_string(level->coinReward));
-        save.Coins(save.Coins() + level->coinReward);
+        save.Coins(tk::addAmounts(save.Coins(), level->coinReward, "coins"));
     }
     if (level->gemReward <= 0) {
         tk::setActive(ui.gameCompleteRewardGemsObj, false);
@@ -167,7 +168,7 @@ void TK_GameController::checkLevelReward() {
     // Without the gem label there is no gem reward.
     if (ui.levelCompleteGem) {
         tk::setLabel(ui.levelCompleteGem, std::to_string(level->gemReward));
-        save.Gems(save.Gems() + level->gemReward);
+        save.Gems(tk::addAmounts(save.Gems(), level->gemReward, "gems"));
     }
 }
 
@@ -176,14 +177,14 @@ void TK_GameController::doubleTheReward() {
     if (!level) return;
     TK_SaveData& save = TK_SaveData::Instance();
     // The record keeps the doubled values for the rest of the scene.
-    level->coinReward *= 2;
-    level->gemReward *= 2;
+    level->coinReward = tk::multiplyAmounts(level->coinReward, 2, "coinReward");
+    level->gemReward = tk::multiplyAmounts(level->gemReward, 2, "gemReward");
     tk::setLabel(Game_Elements.levelCompleteReward, std::to_string(level->coinReward));
-    save.Coins(save.Coins() + level->coinReward / 2);
+    save.Coins(tk::addAmounts(save.Coins(), level->coinReward / 2, "coins"));
     // As with the reward itself, no gems are granted without the gem label.
     if (Game_Elements.levelCompleteGem) {
         tk::setLabel(Game_Elements.levelCompleteGem, std::to_string(level->gemReward));
-        save.Gems(save.Gems() + level->gemReward / 2);
+        save.Gems(tk::addAmounts(save.Gems(), level->gemReward / 2, "gems"));
     }
     tk::setActive(Game_Elements.doubleRewardBtn, false);
 }

@@ -473,6 +473,25 @@ TEST_F(Mediator, SecondaryVideoPaysOnlyWhenFinished) {
     EXPECT_EQ(sim.shown(Network::Primary, Format::Rewarded), 0);
 }
 
+TEST_F(Mediator, AFinishedSecondaryInterstitialPaysNoPendingReward) {
+    sim.setFill(Network::Secondary, Format::Rewarded, false);
+    sim.setFill(Network::Primary, Format::Rewarded, false);
+    sim.setFill(Network::Primary, Format::Interstitial, false);
+    AdCalls& ads = boot();
+    std::vector<std::string> raised;
+    auto token = AdCalls::add_OnRewardCompleted([&](const std::string& t) { raised.push_back(t); });
+    ads.RewardVideo("CASH 1000");  // no video anywhere: the request stays pending
+    ASSERT_FALSE(AdCalls::isadactivated());
+    ASSERT_TRUE(ads.isreward);
+    ads.Unity_Admob();
+    ASSERT_EQ(sim.shown(Network::Secondary, Format::Interstitial), 1);
+    watch();
+    EXPECT_EQ(coins(), 0);
+    EXPECT_TRUE(raised.empty());
+    EXPECT_TRUE(ads.isreward) << "still pending for a rewarded video";
+    AdCalls::remove_OnRewardCompleted(token);
+}
+
 TEST_F(Mediator, PrimaryVideoIsTheFallbackAndPaysTheLatestTag) {
     sim.setFill(Network::Secondary, Format::Rewarded, false);
     AdCalls& ads = boot();
@@ -654,6 +673,7 @@ TEST_F(Mediator, NetworkErrorsAreCaughtReportedAndLogged) {
         const char* operation;  // the network call that fails
         std::function<void(AdCalls&)> request;
         std::string event;
+        bool rewarded = false;  // a rewarded request: no video started, so the flag stays clear
     };
     const std::vector<Case> cases = {
         {"primary.banner.destroy", [](AdCalls& a) { a.RemoveBanner(); },
@@ -668,24 +688,29 @@ TEST_F(Mediator, NetworkErrorsAreCaughtReportedAndLogged) {
         {"secondary.show", [](AdCalls& a) { a.UnityInterstitial1(); },
          "UnityInterstitial network down"},
         {"secondary.isReady", [](AdCalls& a) { a.RewardVideo("CASH 1000"); },
-         "RewardVideo network down"},
+         "RewardVideo network down", true},
+        {"secondary.show", [](AdCalls& a) { a.RewardVideo("CASH 1000"); },
+         "RewardVideo network down", true},
         {"primary.rewarded.show",
          [this](AdCalls& a) {
              sim.setFill(Network::Secondary, Format::Rewarded, false);
              a.RewardVideo("CASH 1000");
              sim.setFill(Network::Secondary, Format::Rewarded, true);
          },
-         "RewardVideo network down"},
+         "RewardVideo network down", true},
     };
     AdCalls& ads = boot();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.event);
+        SCOPED_TRACE(cat(c.operation, " -> ", c.event));
         settle();
         ASSERT_FALSE(sim.showing());
         LogCapture log;
         const size_t before = analytics.count(c.event);
         sim.failNextCall(c.operation, "network down");
         c.request(ads);
+        if (c.rewarded) {
+            EXPECT_FALSE(AdCalls::isadactivated()) << "a failed show started no video";
+        }
         EXPECT_EQ(analytics.count(c.event), before + 1);
         EXPECT_TRUE(log.contains(c.event));
         watch();  // the game goes on

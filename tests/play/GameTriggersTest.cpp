@@ -72,6 +72,32 @@ TEST_F(CarTriggers, AFourthFallOnASolidObstacleFailsAtOnce) {
     EXPECT_TRUE(object("LevelFailDG").activeSelf());
 }
 
+// The endless run's respawn button spends respawns even past the budget; a fall after that
+// still ends the run the way a fall with no respawn left does.
+TEST_F(CarTriggers, AFallAfterTheButtonOverspentTheBudgetEndsTheRun) {
+    for (bool solid : {false, true}) {
+        SCOPED_TRACE(solid ? "solid" : "trigger");
+        drive(3, {.stuntLevels = 31});
+        for (int press = 0; press < 8; ++press) custom().respawner();
+        EXPECT_EQ(triggers().respawn, -1);
+        run(2.1);
+        Collider& pit = volume("Pit", "GameOver");
+        pit.setTrigger(!solid);
+        if (solid)
+            touch(pit);
+        else
+            enter(pit);
+        EXPECT_EQ(triggers().respawn, -1);
+        EXPECT_FALSE(triggers().onetimee);
+        run(0.25);
+        EXPECT_EQ(custom().iscontinue, !solid);
+        EXPECT_EQ(object("ContinueButton").activeSelf(), !solid);
+        if (solid) {
+            EXPECT_TRUE(object("LevelFailDG").activeSelf());
+        }
+    }
+}
+
 TEST_F(CarTriggers, OneFallCountsOnceWithinTheDisarm) {
     drive();
     Collider& pit = volume("Pit", "GameOver");

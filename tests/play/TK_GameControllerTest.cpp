@@ -1,5 +1,6 @@
 // The TK level controller: spawning, the level clock, completion, rewards and the buttons.
 #include <algorithm>
+#include <climits>
 #include <set>
 
 #include "Fixture.h"
@@ -149,6 +150,22 @@ TEST_F(LevelController, RewardAndItsDoubling) {
     EXPECT_EQ(label("GemsObj/GemLabel").text, "12");
     EXPECT_EQ(save().Coins(), 128);
     EXPECT_EQ(save().Gems(), 12);
+}
+
+TEST_F(LevelController, TamperedWalletDoesNotWrapOnTheReward) {
+    prefs().setInt("modes", 1);
+    prefs().setInt("coins", INT_MAX - 3);
+    prefs().setInt("gems", INT_MAX - 1);
+    LogCapture log;
+    load({.rewardBase = true, .coinReward = 7, .gemReward = 3});
+    gc().levelCompleted();
+    EXPECT_EQ(save().Coins(), INT_MAX);
+    EXPECT_EQ(save().Gems(), INT_MAX);
+    EXPECT_TRUE(log.contains("Out-of-range amount"));
+    gc().doubleTheReward();
+    EXPECT_EQ(save().Coins(), INT_MAX);
+    EXPECT_EQ(save().Gems(), INT_MAX);
+    EXPECT_EQ(label("CoinsObj/RewardLabel").text, "14");
 }
 
 TEST_F(LevelController, RewardHidesWhatTheLevelDoesNotGrant) {
