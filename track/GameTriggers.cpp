@@ -59,8 +59,9 @@ void GameTriggers::onCollisionEnter(const sd::Collision& c) {
         respawn -= 1;
         failtime += 1;
         respawnFromFall();
-    } else if (respawn == 0) {
-        // Out of respawns on a solid failure object: the level fails at once.
+    } else {
+        // Out of respawns on a solid failure object: the level fails at once. The respawn
+        // button can spend the budget below zero; that counts as out of respawns too.
         levelfailed();
     }
 }
@@ -92,7 +93,7 @@ void GameTriggers::onTriggerEnter(sd::Collider& other) {
         onetimee = false;
         if (respawn > 0)
             respawner1();
-        else if (respawn == 0 && controller)
+        else if (controller)  // none left (below zero after the respawn button)
             controller->continueif();
     } else if (obj.compareTag("SavePoint")) {
         if (controller) controller->positionsoundd();
