@@ -18,6 +18,7 @@
 #include "platform/look/RenderSettings.h"
 #include "platform/look/Renderer.h"
 #include "platform/traffic/Traffic.h"
+#include "platform/window/camera/ChaseCamera.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
 #include "play/Custom.h"
@@ -238,6 +239,9 @@ void buildTKGameplay(sd::Scene& s) {
     cam.tag = "MainCamera";
     cam.addComponent<sd::Camera>().fieldOfView = 60;
     cam.addComponent<sd::Animator>();
+    auto& chase = cam.addComponent<sd::ChaseCamera>();  // follows the player's car; "zoomOut" eases it back
+    chase.distance = 9.0f;
+    chase.height = 3.2f;
     GameObject& post = s.create("PostProcess");
     post.addComponent<sd::PostProcessVolume>().profile.addChromaticAberration();
 
@@ -309,6 +313,7 @@ void buildTKGameplay(sd::Scene& s) {
     GameObject& attacks = ui::box(s, hud, "AttacksLeft", {-780, 470}, {300, 100});
     auto& attacksLabel = attacks.addComponent<sd::Text>();
     attacksLabel.fontSize = 56;
+    attacksLabel.alignment = sd::TextAnchor::MiddleCenter;
     attacksLabel.raycastTarget = false;
     GameObject& levelButton = ui::button(s, hud, "Levels", {-880, 340}, {140, 90}, "Menu", &gc, "mainMenu").gameObject();
     levelButton.setActive(false);

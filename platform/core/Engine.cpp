@@ -34,6 +34,8 @@ struct Engine::Running {
 
 namespace {
 constexpr int kPreparationFrames = 3;
+// Frame times are floats (1/50 is not exact): comparisons of due times allow their rounding.
+constexpr double kTimeEpsilon = 1e-6;
 }
 
 Engine::Engine() {
@@ -187,7 +189,7 @@ void Engine::runFixedSteps() {
     const double step = time_.fixedDeltaTime;
     fixedAccumulator_ += time_.deltaTime;
     const float frameDelta = time_.deltaTime;
-    while (fixedAccumulator_ + 1e-9 >= step) {
+    while (fixedAccumulator_ + kTimeEpsilon >= step) {
         fixedAccumulator_ -= step;
         ++fixedStepCount_;
         time_.fixedTime += step;
@@ -239,7 +241,7 @@ bool Engine::isInvoking(const Behaviour& target, std::optional<std::string_view>
 void Engine::runInvokes() {
     std::vector<Invocation*> due;
     for (auto& inv : invokes_)
-        if (!inv->cancelled && inv->due <= time_.time + 1e-9) due.push_back(inv.get());
+        if (!inv->cancelled && inv->due <= time_.time + kTimeEpsilon) due.push_back(inv.get());
     std::sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
     for (Invocation* inv : due) {
         if (inv->cancelled) continue;
@@ -268,6 +270,9 @@ bool Engine::callOperation(Component& target, std::string_view op, const Value& 
     } catch (const std::exception& e) {
         logError(cat(target.type().name, ".", op, " on \"", target.gameObject().path(), "\" failed: ", e.what()));
         return false;
+    } catch (...) {
+        logError(cat(target.type().name, ".", op, " on \"", target.gameObject().path(), "\" failed"));
+        return false;
     }
     return true;
 }
@@ -294,6 +299,7 @@ SequenceId Engine::startSequence(Behaviour& owner, Sequence seq) {
 void Engine::resume(Running& r) {
     uint64_t outer = resumingSequence_;
     resumingSequence_ = r.id.value;
+    DepthGuard depth(callbackDepth_);  // a sequence is component code too
     r.handle.resume();
     resumingSequence_ = outer;
     auto& p = r.handle.promise();
@@ -341,8 +347,8 @@ void Engine::resumeSequences(bool fixedPhase) {
         } else {
             bool later = time_.frameCount > r.frame;
             switch (p.kind) {
-                case WaitKind::Seconds: ready = later && time_.time + 1e-9 >= r.until; break;
-                case WaitKind::Realtime: ready = later && time_.unscaledTime + 1e-9 >= r.until; break;
+                case WaitKind::Seconds: ready = later && time_.time + kTimeEpsilon >= r.until; break;
+                case WaitKind::Realtime: ready = later && time_.unscaledTime + kTimeEpsilon >= r.until; break;
                 case WaitKind::Frame: ready = later; break;
                 case WaitKind::Until: ready = !p.condition || p.condition(); break;
                 case WaitKind::Operation: ready = !p.operation || p.operation->isDone; break;
@@ -436,7 +442,13 @@ void Engine::refreshActive(GameObject& obj) {
             if (auto* b = dynamic_cast<Behaviour*>(obj.components_[i].get())) deactivateBehaviour(*b);
         stopSequencesOn(obj);
     }
-    for (size_t i = 0; i < obj.children_.size(); ++i) refreshActive(*obj.children_[i]);
+    if (obj.children_.empty()) return;
+    // The callbacks above may move children away (one that detaches itself in awake) and so
+    // shift the list; walking a snapshot makes sure no sibling is skipped.
+    std::vector<GameObject*> children;
+    children.reserve(obj.children_.size());
+    for (auto& c : obj.children_) children.push_back(c.get());
+    for (GameObject* c : children) refreshActive(*c);
 }
 
 // ---- Scenes ----------------------------------------------------------------------------------
@@ -510,11 +522,7 @@ void Engine::dontDestroyOnLoad(GameObject& obj) {
     auto& roots = obj.scene_->roots_;
     for (auto it = roots.begin(); it != roots.end(); ++it) {
         if (it->get() == &obj) {
-            std::function<void(GameObject&)> move = [&](GameObject& g) {
-                g.scene_ = persistent_.get();
-                for (auto& c : g.children_) move(*c);
-            };
-            move(obj);
+            obj.setScene(persistent_.get());
             persistent_->roots_.push_back(std::move(*it));
             roots.erase(it);
             return;
@@ -532,7 +540,11 @@ void Engine::applyLoad(int index) {
         logError(cat("building scene \"", active_->name(), "\" failed: ", e.what()));
     }
     active_->live_ = true;
-    for (size_t i = 0; i < active_->roots_.size(); ++i) refreshActive(*active_->roots_[i]);
+    // A root may leave the list while it wakes (dontDestroyOnLoad in awake); walk a snapshot so
+    // the root after it still wakes.
+    std::vector<GameObject*> roots;
+    for (auto& r : active_->roots_) roots.push_back(r.get());
+    for (GameObject* r : roots) refreshActive(*r);
     for (auto& op : asyncLoads_) {
         if (op->scene == active_->name() && op->framesPrepared >= kPreparationFrames && op->allowSceneActivation) {
             op->isDone = true;
@@ -544,9 +556,13 @@ void Engine::applyLoad(int index) {
 }
 
 void Engine::teardown(Scene& s) {
-    std::vector<GameObject*> roots;
-    for (auto& r : s.roots_) roots.push_back(r.get());
-    destroyNow(roots, {});
+    // Disable and destroy callbacks may create objects in the scene being torn down (an
+    // effect spawned in onDestroy); they go with it, so repeat until the scene is empty.
+    for (int pass = 0; pass < 16 && !s.roots_.empty(); ++pass) {
+        std::vector<GameObject*> roots;
+        for (auto& r : s.roots_) roots.push_back(r.get());
+        destroyNow(roots, {});
+    }
     s.live_ = false;
     s.templates_.clear();
 }
@@ -579,7 +595,7 @@ void Engine::endOfFrame() {
     std::vector<Component*> comps;
     std::vector<PendingDestroy> later;
     for (auto& d : pendingDestroy_) {
-        if (d.due > time_.time + 1e-9) {
+        if (d.due > time_.time + kTimeEpsilon) {
             later.push_back(d);
             continue;
         }
@@ -602,27 +618,46 @@ void Engine::destroyNow(std::vector<GameObject*> objs, std::vector<Component*> c
             if (std::find(objs.begin(), objs.end(), p) != objs.end()) return true;
         return false;
     });
+    // A component whose object goes too is taken with it (its callbacks run once).
+    std::erase_if(comps, [&](Component* c) {
+        for (GameObject* p = c->owner_; p; p = p->parent_)
+            if (std::find(objs.begin(), objs.end(), p) != objs.end()) return true;
+        return false;
+    });
+    // Marked dead as they are gathered: a dying component cannot be enabled again from a
+    // callback, and no behaviour is gathered twice.
     std::vector<Behaviour*> dying;
+    auto take = [&](Component& c) {
+        auto* b = dynamic_cast<Behaviour*>(&c);
+        if (!b || b->dead_) return;
+        b->dead_ = true;
+        dying.push_back(b);
+    };
     std::function<void(GameObject&)> gather = [&](GameObject& g) {
-        for (auto& c : g.components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) dying.push_back(b);
+        for (auto& c : g.components_) take(*c);
         for (auto& ch : g.children_) gather(*ch);
     };
-    for (GameObject* g : objs) gather(*g);
-    for (Component* c : comps)
-        if (auto* b = dynamic_cast<Behaviour*>(c)) dying.push_back(b);
 
-    // Disable first, then destroy, as the lifecycle promises.
-    for (Behaviour* b : dying) {
-        if (b->enableCalled_) {
-            b->enableCalled_ = false;
-            guarded(*b, "onDisable", [b] { b->onDisable(); });
+    // Disable first, then destroy, as the lifecycle promises. The callbacks may add components
+    // or children to a dying object; those woke under it and go with it, so gather again
+    // until nothing new turns up.
+    for (size_t done = 0, pass = 0; pass < 16; ++pass) {
+        for (GameObject* g : objs) gather(*g);
+        for (Component* c : comps) take(*c);
+        const size_t end = dying.size();
+        if (end == done) break;
+        for (size_t i = done; i < end; ++i) {
+            Behaviour* b = dying[i];
+            if (b->enableCalled_) {
+                b->enableCalled_ = false;
+                guarded(*b, "onDisable", [b] { b->onDisable(); });
+            }
         }
+        for (size_t i = done; i < end; ++i)
+            if (Behaviour* b = dying[i]; b->awoken_) guarded(*b, "onDestroy", [b] { b->onDestroy(); });
+        done = end;
     }
-    for (Behaviour* b : dying)
-        if (b->awoken_) guarded(*b, "onDestroy", [b] { b->onDestroy(); });
     for (Behaviour* b : dying) {
-        b->dead_ = true;
         for (auto& r : sequences_)
             if (r->owner.id() == b->id()) r->stopped = true;
         for (auto& inv : invokes_)

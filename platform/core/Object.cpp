@@ -224,6 +224,11 @@ GameObject* GameObject::findChild(std::string_view path) const {
     return t ? &t->gameObject() : nullptr;
 }
 
+void GameObject::setScene(Scene* s) {
+    scene_ = s;
+    for (auto& c : children_) c->setScene(s);
+}
+
 bool GameObject::isDescendantOf(const GameObject& other) const {
     for (const GameObject* g = this; g; g = g->parent_)
         if (g == &other) return true;
@@ -392,7 +397,9 @@ void Transform::setParent(Transform* newParentT, bool worldPositionStays) {
     if (!owned) return;
     self.parent_ = newParent;
     if (newParent) {
-        self.scene_ = newParent->scene_;
+        // The whole subtree moves to the new parent's scene, so none of it is left pointing at
+        // a scene that a later load frees.
+        self.setScene(newParent->scene_);
         newParent->children_.push_back(std::move(owned));
     } else {
         self.scene_->roots_.push_back(std::move(owned));

@@ -178,7 +178,7 @@ private:
     bool enableCalled_ = false;
     bool started_ = false;
     bool startQueued_ = false;
-    bool dead_ = false;  // unregistered from the frame lists, about to be freed
+    bool dead_ = false;  // being destroyed: cannot be enabled again, then unregistered and freed
 };
 
 class GameObject final : public Object {
@@ -236,6 +236,8 @@ private:
     friend class Scene;
     friend class Transform;
     void attachComponent(std::unique_ptr<Component> c);
+    // Moves this object and its descendants to scene S.
+    void setScene(Scene* s);
     Component* findComponent(const TypeInfo& type) const;
     template <class T>
     void collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;

@@ -8,7 +8,8 @@
 namespace sd::gfx {
 
 void TrailHistory::update(Vec3 pos, double now, bool emitting, float lifetime) {
-    while (!points_.empty() && now - points_.front().time > static_cast<double>(lifetime)) points_.pop_front();
+    while (!points_.empty() && now - points_.front().time > static_cast<double>(lifetime))
+        points_.pop_front();
     if (!emitting) return;
     if (points_.empty() || distance(points_.back().position, pos) >= kMinSpacing) {
         points_.push_back({pos, now});
@@ -51,15 +52,17 @@ void burstParticles(const ParticleSystem& ps, double now, std::vector<Particle>&
     const double period = ps.duration > 0.01f ? ps.duration : 0.01;
     // Looping systems start a burst every period; older bursts live on until their end.
     long newest = ps.loop ? static_cast<long>(std::floor(elapsed / period)) : 0;
-    long oldest = ps.loop ? std::max(0L, static_cast<long>(std::floor((elapsed - life) / period))) : 0;
+    long oldest =
+        ps.loop ? std::max(0L, static_cast<long>(std::floor((elapsed - life) / period))) : 0;
     const Vec3 origin = ps.transform().position();
     const int count = std::min(ps.burstCount, 1000);
     for (long b = oldest; b <= newest; ++b) {
         double age = elapsed - static_cast<double>(b) * (ps.loop ? period : 0);
         if (age < 0 || age >= life) continue;
         float t = static_cast<float>(age / life);
-        uint32_t seed = mix(ps.id().index * 7919U + static_cast<uint32_t>(ps.playCount()) * 104729U +
-                            static_cast<uint32_t>(b) * 15485863U);
+        uint32_t seed =
+            mix(ps.id().index * 7919U + static_cast<uint32_t>(ps.playCount()) * 104729U +
+                static_cast<uint32_t>(b) * 15485863U);
         for (int i = 0; i < count; ++i) {
             uint32_t s = mix(seed + static_cast<uint32_t>(i));
             float speed = ps.startSpeed * (0.6f + 0.4f * unit(mix(s ^ 0x51ed27U)));

@@ -58,7 +58,9 @@ class TrailSet {
     size_t size() const { return trails_.size(); }
 
   private:
-    static uint64_t key(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
+    static uint64_t key(ObjectId id) {
+        return (static_cast<uint64_t>(id.index) << 32) | id.generation;
+    }
     std::unordered_map<uint64_t, TrailHistory> trails_;
 };
 

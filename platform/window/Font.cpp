@@ -31,7 +31,8 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& file, std::string&
         return nullptr;
     }
     if (FT_New_Face(face->lib, file.c_str(), 0, &face->face) != 0) {
-        error = "the font \"" + file.string() + "\" cannot be read (is fonts-dejavu-core installed?)";
+        error =
+            "the font \"" + file.string() + "\" cannot be read (is fonts-dejavu-core installed?)";
         return nullptr;
     }
     std::unique_ptr<Font> f(new Font());
@@ -45,6 +46,8 @@ const GlyphBitmap& Font::glyph(char32_t cp, int px) {
     px = std::clamp(px, 1, 512);
     auto key = std::make_pair(px, cp);
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    // A window resized through many sizes would keep every size's glyphs: start over instead.
+    if (cache_.size() >= 8192) cache_.clear();
     face_->setSize(px);
     GlyphBitmap g;
     FT_Face f = face_->face;
@@ -58,7 +61,8 @@ const GlyphBitmap& Font::glyph(char32_t cp, int px) {
         g.coverage.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.height));
         for (int y = 0; y < g.height; ++y) {
             const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
-            std::copy_n(row, g.width, g.coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(g.width));
+            std::copy_n(row, g.width,
+                        g.coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(g.width));
         }
     } else {
         g.advance = static_cast<float>(px) * 0.6f;
@@ -108,12 +112,15 @@ std::u32string decodeUtf8(std::string_view s) {
     return out;
 }
 
-TextLayout layoutText(Font* font, std::string_view text, float fontPixels, Rect rect, TextAnchor alignment) {
+TextLayout layoutText(Font* font, std::string_view text, float fontPixels, Rect rect,
+                      TextAnchor alignment) {
     TextLayout out;
     int px = std::clamp(static_cast<int>(std::lround(fontPixels)), 1, 512);
     out.pixelSize = px;
     std::u32string chars = decodeUtf8(text);
-    auto advance = [&](char32_t c) { return font ? font->glyph(c, px).advance : static_cast<float>(px) * 0.6f; };
+    auto advance = [&](char32_t c) {
+        return font ? font->glyph(c, px).advance : static_cast<float>(px) * 0.6f;
+    };
     const float lineH = font ? font->lineHeight(px) : static_cast<float>(px) * 1.17f;
     const float ascent = font ? font->ascender(px) : static_cast<float>(px) * 0.93f;
 
@@ -158,10 +165,14 @@ TextLayout layoutText(Font* font, std::string_view text, float fontPixels, Rect 
     const int a = static_cast<int>(alignment);
     const int col = a % 3, row = a / 3;  // 0 left / upper, 1 centre / middle, 2 right / lower
     const float blockH = lineH * static_cast<float>(lines.size());
-    float top = row == 0 ? rect.yMax() : row == 1 ? rect.y + (rect.height + blockH) * 0.5f : rect.y + blockH;
+    float top = row == 0   ? rect.yMax()
+                : row == 1 ? rect.y + (rect.height + blockH) * 0.5f
+                           : rect.y + blockH;
     float baseline = top - ascent;
     for (const Line& ln : lines) {
-        float x = col == 0 ? rect.x : col == 1 ? rect.x + (rect.width - ln.width) * 0.5f : rect.xMax() - ln.width;
+        float x = col == 0   ? rect.x
+                  : col == 1 ? rect.x + (rect.width - ln.width) * 0.5f
+                             : rect.xMax() - ln.width;
         for (char32_t c : ln.text) {
             if (c != U' ') out.glyphs.push_back({c, x, baseline});
             x += advance(c);

@@ -21,8 +21,8 @@ inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejav
 
 struct GlyphBitmap {
     int width = 0, height = 0;
-    int left = 0, top = 0;  // pen to the bitmap's left edge and top edge (up), pixels
-    float advance = 0;      // pixels
+    int left = 0, top = 0;          // pen to the bitmap's left edge and top edge (up), pixels
+    float advance = 0;              // pixels
     std::vector<uint8_t> coverage;  // width × height, rows from the top
 };
 
@@ -64,6 +64,7 @@ struct TextLayout {
 // Lays out TEXT at FONTPIXELS in RECT (screen pixels, y up) with ALIGNMENT, wrapping words at
 // the rectangle's width ("\n" breaks lines too). FONT may be null: each character then
 // takes a box 0.6 × the size wide.
-TextLayout layoutText(Font* font, std::string_view text, float fontPixels, Rect rect, TextAnchor alignment);
+TextLayout layoutText(Font* font, std::string_view text, float fontPixels, Rect rect,
+                      TextAnchor alignment);
 
 }  // namespace sd::gfx

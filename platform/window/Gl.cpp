@@ -1,5 +1,6 @@
 #include "platform/window/Gl.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -55,7 +56,8 @@ GLuint compile(std::string_view name, GLenum stage, std::string_view src, Shader
         glGetShaderiv(s, GL_INFO_LOG_LENGTH, &n);
         std::vector<char> log(static_cast<size_t>(n > 1 ? n : 1));
         glGetShaderInfoLog(s, n, nullptr, log.data());
-        throw std::runtime_error(cat("shader \"", name, "\" (", stage == GL_VERTEX_SHADER ? "vertex" : "fragment",
+        throw std::runtime_error(cat("shader \"", name, "\" (",
+                                     stage == GL_VERTEX_SHADER ? "vertex" : "fragment",
                                      ") does not compile: ", log.data()));
     }
     return s;
@@ -63,7 +65,8 @@ GLuint compile(std::string_view name, GLenum stage, std::string_view src, Shader
 
 }  // namespace
 
-GlProgram makeProgram(std::string_view name, std::string_view vertexSrc, std::string_view fragmentSrc) {
+GlProgram makeProgram(std::string_view name, std::string_view vertexSrc,
+                      std::string_view fragmentSrc) {
     ShaderGuard vg{0}, fg{0};
     GLuint vs = compile(name, GL_VERTEX_SHADER, vertexSrc, vg);
     GLuint fs = compile(name, GL_FRAGMENT_SHADER, fragmentSrc, fg);
@@ -88,8 +91,15 @@ GlProgram makeProgram(std::string_view name, std::string_view vertexSrc, std::st
 void RenderTarget::resize(int width, int height, bool depth, int samples) {
     width = width < 1 ? 1 : width;
     height = height < 1 ? 1 : height;
+    if (samples > 1) {
+        // The quality table may ask for more samples than the driver offers.
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        samples = std::min(samples, static_cast<int>(maxSamples));
+    }
     if (samples < 2) samples = 0;
-    if (fbo_ && width == width_ && height == height_ && depth == depth_ && samples == samples_) return;
+    if (fbo_ && width == width_ && height == height_ && depth == depth_ && samples == samples_)
+        return;
     width_ = width, height_ = height, depth_ = depth, samples_ = samples;
     fbo_ = makeFramebuffer();
     resolveFbo_.reset();
@@ -108,25 +118,31 @@ void RenderTarget::resize(int width, int height, bool depth, int samples) {
         msColor_ = makeRenderbuffer();
         glBindRenderbuffer(GL_RENDERBUFFER, msColor_.get());
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_.get());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  msColor_.get());
     } else {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.get(), 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.get(),
+                               0);
     }
     if (depth) {
         depthBuffer_ = makeRenderbuffer();
         glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_.get());
         if (samples_)
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width,
+                                             height);
         else
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_.get());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  depthBuffer_.get());
     }
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        throw std::runtime_error(cat("an off-screen target of ", width, "x", height, " could not be made"));
+    if (GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER); status != GL_FRAMEBUFFER_COMPLETE)
+        throw std::runtime_error(cat("an off-screen target of ", width, "x", height, " with ",
+                                     samples_, " samples could not be made (status ", status, ")"));
     if (samples_) {
         resolveFbo_ = makeFramebuffer();
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_.get());
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.get(), 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.get(),
+                               0);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -140,7 +156,8 @@ void RenderTarget::resolve() const {
     if (!samples_) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_.get());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_.get());
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -63,7 +63,8 @@ GlRenderbuffer makeRenderbuffer();
 
 // Compiles and links a program from GLSL 3.30 sources; throws std::runtime_error with the
 // driver's log (and NAME) when either stage or the link fails.
-GlProgram makeProgram(std::string_view name, std::string_view vertexSrc, std::string_view fragmentSrc);
+GlProgram makeProgram(std::string_view name, std::string_view vertexSrc,
+                      std::string_view fragmentSrc);
 
 // A colour texture (RGBA8, linear filtering, clamped) with an optional depth buffer and
 // multisampling, to draw into and read from.
@@ -85,8 +86,8 @@ class RenderTarget {
   private:
     int width_ = 0, height_ = 0, samples_ = 0;
     bool depth_ = false;
-    GlFramebuffer fbo_;          // drawn into
-    GlFramebuffer resolveFbo_;   // multisampled only: holds the texture
+    GlFramebuffer fbo_;         // drawn into
+    GlFramebuffer resolveFbo_;  // multisampled only: holds the texture
     GlTexture color_;
     GlRenderbuffer msColor_;
     GlRenderbuffer depthBuffer_;

@@ -23,13 +23,14 @@ struct Mat4 {
     static Mat4 trs(Vec3 t, Quat r, Vec3 s);
     // Vertical field of view in degrees; depth mapped to OpenGL's -1..1.
     static Mat4 perspective(float fovYDeg, float aspect, float nearZ, float farZ);
-    static Mat4 orthographic(float left, float right, float bottom, float top, float nearZ, float farZ);
+    static Mat4 orthographic(float left, float right, float bottom, float top, float nearZ,
+                             float farZ);
     // The view of an eye at POS with rotation ROT (looking along its forward).
     static Mat4 view(Vec3 pos, Quat rot);
 
     Vec3 transformPoint(Vec3 p) const;  // with the perspective divide
     Vec3 transformDirection(Vec3 d) const;
-    Mat4 inverse() const;  // identity when singular
+    Mat4 inverse() const;        // identity when singular
     float determinant3() const;  // of the upper-left 3x3 (negative: the matrix mirrors)
     // The inverse transpose of the upper-left 3x3, for normals, as 9 floats column-major.
     std::array<float, 9> normalMatrix() const;

@@ -50,8 +50,10 @@ class Builder {
     }
 
     void box(Vec3 lo, Vec3 hi) {
-        const Vec3 b[4] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}};
-        const Vec3 t[4] = {{lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+        const Vec3 b[4] = {
+            {lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}};
+        const Vec3 t[4] = {
+            {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
         hexahedron(b, t);
     }
 
@@ -62,16 +64,19 @@ class Builder {
             float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
             Vec3 d0{std::sin(a0), 0, std::cos(a0)}, d1{std::sin(a1), 0, std::cos(a1)};
             Vec3 p0 = d0 * 0.5f, p1 = d1 * 0.5f;
-            uint32_t v0 = vertex(p0 + Vec3{0, -0.5f, 0}, d0), v1 = vertex(p1 + Vec3{0, -0.5f, 0}, d1);
+            uint32_t v0 = vertex(p0 + Vec3{0, -0.5f, 0}, d0),
+                     v1 = vertex(p1 + Vec3{0, -0.5f, 0}, d1);
             uint32_t v2 = vertex(p1 + Vec3{0, 0.5f, 0}, d1), v3 = vertex(p0 + Vec3{0, 0.5f, 0}, d0);
             // Angles grow from +z towards +x, so (v0, v1, v2) winds outward.
             tri(v0, v1, v2);
             tri(v0, v2, v3);
             uint32_t topC = vertex({0, 0.5f, 0}, {0, 1, 0});
-            uint32_t t0 = vertex(p0 + Vec3{0, 0.5f, 0}, {0, 1, 0}), t1 = vertex(p1 + Vec3{0, 0.5f, 0}, {0, 1, 0});
+            uint32_t t0 = vertex(p0 + Vec3{0, 0.5f, 0}, {0, 1, 0}),
+                     t1 = vertex(p1 + Vec3{0, 0.5f, 0}, {0, 1, 0});
             tri(topC, t0, t1);
             uint32_t botC = vertex({0, -0.5f, 0}, {0, -1, 0});
-            uint32_t b0 = vertex(p0 + Vec3{0, -0.5f, 0}, {0, -1, 0}), b1 = vertex(p1 + Vec3{0, -0.5f, 0}, {0, -1, 0});
+            uint32_t b0 = vertex(p0 + Vec3{0, -0.5f, 0}, {0, -1, 0}),
+                     b1 = vertex(p1 + Vec3{0, -0.5f, 0}, {0, -1, 0});
             tri(botC, b1, b0);
         }
     }
@@ -86,7 +91,9 @@ class Builder {
                 vertex(d * 0.5f, d);
             }
         }
-        auto at = [&](int r, int s) { return first + static_cast<uint32_t>(r * (segments + 1) + s); };
+        auto at = [&](int r, int s) {
+            return first + static_cast<uint32_t>(r * (segments + 1) + s);
+        };
         for (int r = 0; r < rings; ++r)
             for (int s = 0; s < segments; ++s) {
                 uint32_t a = at(r, s), b = at(r + 1, s), c = at(r + 1, s + 1), d = at(r, s + 1);
@@ -123,7 +130,8 @@ MeshData buildMesh(MeshShape shape) {
             break;
         case MeshShape::Wedge: {
             // Full height at the back (-z), down to nothing at the front (+z).
-            Vec3 bl{-0.5f, -0.5f, -0.5f}, br{0.5f, -0.5f, -0.5f}, fr{0.5f, -0.5f, 0.5f}, fl{-0.5f, -0.5f, 0.5f};
+            Vec3 bl{-0.5f, -0.5f, -0.5f}, br{0.5f, -0.5f, -0.5f}, fr{0.5f, -0.5f, 0.5f},
+                fl{-0.5f, -0.5f, 0.5f};
             Vec3 tl{-0.5f, 0.5f, -0.5f}, tr{0.5f, 0.5f, -0.5f};
             b.face({bl, br, fr, fl});  // bottom
             b.face({bl, tl, tr, br});  // back
@@ -146,14 +154,26 @@ MeshData buildMesh(MeshShape shape) {
             // Lower body over the whole footprint, with a roof slab on the cabin (paint) ...
             b.box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.02f, 0.5f});
             const float roofLo = 0.42f;
-            const Vec3 rb[4] = {{-0.4f, roofLo, -0.26f}, {0.4f, roofLo, -0.26f}, {0.4f, roofLo, 0.06f}, {-0.4f, roofLo, 0.06f}};
-            const Vec3 rt[4] = {{-0.4f, 0.5f, -0.26f}, {0.4f, 0.5f, -0.26f}, {0.4f, 0.5f, 0.06f}, {-0.4f, 0.5f, 0.06f}};
+            const Vec3 rb[4] = {{-0.4f, roofLo, -0.26f},
+                                {0.4f, roofLo, -0.26f},
+                                {0.4f, roofLo, 0.06f},
+                                {-0.4f, roofLo, 0.06f}};
+            const Vec3 rt[4] = {{-0.4f, 0.5f, -0.26f},
+                                {0.4f, 0.5f, -0.26f},
+                                {0.4f, 0.5f, 0.06f},
+                                {-0.4f, 0.5f, 0.06f}};
             b.hexahedron(rb, rt);
             b.closePart();
             // ... and the cabin's windows between them (glass), raked front and back.
             b.beginPart();
-            const Vec3 cb[4] = {{-0.44f, 0.02f, -0.36f}, {0.44f, 0.02f, -0.36f}, {0.44f, 0.02f, 0.3f}, {-0.44f, 0.02f, 0.3f}};
-            const Vec3 ct[4] = {{-0.4f, roofLo, -0.26f}, {0.4f, roofLo, -0.26f}, {0.4f, roofLo, 0.06f}, {-0.4f, roofLo, 0.06f}};
+            const Vec3 cb[4] = {{-0.44f, 0.02f, -0.36f},
+                                {0.44f, 0.02f, -0.36f},
+                                {0.44f, 0.02f, 0.3f},
+                                {-0.44f, 0.02f, 0.3f}};
+            const Vec3 ct[4] = {{-0.4f, roofLo, -0.26f},
+                                {0.4f, roofLo, -0.26f},
+                                {0.4f, roofLo, 0.06f},
+                                {-0.4f, roofLo, 0.06f}};
             b.hexahedron(cb, ct, false);
             break;
         }

@@ -43,12 +43,14 @@ bool writeRaw(FILE* f, const Image& img, PngError& err) {
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(img.width), static_cast<png_uint_32>(img.height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(img.width),
+                 static_cast<png_uint_32>(img.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     const size_t stride = static_cast<size_t>(img.width) * 4;
     for (int y = 0; y < img.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(img.pixels.data() + stride * static_cast<size_t>(y)));
+        png_write_row(png,
+                      const_cast<png_bytep>(img.pixels.data() + stride * static_cast<size_t>(y)));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -74,7 +76,8 @@ bool readRaw(FILE* f, Image& img, PngError& err) {
     img.width = static_cast<int>(w);
     img.height = static_cast<int>(h);
     img.pixels.resize(static_cast<size_t>(w) * h * 4);
-    for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, img.pixels.data() + static_cast<size_t>(y) * w * 4, nullptr);
+    for (png_uint_32 y = 0; y < h; ++y)
+        png_read_row(png, img.pixels.data() + static_cast<size_t>(y) * w * 4, nullptr);
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
@@ -84,25 +87,30 @@ bool readRaw(FILE* f, Image& img, PngError& err) {
 
 std::optional<std::string> writePng(const std::filesystem::path& file, const Image& image) {
     if (image.width <= 0 || image.height <= 0 ||
-        image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
+        image.pixels.size() !=
+            static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
         return std::string("the image has no pixels or the wrong number of them");
     std::filesystem::path tmp = file;
     tmp += ".part";
     PngError err;
     {
         File f(std::fopen(tmp.c_str(), "wb"));
-        if (!f) return cat("cannot create \"", tmp.string(), "\": ", std::generic_category().message(errno));
+        if (!f)
+            return cat("cannot create \"", tmp.string(),
+                       "\": ", std::generic_category().message(errno));
         if (!writeRaw(f.get(), image, err)) {
             f.reset();
             std::error_code ec;
             std::filesystem::remove(tmp, ec);
-            return cat("cannot write \"", file.string(), "\": ", err.message.empty() ? "libpng failed" : err.message);
+            return cat("cannot write \"", file.string(),
+                       "\": ", err.message.empty() ? "libpng failed" : err.message);
         }
         if (std::fflush(f.get()) != 0) {
             f.reset();
             std::error_code ec;
             std::filesystem::remove(tmp, ec);
-            return cat("cannot write \"", file.string(), "\": ", std::generic_category().message(errno));
+            return cat("cannot write \"", file.string(),
+                       "\": ", std::generic_category().message(errno));
         }
     }
     std::error_code ec;

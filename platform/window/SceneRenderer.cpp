@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/base/Log.h"
 #include "platform/car/CarComponents.h"
 #include "platform/look/Camera.h"
 #include "platform/look/Light.h"
@@ -62,6 +63,7 @@ uniform int uDirCount;
 uniform vec3 uDirDir[2];
 uniform vec3 uDirColor[2];
 uniform int uPointCount;
+uniform int uPointMask;
 uniform vec4 uPointPos[8];
 uniform vec3 uPointColor[8];
 uniform vec4 uPointSpot[8];
@@ -104,6 +106,7 @@ void main() {
         specular += uDirColor[i] * pow(max(dot(n, h), 0.0), 48.0) * 0.25 * s * step(0.0, ndl);
     }
     for (int i = 0; i < uPointCount; ++i) {
+        if ((uPointMask & (1 << i)) == 0) continue;
         vec3 L = uPointPos[i].xyz - vWorld;
         float d2 = dot(L, L);
         float r = uPointPos[i].w;
@@ -225,6 +228,8 @@ struct DrawItem {
     MeshShape shape;
     Mat4 model;
     std::array<float, 9> normal;
+    Vec3 centre;   // of the bounding sphere, world
+    float radius;  // of the bounding sphere
     bool mirrored;
     bool castShadows;
     std::vector<const Material*> materials;
@@ -239,6 +244,26 @@ struct Pose {
     Color background;
 };
 
+// The six planes of a view-projection, to skip objects outside the view.
+struct Frustum {
+    std::array<std::array<float, 4>, 6> planes{};
+    explicit Frustum(const Mat4& m) {
+        for (int i = 0; i < 3; ++i)
+            for (int sign = 0; sign < 2; ++sign) {
+                auto& p = planes[static_cast<size_t>(i * 2 + sign)];
+                float k = sign ? -1.0f : 1.0f;
+                for (int c = 0; c < 4; ++c) p[static_cast<size_t>(c)] = m.at(3, c) + k * m.at(i, c);
+            }
+    }
+    bool sees(Vec3 c, float r) const {
+        for (const auto& p : planes) {
+            float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r * len) return false;
+        }
+        return true;
+    }
+};
+
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 Vec3 rgbScaled(Color c, float s) { return {c.r * s, c.g * s, c.b * s}; }
 
@@ -249,9 +274,9 @@ void setVec3(GLint loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
 struct SceneRenderer::Impl {
     GlProgram mesh, sky, post, shadow, effect;
     struct {
-        GLint model, normalMat, viewProj, shadowMat, color, emission, ambient, dirCount, dirDir, dirColor,
-            pointCount, pointPos, pointColor, pointSpot, camPos, reflect, fog, shadowMap, shadowOn, shadowTexel,
-            skyTop, skyHorizon, skyGround;
+        GLint model, normalMat, viewProj, shadowMat, color, emission, ambient, dirCount, dirDir,
+            dirColor, pointCount, pointMask, pointPos, pointColor, pointSpot, camPos, reflect, fog,
+            shadowMap, shadowOn, shadowTexel, skyTop, skyHorizon, skyGround;
     } mu{};
     struct {
         GLint invViewProj, camPos, skyTop, skyHorizon, skyGround;
@@ -265,11 +290,20 @@ struct SceneRenderer::Impl {
     GlFramebuffer shadowFbo;
     GlTexture shadowMap;
     int shadowSize = 0;
+    bool warnedTarget = false;
+    bool software = false;  // Mesa's llvmpipe, softpipe or swrast
     TrailSet trails;
     std::vector<EffectVertex> effectVerts;
     std::vector<Particle> particles;
 
     Impl() {
+        if (const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
+            std::string name(r);
+            software = name.find("llvmpipe") != std::string::npos ||
+                       name.find("softpipe") != std::string::npos ||
+                       name.find("swrast") != std::string::npos;
+            if (software) logInfo(cat("window: software renderer (", name, "): no multisampling"));
+        }
         std::string skyFn = kSkyFunction;
         mesh = makeProgram("mesh", kMeshVs, std::string(kMeshFsHead) + skyFn + kMeshFsBody);
         sky = makeProgram("sky", kFullscreenVs, std::string(kSkyFsHead) + skyFn + kSkyFsBody);
@@ -277,11 +311,12 @@ struct SceneRenderer::Impl {
         shadow = makeProgram("shadow", kShadowVs, kShadowFs);
         effect = makeProgram("effect", kEffectVs, kEffectFs);
         auto m = [this](const char* n) { return glGetUniformLocation(mesh.get(), n); };
-        mu = {m("uModel"),      m("uNormalMat"),   m("uViewProj"),   m("uShadowMat"),   m("uColor"),
-              m("uEmission"),   m("uAmbient"),     m("uDirCount"),   m("uDirDir"),      m("uDirColor"),
-              m("uPointCount"), m("uPointPos"),    m("uPointColor"), m("uPointSpot"),   m("uCamPos"),
-              m("uReflect"),    m("uFog"),         m("uShadowMap"),  m("uShadowOn"),    m("uShadowTexel"),
-              m("uSkyTop"),     m("uSkyHorizon"),  m("uSkyGround")};
+        mu = {m("uModel"),       m("uNormalMat"),  m("uViewProj"),   m("uShadowMat"),
+              m("uColor"),       m("uEmission"),   m("uAmbient"),    m("uDirCount"),
+              m("uDirDir"),      m("uDirColor"),   m("uPointCount"), m("uPointMask"),
+              m("uPointPos"),    m("uPointColor"), m("uPointSpot"),  m("uCamPos"),
+              m("uReflect"),     m("uFog"),        m("uShadowMap"),  m("uShadowOn"),
+              m("uShadowTexel"), m("uSkyTop"),     m("uSkyHorizon"), m("uSkyGround")};
         auto s = [this](const char* n) { return glGetUniformLocation(sky.get(), n); };
         su = {s("uInvViewProj"), s("uCamPos"), s("uSkyTop"), s("uSkyHorizon"), s("uSkyGround")};
         postScene = glGetUniformLocation(post.get(), "uScene");
@@ -289,8 +324,9 @@ struct SceneRenderer::Impl {
         shadowMvp = glGetUniformLocation(shadow.get(), "uLightMvp");
         effectViewProj = glGetUniformLocation(effect.get(), "uViewProj");
 
-        for (MeshShape shape : {MeshShape::Box, MeshShape::Cylinder, MeshShape::Wedge, MeshShape::Plane,
-                                MeshShape::Sphere, MeshShape::Car, MeshShape::Wheel}) {
+        for (MeshShape shape :
+             {MeshShape::Box, MeshShape::Cylinder, MeshShape::Wedge, MeshShape::Plane,
+              MeshShape::Sphere, MeshShape::Car, MeshShape::Wheel}) {
             MeshData data = buildMesh(shape);
             GpuMesh g;
             g.vao = makeVertexArray();
@@ -298,10 +334,12 @@ struct SceneRenderer::Impl {
             g.ibo = makeBuffer();
             glBindVertexArray(g.vao.get());
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo.get());
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                          data.vertices.data(), GL_STATIC_DRAW);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo.get());
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                          data.indices.data(), GL_STATIC_DRAW);
             glEnableVertexAttribArray(0);
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
@@ -333,7 +371,8 @@ struct SceneRenderer::Impl {
         shadowSize = size;
         shadowMap = makeTexture();
         glBindTexture(GL_TEXTURE_2D, shadowMap.get());
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_FLOAT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -342,7 +381,8 @@ struct SceneRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         shadowFbo = makeFramebuffer();
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo.get());
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap.get(), 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap.get(),
+                               0);
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -365,7 +405,8 @@ SkyColors skyColors(const RenderSettings& rs) {
     float exposure = m->hasProperty("_Exposure") ? m->getFloat("_Exposure") : 1.0f;
     if (m->hasProperty("_SkyTint") || m->hasProperty("_GroundColor")) {
         if (m->hasProperty("_SkyTint")) s.top = rgbScaled(m->getColor("_SkyTint"), exposure);
-        if (m->hasProperty("_GroundColor")) s.ground = rgbScaled(m->getColor("_GroundColor"), exposure);
+        if (m->hasProperty("_GroundColor"))
+            s.ground = rgbScaled(m->getColor("_GroundColor"), exposure);
         // The horizon is the haze between the two, lighter than both.
         Vec3 mid = (s.top + s.ground) * 0.5f;
         s.horizon = lerp(mid, Vec3{1, 1, 1} * exposure, 0.35f);
@@ -402,7 +443,16 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
     float scale = std::clamp(q.resolutionScale, 0.25f, 1.0f);
     int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(out.width()) * scale)));
     int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(out.height()) * scale)));
-    I.sceneTarget.resize(w, h, true, q.antiAliasing);
+    try {
+        // Multisampling costs a software rasteriser several times the frame; it goes without.
+        I.sceneTarget.resize(w, h, true, I.software ? 0 : q.antiAliasing);
+    } catch (const std::exception& e) {
+        // No multisampling then, rather than no picture.
+        if (!I.warnedTarget)
+            logWarning(cat("window: ", e.what(), "; drawing without multisampling"));
+        I.warnedTarget = true;
+        I.sceneTarget.resize(w, h, true, 0);
+    }
 
     // ---- What there is to draw --------------------------------------------------------
     std::vector<DrawItem> items;
@@ -411,9 +461,14 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         Transform& t = r->transform();
         Vec3 meshScale, offset;
         fitToRenderer(r->shape, r->size, r->center, meshScale, offset);
-        Mat4 model = Mat4::trs(t.position(), t.rotation(), t.lossyScale()) * Mat4::translation(offset) *
-                     Mat4::scaling(meshScale);
-        DrawItem it{r->shape, model, model.normalMatrix(), model.determinant3() < 0, r->castShadows, {}, 0};
+        Mat4 model = Mat4::trs(t.position(), t.rotation(), t.lossyScale()) *
+                     Mat4::translation(offset) * Mat4::scaling(meshScale);
+        Vec3 half = sd::scale(r->size, t.lossyScale()) * 0.5f;
+        Vec3 centre = model.transformPoint({0, 0, 0});
+        float radius = Vec3{std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)}.length();
+        DrawItem it{r->shape,       model,  model.normalMatrix(),
+                    centre,         radius, model.determinant3() < 0,
+                    r->castShadows, {},     0};
         for (const MaterialPtr& m : r->sharedMaterials()) it.materials.push_back(m.get());
         items.push_back(std::move(it));
     }
@@ -438,8 +493,10 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         if (l->lightType == LightType::Directional) {
             dirs.push_back({l->transform().forward().normalized(), c, l->shadows, c.x + c.y + c.z});
         } else {
-            float cosHalf = l->lightType == LightType::Spot ? std::cos(l->spotAngle * 0.5f * kDeg2Rad) : -2.0f;
-            points.push_back({l->transform().position(), c, std::max(l->range, 0.01f), l->transform().forward(), cosHalf});
+            float cosHalf =
+                l->lightType == LightType::Spot ? std::cos(l->spotAngle * 0.5f * kDeg2Rad) : -2.0f;
+            points.push_back({l->transform().position(), c, std::max(l->range, 0.01f),
+                              l->transform().forward(), cosHalf});
         }
     }
     // The shadow caster goes first; then the brightest.
@@ -453,8 +510,8 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
     for (Camera* c : Camera::allCameras(engine)) {
         if (!c->gameObject().activeInHierarchy()) continue;
         Transform& t = c->transform();
-        poses.push_back({t.position(), t.rotation(), c->fieldOfView, c->nearClip, c->farClip, c->clearFlags,
-                         c->backgroundColor});
+        poses.push_back({t.position(), t.rotation(), c->fieldOfView, c->nearClip, c->farClip,
+                         c->clearFlags, c->backgroundColor});
     }
     if (poses.empty()) poses.push_back(defaultPose());
 
@@ -473,7 +530,8 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         float radius = reach * 0.5f;
         Vec3 center = mainPose.position + (mainPose.rotation * Vec3::forward()) * radius;
         Vec3 ldir = dirs[0].dir;
-        Quat lrot = Quat::lookRotation(ldir, std::fabs(ldir.y) > 0.95f ? Vec3::forward() : Vec3::up());
+        Quat lrot =
+            Quat::lookRotation(ldir, std::fabs(ldir.y) > 0.95f ? Vec3::forward() : Vec3::up());
         Mat4 lview = Mat4::view(center - ldir * (radius * 3), lrot);
         Mat4 lproj = Mat4::orthographic(-radius, radius, -radius, radius, 0.1f, radius * 6);
         Mat4 lvp = lproj * lview;
@@ -488,13 +546,17 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         glUseProgram(I.shadow.get());
         for (const DrawItem& it : items) {
             if (!it.castShadows || it.shape == MeshShape::Plane) continue;
+            // Casters beyond the shadowed region (seen along the light) cannot shade it.
+            Vec3 off = it.centre - center;
+            Vec3 across = off - ldir * dot(off, ldir);
+            if (across.length() > radius * 1.5f + it.radius) continue;
             const GpuMesh& gm = I.meshes.at(it.shape);
             glBindVertexArray(gm.vao.get());
             Mat4 mvp = lvp * it.model;
             glUniformMatrix4fv(I.shadowMvp, 1, GL_FALSE, mvp.data());
             const MeshPart& last = gm.parts.back();
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(last.firstIndex + last.indexCount), GL_UNSIGNED_INT,
-                           nullptr);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(last.firstIndex + last.indexCount),
+                           GL_UNSIGNED_INT, nullptr);
             ++stats_.drawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -514,6 +576,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         Mat4 view = Mat4::view(pose.position, pose.rotation);
         Mat4 proj = Mat4::perspective(std::clamp(pose.fov, 1.0f, 179.0f), aspect, nearZ, farZ);
         Mat4 vp = proj * view;
+        Frustum frustum(vp);
         glDepthMask(GL_TRUE);
         if (pose.clear == CameraClear::SolidColor) {
             glClearColor(pose.background.r, pose.background.g, pose.background.b, 1);
@@ -546,26 +609,33 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         setVec3(I.mu.skyHorizon, sky.horizon);
         setVec3(I.mu.skyGround, sky.ground);
         glUniform1f(I.mu.reflect, rs.reflectionIntensity());
-        glUniform4f(I.mu.fog, fog.color.r, fog.color.g, fog.color.b, fog.enabled ? std::max(fog.density, 0.0f) : 0.0f);
+        glUniform4f(I.mu.fog, fog.color.r, fog.color.g, fog.color.b,
+                    fog.enabled ? std::max(fog.density, 0.0f) : 0.0f);
         glUniform1i(I.mu.dirCount, static_cast<GLint>(dirs.size()));
         for (size_t i = 0; i < dirs.size(); ++i) {
-            glUniform3f(I.mu.dirDir + static_cast<GLint>(i), dirs[i].dir.x, dirs[i].dir.y, dirs[i].dir.z);
-            glUniform3f(I.mu.dirColor + static_cast<GLint>(i), dirs[i].color.x, dirs[i].color.y, dirs[i].color.z);
+            glUniform3f(I.mu.dirDir + static_cast<GLint>(i), dirs[i].dir.x, dirs[i].dir.y,
+                        dirs[i].dir.z);
+            glUniform3f(I.mu.dirColor + static_cast<GLint>(i), dirs[i].color.x, dirs[i].color.y,
+                        dirs[i].color.z);
         }
         std::vector<PointLight> near = points;
         std::sort(near.begin(), near.end(), [&](const PointLight& a, const PointLight& b) {
-            return distance(a.pos, pose.position) - a.range < distance(b.pos, pose.position) - b.range;
+            return distance(a.pos, pose.position) - a.range <
+                   distance(b.pos, pose.position) - b.range;
         });
         if (near.size() > kMaxPointLights) near.resize(kMaxPointLights);
         glUniform1i(I.mu.pointCount, static_cast<GLint>(near.size()));
         for (size_t i = 0; i < near.size(); ++i) {
             GLint k = static_cast<GLint>(i);
-            glUniform4f(I.mu.pointPos + k, near[i].pos.x, near[i].pos.y, near[i].pos.z, near[i].range);
+            glUniform4f(I.mu.pointPos + k, near[i].pos.x, near[i].pos.y, near[i].pos.z,
+                        near[i].range);
             glUniform3f(I.mu.pointColor + k, near[i].color.x, near[i].color.y, near[i].color.z);
-            glUniform4f(I.mu.pointSpot + k, near[i].spotDir.x, near[i].spotDir.y, near[i].spotDir.z, near[i].spotCos);
+            glUniform4f(I.mu.pointSpot + k, near[i].spotDir.x, near[i].spotDir.y, near[i].spotDir.z,
+                        near[i].spotCos);
         }
         glUniform1i(I.mu.shadowOn, shadowOn && &pose == &mainPose ? 1 : 0);
-        glUniform1f(I.mu.shadowTexel, I.shadowSize > 0 ? 1.0f / static_cast<float>(I.shadowSize) : 0.0f);
+        glUniform1f(I.mu.shadowTexel,
+                    I.shadowSize > 0 ? 1.0f / static_cast<float>(I.shadowSize) : 0.0f);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowOn ? I.shadowMap.get() : 0);
         glUniform1i(I.mu.shadowMap, 1);
@@ -587,19 +657,22 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         std::vector<PartDraw> opaque, clear;
         for (const DrawItem& it : items) {
             const GpuMesh& gm = I.meshes.at(it.shape);
-            Vec3 c{it.model.at(0, 3), it.model.at(1, 3), it.model.at(2, 3)};
-            float d = distance(c, pose.position);
-            if (d > farZ * 1.5f + 50) continue;
+            float d = distance(it.centre, pose.position);
+            if (!frustum.sees(it.centre, it.radius)) continue;
             for (size_t p = 0; p < gm.parts.size(); ++p) {
-                const Material* m = it.materials.empty() ? nullptr : it.materials[std::min(p, it.materials.size() - 1)];
+                const Material* m = it.materials.empty()
+                                        ? nullptr
+                                        : it.materials[std::min(p, it.materials.size() - 1)];
                 if (!m) continue;
                 Color col = m->hasProperty("_Color") ? m->getColor("_Color") : Color::white();
                 (col.a < 0.995f ? clear : opaque).push_back({&it, p, m, d});
             }
         }
-        std::stable_sort(opaque.begin(), opaque.end(),
-                         [](const PartDraw& a, const PartDraw& b) { return a.item->shape < b.item->shape; });
-        std::sort(clear.begin(), clear.end(), [](const PartDraw& a, const PartDraw& b) { return a.depth > b.depth; });
+        std::stable_sort(opaque.begin(), opaque.end(), [](const PartDraw& a, const PartDraw& b) {
+            return a.item->shape < b.item->shape;
+        });
+        std::sort(clear.begin(), clear.end(),
+                  [](const PartDraw& a, const PartDraw& b) { return a.depth > b.depth; });
 
         auto drawPart = [&](const PartDraw& pd, MeshShape& bound) {
             const DrawItem& it = *pd.item;
@@ -611,6 +684,11 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             // The view mirrors z (a left-handed world in OpenGL's right-handed eye space), so faces
             // wound outward by the right-hand rule show clockwise; a mirrored object flips that.
             glFrontFace(it.mirrored ? GL_CCW : GL_CW);
+            // Only the point lights that reach this object are evaluated for its pixels.
+            int mask = 0;
+            for (size_t i = 0; i < near.size(); ++i)
+                if (distance(near[i].pos, it.centre) < near[i].range + it.radius) mask |= 1 << i;
+            glUniform1i(I.mu.pointMask, mask);
             glUniformMatrix4fv(I.mu.model, 1, GL_FALSE, it.model.data());
             glUniformMatrix3fv(I.mu.normalMat, 1, GL_FALSE, it.normal.data());
             Color col = pd.mat->hasProperty("_Color") ? pd.mat->getColor("_Color") : Color::white();
@@ -619,7 +697,8 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glUniform3f(I.mu.emission, em.r, em.g, em.b);
             const MeshPart& part = gm.parts[pd.part];
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<uintptr_t>(part.firstIndex) * sizeof(uint32_t)));
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(part.firstIndex) *
+                                                         sizeof(uint32_t)));
             ++stats_.drawCalls;
         };
         MeshShape bound = static_cast<MeshShape>(-1);
@@ -645,7 +724,8 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             const auto& pts = hist->points();
             float life = std::max(tr->time, 0.01f);
             auto side = [&](size_t i) {
-                Vec3 a = pts[i > 0 ? i - 1 : i].position, b = pts[i + 1 < pts.size() ? i + 1 : i].position;
+                Vec3 a = pts[i > 0 ? i - 1 : i].position,
+                     b = pts[i + 1 < pts.size() ? i + 1 : i].position;
                 Vec3 s = cross(b - a, pose.position - pts[i].position).normalized();
                 return s * (tr->width * 0.5f);
             };
@@ -663,7 +743,8 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             }
         }
         I.particles.clear();
-        for (ParticleSystem* ps : engine.findObjectsOfType<ParticleSystem>()) burstParticles(*ps, now, I.particles);
+        for (ParticleSystem* ps : engine.findObjectsOfType<ParticleSystem>())
+            burstParticles(*ps, now, I.particles);
         stats_.particles = static_cast<int>(I.particles.size());
         Vec3 camRight = pose.rotation * Vec3::right(), camUp = pose.rotation * Vec3::up();
         for (const Particle& p : I.particles) {
@@ -678,7 +759,8 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glUniformMatrix4fv(I.effectViewProj, 1, GL_FALSE, vp.data());
             glBindVertexArray(I.effectVao.get());
             glBindBuffer(GL_ARRAY_BUFFER, I.effectVbo.get());
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(I.effectVerts.size() * sizeof(EffectVertex)),
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(I.effectVerts.size() * sizeof(EffectVertex)),
                          I.effectVerts.data(), GL_STREAM_DRAW);
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(I.effectVerts.size()));
             ++stats_.drawCalls;

@@ -3,13 +3,17 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "platform/audio/Audio.h"
 #include "platform/base/Log.h"
 #include "platform/input/Device.h"
+#include "platform/input/Input.h"
 #include "platform/ui/UISystem.h"
+#include "platform/window/Controls.h"
 #include "platform/window/Gl.h"
 #include "platform/window/SceneRenderer.h"
+#include "platform/window/Sound.h"
+#include "platform/window/UiRenderer.h"
 
 namespace sd {
 
@@ -21,7 +25,11 @@ struct SdlVideo {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             throw WindowUnavailable(cat("no display: ", SDL_GetError()));
     }
-    ~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+    ~SdlVideo() {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // The last subsystem gone: let SDL drop its process-wide state (its D-Bus connection).
+        if (SDL_WasInit(0) == 0) SDL_Quit();
+    }
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
 };
@@ -32,6 +40,59 @@ struct WindowDeleter {
 struct ContextDeleter {
     void operator()(void* c) const { SDL_GL_DeleteContext(static_cast<SDL_GLContext>(c)); }
 };
+struct PadCloser {
+    void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
+};
+
+// The game's key for an SDL key; None for keys the game has no name for.
+Key keyOf(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+            return Key::Return;
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_RSHIFT:
+            return Key::RightShift;
+        case SDLK_LCTRL:
+            return Key::LeftControl;
+        case SDLK_RCTRL:
+            return Key::RightControl;
+        case SDLK_LALT:
+            return Key::LeftAlt;
+        case SDLK_RALT:
+            return Key::RightAlt;
+        case SDLK_UP:
+            return Key::UpArrow;
+        case SDLK_DOWN:
+            return Key::DownArrow;
+        case SDLK_LEFT:
+            return Key::LeftArrow;
+        case SDLK_RIGHT:
+            return Key::RightArrow;
+        default:
+            return Key::None;
+    }
+}
 
 }  // namespace
 
@@ -43,13 +104,20 @@ struct WindowApp::Impl {
     std::unique_ptr<void, ContextDeleter> context;
     // GL objects below are dropped before the context (members go in reverse order).
     std::unique_ptr<gfx::SceneRenderer> scene;
+    std::unique_ptr<gfx::UiRenderer> ui;
     gfx::RenderTarget finalTarget;
+    Controls controls;
+    std::shared_ptr<sound::SoundOutput> soundOut;
+    BrowserLauncher browser;
+    std::vector<std::unique_ptr<SDL_GameController, PadCloser>> pads;
+    Vec2 mouse;
+    bool mouseInside = false;  // hover looks only while the pointer is over the window
     Uint64 lastTick = 0;
     double accumulator = 0;
     bool quit = false;
     bool fullscreen = false;
 
-    Impl(Engine& e, const WindowOptions& o) : engine(e), opts(o) {
+    Impl(Engine& e, const WindowOptions& o) : engine(e), opts(o), controls(e) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -59,14 +127,17 @@ struct WindowApp::Impl {
         if (opts.hidden) flags |= SDL_WINDOW_HIDDEN;
         if (opts.fullscreen && !opts.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         int w = std::clamp(opts.width, 64, 8192), h = std::clamp(opts.height, 64, 8192);
-        window.reset(SDL_CreateWindow("stuntdrive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
-        if (!window) throw WindowUnavailable(cat("the window could not be opened: ", SDL_GetError()));
+        window.reset(SDL_CreateWindow("stuntdrive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      w, h, flags));
+        if (!window)
+            throw WindowUnavailable(cat("the window could not be opened: ", SDL_GetError()));
         context.reset(SDL_GL_CreateContext(window.get()));
         if (!context)
             throw WindowUnavailable(cat("OpenGL 3.3 core is not available: ", SDL_GetError()));
         if (epoxy_gl_version() < 33)
-            throw WindowUnavailable(cat("OpenGL 3.3 core is not available (the driver offers ", epoxy_gl_version() / 10,
-                                        ".", epoxy_gl_version() % 10, ")"));
+            throw WindowUnavailable(cat("OpenGL 3.3 core is not available (the driver offers ",
+                                        epoxy_gl_version() / 10, ".", epoxy_gl_version() % 10,
+                                        ")"));
         fullscreen = opts.fullscreen && !opts.hidden;
         SDL_GL_SetSwapInterval(opts.vsync && !opts.screenshot ? 1 : 0);
         try {
@@ -74,9 +145,44 @@ struct WindowApp::Impl {
         } catch (const std::exception& ex) {
             throw WindowUnavailable(ex.what());
         }
-        logInfo(cat("window: OpenGL ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", ",
-                    reinterpret_cast<const char*>(glGetString(GL_VERSION))));
+        std::string fontError;
+        std::unique_ptr<gfx::Font> font = gfx::Font::load(gfx::kDefaultFontPath, fontError);
+        if (!font) logWarning(cat("window: ", fontError, "; labels are drawn as boxes"));
+        try {
+            ui = std::make_unique<gfx::UiRenderer>(std::move(font));
+        } catch (const std::exception& ex) {
+            throw WindowUnavailable(ex.what());
+        }
+        if (opts.sound) soundOut = std::make_shared<sound::SoundOutput>(engine);
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            logWarning(cat("window: no gamepads: ", SDL_GetError()));
+        attachServices();
+        // The UISystem sees this window's size from the first frame on.
+        engine.service<UISystem>().setScreenSize(drawableSize());
+        logInfo(cat("window: OpenGL ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                    ", ", reinterpret_cast<const char*>(glGetString(GL_VERSION))));
         lastTick = SDL_GetPerformanceCounter();
+    }
+
+    ~Impl() {
+        // Sound and device hooks point into this window: take them back before it goes.
+        if (soundOut && engine.service<Audio>().output() == soundOut.get())
+            engine.service<Audio>().setOutput(nullptr);
+        Device& device = engine.service<Device>();
+        device.setOpenHook(nullptr);
+        device.setQuitHook(nullptr);
+        pads.clear();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+
+    // Window coordinates (y down, in window points) to drawing pixels from the bottom left.
+    Vec2 toPixels(int x, int y) const {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window.get(), &ww, &wh);
+        Vec2 d = drawableSize();
+        float sx = d.x / static_cast<float>(std::max(ww, 1)),
+              sy = d.y / static_cast<float>(std::max(wh, 1));
+        return {static_cast<float>(x) * sx, d.y - static_cast<float>(y) * sy};
     }
 
     Vec2 drawableSize() const {
@@ -91,11 +197,104 @@ struct WindowApp::Impl {
                 quit = true;
                 break;
             case SDL_KEYDOWN:
-                if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
+            case SDL_KEYUP: {
+                bool down = ev.type == SDL_KEYDOWN;
+                if (ev.key.keysym.sym == SDLK_F11 && down && !ev.key.repeat) {
                     fullscreen = !fullscreen;
-                    SDL_SetWindowFullscreen(window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    SDL_SetWindowFullscreen(window.get(),
+                                            fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    break;
+                }
+                if (!ev.key.repeat) controls.key(keyOf(ev.key.keysym.sym), down);
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                mouse = toPixels(ev.motion.x, ev.motion.y);
+                mouseInside = true;
+                controls.mouseMove(mouse);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                mouse = toPixels(ev.button.x, ev.button.y);
+                int b = ev.button.button == SDL_BUTTON_LEFT     ? 0
+                        : ev.button.button == SDL_BUTTON_RIGHT  ? 1
+                        : ev.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                : -1;
+                controls.mouseButton(b, ev.type == SDL_MOUSEBUTTONDOWN, mouse);
+                break;
+            }
+            case SDL_MOUSEWHEEL:
+                controls.scroll(static_cast<float>(ev.wheel.y));
+                break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_LEAVE) {
+                    mouseInside = false;
+                    controls.mouseLeft();
+                }
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) controls.focusLost();
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* c = SDL_GameControllerOpen(ev.cdevice.which)) {
+                    pads.emplace_back(c);
+                    logInfo(cat("window: gamepad \"",
+                                SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?",
+                                "\" connected"));
                 }
                 break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                std::erase_if(pads, [&](const auto& p) {
+                    return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p.get())) ==
+                           ev.cdevice.which;
+                });
+                controls.padRemoved();
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
+                switch (ev.cbutton.button) {
+                    case SDL_CONTROLLER_BUTTON_A:
+                        controls.padButton(Controls::PadButton::A, down);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_B:
+                        controls.padButton(Controls::PadButton::B, down);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_X:
+                        controls.padButton(Controls::PadButton::X, down);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_Y:
+                        controls.padButton(Controls::PadButton::Y, down);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_START:
+                        controls.padButton(Controls::PadButton::Start, down);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_BACK:
+                        controls.padButton(Controls::PadButton::Back, down);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            }
+            case SDL_CONTROLLERAXISMOTION: {
+                float v = static_cast<float>(ev.caxis.value) / 32767.0f;
+                switch (ev.caxis.axis) {
+                    case SDL_CONTROLLER_AXIS_LEFTX:
+                        controls.padAxis(Controls::PadAxis::LeftX, v);
+                        break;
+                    case SDL_CONTROLLER_AXIS_LEFTY:
+                        controls.padAxis(Controls::PadAxis::LeftY, -v);
+                        break;
+                    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+                        controls.padAxis(Controls::PadAxis::TriggerLeft, v);
+                        break;
+                    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+                        controls.padAxis(Controls::PadAxis::TriggerRight, v);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            }
             default:
                 break;
         }
@@ -106,8 +305,20 @@ struct WindowApp::Impl {
         while (SDL_PollEvent(&ev)) handle(ev);
     }
 
+    // The sound output and the device hooks go to the engine's services; again after the
+    // engine was started afresh (its services are new then).
+    void attachServices() {
+        Audio& audio = engine.service<Audio>();
+        if (soundOut && audio.output() != soundOut.get()) audio.setOutput(soundOut);
+        Device& device = engine.service<Device>();
+        device.setOpenHook([this](const std::string& address) { return browser.open(address); });
+        device.setQuitHook([this] { quit = true; });
+    }
+
     void simulate(float dt) {
+        attachServices();
         engine.service<UISystem>().setScreenSize(drawableSize());
+        controls.beforeFrame();
         engine.frame(dt);
         if (engine.service<Device>().quitRequested()) quit = true;
     }
@@ -116,7 +327,9 @@ struct WindowApp::Impl {
         Vec2 size = drawableSize();
         int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
         finalTarget.resize(w, h, false);
+        engine.service<UISystem>().setScreenSize(size);
         scene->render(engine, finalTarget);
+        ui->render(engine, finalTarget, mouseInside ? mouse : Vec2{-1e6f, -1e6f});
         // On screen: the finished picture copied to the window.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, finalTarget.readFramebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -126,7 +339,8 @@ struct WindowApp::Impl {
     }
 };
 
-WindowApp::WindowApp(Engine& engine, const WindowOptions& opts) : impl_(std::make_unique<Impl>(engine, opts)) {}
+WindowApp::WindowApp(Engine& engine, const WindowOptions& opts)
+    : impl_(std::make_unique<Impl>(engine, opts)) {}
 WindowApp::~WindowApp() = default;
 
 bool WindowApp::step() {
@@ -134,7 +348,8 @@ bool WindowApp::step() {
     I.pumpEvents();
     const float dt = 1.0f / static_cast<float>(std::max(I.opts.fps, 1));
     Uint64 now = SDL_GetPerformanceCounter();
-    double real = static_cast<double>(now - I.lastTick) / static_cast<double>(SDL_GetPerformanceFrequency());
+    double real =
+        static_cast<double>(now - I.lastTick) / static_cast<double>(SDL_GetPerformanceFrequency());
     I.lastTick = now;
     I.accumulator += std::min(real, 0.25);
     int ran = 0;
@@ -190,8 +405,12 @@ gfx::Image WindowApp::capture() const {
 
 int WindowApp::width() const { return static_cast<int>(impl_->drawableSize().x); }
 int WindowApp::height() const { return static_cast<int>(impl_->drawableSize().y); }
-int WindowApp::drawCalls() const { return impl_->scene->stats().drawCalls; }
-bool WindowApp::fontLoaded() const { return false; }
+WindowApp::FrameStats WindowApp::stats() const {
+    const auto& s = impl_->scene->stats();
+    return {s.drawCalls + impl_->ui->drawCalls(), s.renderers, s.particles, s.shadows,
+            s.chromaticAberration};
+}
+bool WindowApp::fontLoaded() const { return impl_->ui->hasFont(); }
 
 void WindowApp::sendMouseButton(Vec2 pos, bool down) {
     SDL_Event ev{};
@@ -223,44 +442,6 @@ void WindowApp::sendKey(std::string_view keyName, bool down) {
     ev.key.keysym.sym = SDL_GetKeyFromName(name.c_str());
     ev.key.keysym.scancode = SDL_GetScancodeFromKey(ev.key.keysym.sym);
     SDL_PushEvent(&ev);
-}
-
-// ---- Entry points ----------------------------------------------------------------------
-
-bool displayAvailable() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wl = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wl && *wl);
-}
-
-int runWindow(Engine& engine, const WindowOptions& opts) {
-    if (!displayAvailable()) {
-        logError("stuntdrive: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); the window cannot open");
-        return kNoWindow;
-    }
-    std::unique_ptr<WindowApp> app;
-    try {
-        app = std::make_unique<WindowApp>(engine, opts);
-    } catch (const WindowUnavailable& e) {
-        logError(cat("stuntdrive: ", e.what()));
-        return kNoWindow;
-    }
-    if (opts.screenshot) {
-        long frames = std::max(1L, opts.frames);
-        for (long i = 0; i < frames; ++i)
-            if (!app->stepOneFrame()) break;
-        if (auto err = gfx::writePng(*opts.screenshot, app->capture())) {
-            logError(cat("stuntdrive: the screenshot was not saved: ", *err));
-            return kWindowFailed;
-        }
-        logInfo(cat("screenshot written to ", opts.screenshot->string()));
-        return kWindowDone;
-    }
-    long drawn = 0;
-    while (app->step()) {
-        if (opts.maxFrames > 0 && ++drawn >= opts.maxFrames) break;
-    }
-    return kWindowDone;
 }
 
 }  // namespace sd

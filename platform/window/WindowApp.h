@@ -39,14 +39,25 @@ class WindowApp {
     gfx::Image capture() const;
     int width() const;
     int height() const;
-    int drawCalls() const;
     bool fontLoaded() const;
+
+    // What the last drawing did.
+    struct FrameStats {
+        int drawCalls = 0;
+        int renderers = 0;
+        int particles = 0;
+        bool shadows = false;
+        float chromaticAberration = 0;
+    };
+    FrameStats stats() const;
+    int drawCalls() const { return stats().drawCalls; }
 
     // Real window events for tests: they go through SDL's queue and the same handling as
     // the player's. Positions are pixels from the bottom-left corner of the drawing.
     void sendMouseButton(Vec2 pos, bool down);
     void sendMouseMotion(Vec2 pos);
-    void sendKey(std::string_view keyName, bool down);  // SDL key names: "Left Shift", "P", "Escape"
+    void sendKey(std::string_view keyName,
+                 bool down);  // SDL key names: "Left Shift", "P", "Escape"
 
   private:
     struct Impl;

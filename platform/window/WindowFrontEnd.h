@@ -37,9 +37,9 @@ struct WindowOptions {
 };
 
 // Exit statuses of runWindow.
-constexpr int kWindowDone = 0;       // closed by the player or the game, or screenshot written
-constexpr int kWindowFailed = 1;     // the screenshot could not be written
-constexpr int kNoWindow = 4;         // no display or no OpenGL 3.3: nothing was run
+constexpr int kWindowDone = 0;    // closed by the player or the game, or screenshot written
+constexpr int kWindowFailed = 1;  // the screenshot could not be written
+constexpr int kNoWindow = 4;      // no display or no OpenGL 3.3: nothing was run
 
 // True when a display server is reachable (DISPLAY or WAYLAND_DISPLAY is set).
 bool displayAvailable();

@@ -1,8 +1,11 @@
 // The frame contract that the game's components rely on.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/Components.h"
 
 using namespace sd;
 
@@ -43,6 +46,7 @@ public:
     void lateUpdate() override { note("lateUpdate"); }
     void onDisable() override { note("onDisable"); }
     void onDestroy() override { note("onDestroy"); }
+    void onTriggerEnter(Collider&) override { note("trigger"); }
 };
 SD_REGISTER(Probe)
 
@@ -365,4 +369,573 @@ TEST_F(Fixture, ALoadAskedByComponentCodeBetweenFramesWaitsForTheNextFrameEnd) {
     EXPECT_EQ(engine.activeSceneName(), "A");
     engine.frame();
     EXPECT_EQ(engine.activeSceneName(), "B");
+}
+
+// ---- Callbacks that change the hierarchy, the frame order, and the rules components lean on ----
+
+namespace {
+// Runs whatever a test hands it from inside its callbacks.
+class Hook : public Behaviour {
+    SD_COMPONENT(Hook, Behaviour)
+public:
+    using Action = std::function<void(Hook&)>;
+    Action onAwake, onStarted, onFixed, onUpdated, onLate, onCalled, onDisabled, onDestroyed, onTriggered;
+    static void describe(Describe<Hook>& d) { d.op("Call", &Hook::Call); }
+    void Call() { run(onCalled); }
+    void awake() override { run(onAwake); }
+    void start() override { run(onStarted); }
+    void fixedUpdate() override { run(onFixed); }
+    void update() override { run(onUpdated); }
+    void lateUpdate() override { run(onLate); }
+    void onDisable() override { run(onDisabled); }
+    void onDestroy() override { run(onDestroyed); }
+    void onTriggerEnter(Collider&) override { run(onTriggered); }
+    Sequence nextFrameThen() {
+        co_await NextFrame{};
+        run(onCalled);
+    }
+
+private:
+    void run(const Action& a) {
+        if (a) a(*this);
+    }
+};
+SD_REGISTER(Hook)
+
+long countOf(const std::vector<std::string>& log, const std::string& entry) {
+    return std::count(log.begin(), log.end(), entry);
+}
+
+// A new object named LABEL with a Probe of that label; it wakes once the label is set.
+void spawnProbe(Scene& s, GameObject* parent, const std::string& label) {
+    auto& g = s.create(label, parent);
+    g.setActive(false);
+    g.addComponent<Probe>().label = label;
+    g.setActive(true);
+}
+}  // namespace
+
+TEST_F(Fixture, ObjectsMovedWhileTheyWakeSkipNoSibling) {
+    auto detach = [](Hook& h) { h.transform().setParent(nullptr); };
+    auto keep = [](Hook& h) { h.engine().dontDestroyOnLoad(h.gameObject()); };
+    struct Case {
+        const char* what;
+        std::function<void(Engine&)> run;
+    };
+    const Case cases[] = {
+        {"a root moving to the persistent scene in awake, during a load",
+         [&](Engine& e) {
+             e.registerScene("S", [&](Scene& s) {
+                 s.create("Keeper").addComponent<Hook>().onAwake = keep;
+                 s.create("Next").addComponent<Probe>().label = "next";
+             });
+             e.loadScene("S");
+         }},
+        {"a child detaching itself in awake, during a load",
+         [&](Engine& e) {
+             e.registerScene("S", [&](Scene& s) {
+                 auto& parent = s.create("Parent");
+                 s.create("Loose", parent).addComponent<Hook>().onAwake = detach;
+                 s.create("Next", parent).addComponent<Probe>().label = "next";
+             });
+             e.loadScene("S");
+         }},
+        {"a child detaching itself in awake, when its parent is activated",
+         [&](Engine& e) {
+             auto& s = e.emptyScene();
+             auto& parent = s.create("Parent");
+             parent.setActive(false);
+             s.create("Loose", parent).addComponent<Hook>().onAwake = detach;
+             s.create("Next", parent).addComponent<Probe>().label = "next";
+             parent.setActive(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.reset();
+        log.clear();
+        c.run(engine);
+        EXPECT_EQ(countOf(log, "next.awake"), 1);
+        EXPECT_EQ(countOf(log, "next.onEnable"), 1);
+        EXPECT_NE(engine.find("Next"), nullptr);
+    }
+}
+
+TEST_F(Fixture, ReparentingIntoAnotherSceneTakesTheWholeSubtree) {
+    engine.registerScene("A", [](Scene& s) {
+        auto& x = s.create("X");
+        s.create("Y", x).addComponent<Probe>().label = "y";
+    });
+    engine.registerScene("B", [](Scene& s) { s.create("B"); });
+    engine.loadScene("A");
+    auto& keeper = engine.activeScene()->create("Keeper");
+    engine.dontDestroyOnLoad(keeper);
+    GameObject* y = engine.find("Y");
+    ASSERT_NE(y, nullptr);
+    engine.find("X")->transform().setParent(&keeper.transform());
+    EXPECT_EQ(y->scene(), &engine.persistentScene());
+    engine.loadScene("B");
+    ASSERT_EQ(engine.find("Keeper/X/Y"), y) << "the subtree survived the load with its new root";
+    log.clear();
+    y->setActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"y.onDisable"}));
+}
+
+TEST_F(Fixture, DestroyAskedTwiceInOneFrameCallsBackOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(Engine&, GameObject& parent, GameObject& child, Probe& p)> ask;
+    };
+    const Case cases[] = {
+        {"the object twice", [](Engine& e, GameObject&, GameObject& g, Probe&) { e.destroy(g), e.destroy(g); }},
+        {"the component, then its object",
+         [](Engine& e, GameObject&, GameObject& g, Probe& p) { e.destroy(p), e.destroy(g); }},
+        {"the object, then the component", [](Engine& e, GameObject&, GameObject& g, Probe& p) { e.destroy(g), e.destroy(p); }},
+        {"the component, then its parent",
+         [](Engine& e, GameObject& parent, GameObject&, Probe& p) { e.destroy(p), e.destroy(parent); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& s = engine.emptyScene();
+        auto& parent = s.create("Parent");
+        auto& child = s.create("Child", parent);
+        auto& p = child.addComponent<Probe>();
+        Ref<Probe> ref(p);
+        log.clear();
+        c.ask(engine, parent, child, p);
+        engine.frame();
+        EXPECT_FALSE(ref);
+        EXPECT_EQ(countOf(log, "p.onDisable"), 1);
+        EXPECT_EQ(countOf(log, "p.onDestroy"), 1);
+    }
+}
+
+TEST_F(Fixture, ObjectsMadeByDisableOrDestroyCallbacksGoWithWhatIsDestroyed) {
+    auto spawnUnder = [](Hook& h) {
+        if (h.gameObject().childCount() == 0) spawnProbe(*h.gameObject().scene(), &h.gameObject(), "spawn");
+    };
+    auto spawnAtRoot = [](Hook& h) { spawnProbe(*h.gameObject().scene(), nullptr, "spawn"); };
+    struct Case {
+        const char* what;
+        std::function<void(Engine&)> run;
+        std::string label = "spawn";
+    };
+    const Case cases[] = {
+        {"a child made in onDisable of a destroyed object",
+         [&](Engine& e) {
+             auto& g = e.emptyScene().create("G");
+             g.addComponent<Hook>().onDisabled = spawnUnder;
+             e.destroy(g);
+             e.frame();
+         }},
+        {"a component added in onDestroy to the destroyed object",
+         [&](Engine& e) {
+             auto& g = e.emptyScene().create("G");
+             g.addComponent<Hook>().onDestroyed = [](Hook& h) { h.gameObject().addComponent<Probe>(); };
+             e.destroy(g);
+             e.frame();
+         },
+         "p"},
+        {"a root made in onDestroy while its scene is unloaded",
+         [&](Engine& e) {
+             e.registerScene("A", [&](Scene& s) { s.create("G").addComponent<Hook>().onDestroyed = spawnAtRoot; });
+             e.registerScene("B", [](Scene& s) { s.create("B"); });
+             e.loadScene("A");
+             e.loadScene("B");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.reset();
+        log.clear();
+        c.run(engine);
+        EXPECT_EQ(countOf(log, c.label + ".awake"), 1);
+        EXPECT_EQ(countOf(log, c.label + ".onDisable"), 1);
+        EXPECT_EQ(countOf(log, c.label + ".onDestroy"), 1);
+        EXPECT_EQ(engine.findObjectOfType<Probe>(true), nullptr);
+        log.clear();
+        engine.runFrames(2);
+        EXPECT_TRUE(log.empty()) << "nothing of it is left in the frame";
+    }
+}
+
+namespace {
+// Records each phase of a frame it takes part in.
+class Phased : public Behaviour {
+    SD_COMPONENT(Phased, Behaviour)
+public:
+    static void describe(Describe<Phased>& d) { d.op("Due", &Phased::Due); }
+    void Due() { note("invoke"); }
+    void start() override { note("start"); }
+    void fixedUpdate() override { note("fixedUpdate"); }
+    void update() override { note("update"); }
+    void lateUpdate() override { note("lateUpdate"); }
+    void onDisable() override { note("onDisable"); }
+    void onDestroy() override { note("onDestroy"); }
+    Sequence afterFrames() {
+        for (;;) {
+            co_await NextFrame{};
+            note("sequence");
+        }
+    }
+    Sequence afterFixedSteps() {
+        for (;;) {
+            co_await WaitFixedStep{};
+            note("fixedSequence");
+        }
+    }
+    static void note(const char* what) {
+        if (journal) journal->push_back(what);
+    }
+};
+SD_REGISTER(Phased)
+
+struct Phases : System {
+    explicit Phases(Engine&) {}
+    void fixedStep(float) override { Phased::note("fixedStep"); }
+    void inputPhase() override { Phased::note("input"); }
+    void draw() override { Phased::note("draw"); }
+};
+}  // namespace
+
+TEST_F(Fixture, OneFrameRunsItsPhasesInTheDocumentedOrder) {
+    engine.service<Phases>();
+    auto& g = engine.emptyScene().create("G");
+    auto& p = g.addComponent<Phased>();
+    p.startSequence(p.afterFrames());
+    p.startSequence(p.afterFixedSteps());
+    p.invoke("Due", 0);
+    engine.destroy(g);
+    log.clear();
+    engine.frame(0.02f);  // exactly one fixed step
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "fixedUpdate", "fixedStep", "fixedSequence", "input",
+                                             "update", "invoke", "sequence", "lateUpdate", "draw", "onDisable",
+                                             "onDestroy"}));
+}
+
+TEST_F(Fixture, AComponentMadeMidFrameStartsOnceBeforeItsFirstUpdate) {
+    auto make = [](Hook& h) {
+        if (h.gameObject().childCount() == 0) spawnProbe(*h.gameObject().scene(), &h.gameObject(), "new");
+    };
+    struct Case {
+        const char* what;
+        Hook::Action Hook::*slot;
+        long updatesInThreeFrames;  // 3 when made before the first frame's updates
+    };
+    const Case cases[] = {
+        {"in another component's start", &Hook::onStarted, 3},
+        {"in a fixed step", &Hook::onFixed, 3},
+        {"in update", &Hook::onUpdated, 2},
+        {"in late update", &Hook::onLate, 2},
+        {"in a delayed call", &Hook::onCalled, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.reset();
+        auto& h = engine.emptyScene().create("Maker").addComponent<Hook>();
+        h.*c.slot = make;
+        h.invoke("Call", 0);
+        log.clear();
+        for (int i = 0; i < 3; ++i) engine.frame(0.02f);
+        EXPECT_EQ(countOf(log, "new.start"), 1);
+        EXPECT_EQ(countOf(log, "new.update"), c.updatesInThreeFrames);
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.front(), "new.awake");
+        auto start = std::find(log.begin(), log.end(), "new.start");
+        EXPECT_LT(start - log.begin(), std::find(log.begin(), log.end(), "new.update") - log.begin());
+    }
+    SCOPED_TRACE("in a sequence");
+    engine.reset();
+    auto& h = engine.emptyScene().create("Maker").addComponent<Hook>();
+    h.onCalled = make;
+    h.startSequence(h.nextFrameThen());
+    log.clear();
+    engine.runFrames(3);
+    EXPECT_EQ(countOf(log, "new.start"), 1);
+    EXPECT_EQ(countOf(log, "new.update"), 2);
+}
+
+TEST_F(Fixture, EnableAndDisableAlternateOnEveryPath) {
+    auto& s = engine.emptyScene();
+    auto& parent = s.create("Parent");
+    auto& g = s.create("G", parent);
+    auto& p = g.addComponent<Probe>();
+    engine.frame();
+    p.setEnabled(false);
+    p.setEnabled(true);
+    parent.setActive(false);
+    p.setEnabled(false);  // while inactive: nothing is called
+    parent.setActive(true);
+    p.setEnabled(true);
+    g.setActive(false);
+    g.setActive(true);
+    engine.frame();
+    engine.destroy(parent);
+    engine.frame();
+    std::vector<std::string> calls;
+    for (auto& e : log)
+        if (e != "p.update" && e != "p.lateUpdate") calls.push_back(e);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.awake", "p.onEnable", "p.start", "p.onDisable", "p.onEnable",
+                                               "p.onDisable", "p.onEnable", "p.onDisable", "p.onEnable",
+                                               "p.onDisable", "p.onDestroy"}));
+}
+
+TEST_F(Fixture, DelayedCallsRunWhileTheObjectIsInactiveAndEndWithTheComponent) {
+    auto& s = engine.emptyScene();
+    auto& g = s.create("G");
+    auto& p = g.addComponent<Probe>();
+    auto& keeper = g.addComponent<Probe>();
+    p.invokeRepeating("Tick", 0.1f, 0.1f);
+    keeper.invokeRepeating("Tick", 0.1f, 0.1f);
+    g.setActive(false);
+    engine.runSeconds(0.35);
+    EXPECT_EQ(p.ticks, 3) << "an inactive object's calls keep running";
+    g.setActive(true);
+    engine.destroy(p);
+    engine.frame();
+    int ticks = keeper.ticks;
+    engine.runSeconds(0.5);
+    EXPECT_TRUE(keeper.isInvoking("Tick")) << "the other component's calls go on";
+    EXPECT_GT(keeper.ticks, ticks);
+    EXPECT_EQ(engine.pendingInvokes(), 1u) << "the destroyed component's call is gone";
+}
+
+namespace {
+class Scripted : public Behaviour {
+    SD_COMPONENT(Scripted, Behaviour)
+public:
+    static void describe(Describe<Scripted>&) {}
+    // The steps go to OUT, outside the component, which the middle step may destroy.
+    static Sequence run(Scripted& self, std::function<void(Scripted&)> middle, std::vector<std::string>& out) {
+        out.push_back("begin");
+        co_await NextFrame{};
+        middle(self);
+        out.push_back("middle");
+        co_await NextFrame{};
+        out.push_back("end");
+    }
+};
+SD_REGISTER(Scripted)
+}  // namespace
+
+TEST_F(Fixture, ASequenceActingOnItselfStopsAtItsNextWait) {
+    using Steps = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        std::function<void(Scripted&)> middle;
+        Steps expected;
+    };
+    const Case cases[] = {
+        {"disables its component", [](Scripted& s) { s.setEnabled(false); }, {"begin", "middle", "end"}},
+        {"stops its own sequences", [](Scripted& s) { s.stopAllSequences(); }, {"begin", "middle"}},
+        {"deactivates its object", [](Scripted& s) { s.gameObject().setActive(false); }, {"begin", "middle"}},
+        {"destroys its object", [](Scripted& s) { s.engine().destroy(s.gameObject()); }, {"begin", "middle"}},
+        {"destroys its component", [](Scripted& s) { s.engine().destroy(s); }, {"begin", "middle"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& sc = engine.emptyScene().create("G").addComponent<Scripted>();
+        Steps seen;
+        sc.startSequence(Scripted::run(sc, c.middle, seen));
+        engine.runFrames(4);
+        EXPECT_EQ(seen, c.expected);
+        EXPECT_EQ(engine.runningSequences(), 0u);
+    }
+}
+
+namespace {
+Ref<Probe> staticInstance;  // as a component's static `instance` field
+}
+
+TEST(Handles, AStaticInstanceFieldReadsMissingInTheNextEngine) {
+    {
+        Engine first;
+        staticInstance = Ref<Probe>(first.emptyScene().create("G").addComponent<Probe>());
+        EXPECT_TRUE(staticInstance);
+    }
+    EXPECT_FALSE(staticInstance);
+    Engine second;
+    auto& s = second.emptyScene();
+    for (int i = 0; i < 8; ++i) s.create("G").addComponent<Probe>();  // reuses the freed slots
+    EXPECT_FALSE(staticInstance);
+    EXPECT_EQ(staticInstance.get(), nullptr);
+}
+
+TEST_F(Fixture, ACopyOfALiveObjectIsFreshAndRemapped) {
+    auto& s = engine.emptyScene();
+    auto& outside = s.create("Outside");
+    auto& car = s.create("Car");
+    auto& wheel = s.create("Wheel", car);
+    auto& p = car.addComponent<Probe>();
+    p.label = "car";
+    p.target = Ref<GameObject>(wheel);
+    p.list = {Ref<GameObject>(outside)};
+    auto& off = car.addComponent<Probe>();
+    off.label = "off";
+    off.setEnabled(false);
+    engine.frame();
+    p.ticks = 5;
+    log.clear();
+
+    GameObject& copy = engine.instantiate(car);
+    EXPECT_EQ(copy.name, "Car(Clone)");
+    EXPECT_EQ(log, (std::vector<std::string>{"car.awake", "car.onEnable", "off.awake"}))
+        << "awake and enable inside the call; a disabled copy only awakes";
+    auto copies = copy.getComponents<Probe>();
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[0]->ticks, 5) << "fields are copied";
+    EXPECT_EQ(copies[0]->target.get(), copy.findChild("Wheel"));
+    EXPECT_EQ(copies[0]->list[0].get(), &outside);
+    EXPECT_FALSE(copies[1]->enabled());
+    log.clear();
+    engine.frame();
+    EXPECT_EQ(countOf(log, "car.start"), 1) << "only the copy starts";
+    EXPECT_EQ(log.front(), "car.start");
+    EXPECT_EQ(countOf(log, "car.update"), 2);
+}
+
+TEST_F(Fixture, FindingRules) {
+    auto& s = engine.emptyScene();
+    auto& root = s.create("Root");
+    auto& hidden = s.create("Hidden", root);
+    hidden.tag = "Finish";
+    hidden.addComponent<Probe>().label = "hidden";
+    hidden.setActive(false);
+    auto& shown = s.create("Shown", root);
+    shown.tag = "Finish";
+    auto& disabled = shown.addComponent<Probe>();
+    disabled.setEnabled(false);
+    s.createTemplate("Shown").addComponent<Probe>();
+
+    EXPECT_EQ(engine.find("Hidden"), nullptr);
+    EXPECT_EQ(engine.find("Root/Hidden"), nullptr);
+    EXPECT_EQ(engine.find("Shown"), &shown) << "templates are never found";
+    EXPECT_EQ(engine.find("Root/Shown"), &shown);
+    EXPECT_EQ(engine.find("/Shown"), nullptr) << "a leading '/' names a root";
+    EXPECT_EQ(engine.findGameObjectsWithTag("Finish"), (std::vector<GameObject*>{&shown}));
+    EXPECT_EQ(engine.findObjectOfType<Probe>(), &disabled) << "a disabled component on an active object";
+    EXPECT_EQ(engine.findObjectsOfType<Probe>().size(), 1u);
+    EXPECT_EQ(engine.findObjectsOfType<Probe>(true).size(), 2u) << "inactive ones when asked, templates never";
+    EXPECT_EQ(root.child(0), &hidden);
+    EXPECT_EQ(root.findChild("Hidden"), &hidden);
+}
+
+TEST_F(Fixture, LayersByName) {
+    EXPECT_EQ(engine.layerName(0), "Default");
+    EXPECT_EQ(engine.layerIndex("Traffic AI"), -1);
+    int traffic = engine.layer("Traffic AI");
+    EXPECT_GE(traffic, 8) << "content layers come after the built-in ones";
+    EXPECT_EQ(engine.layer("Traffic AI"), traffic);
+    EXPECT_EQ(engine.layerName(traffic), "Traffic AI");
+    EXPECT_NE(engine.layer("Other"), traffic);
+}
+
+namespace {
+std::vector<std::string> teardownOrder;
+struct FirstService {
+    explicit FirstService(Engine&) {}
+    ~FirstService() { teardownOrder.push_back("first"); }
+};
+struct SecondService : System {
+    explicit SecondService(Engine&) {}
+    ~SecondService() override { teardownOrder.push_back("second"); }
+};
+class Goner : public Behaviour {
+    SD_COMPONENT(Goner, Behaviour)
+public:
+    static void describe(Describe<Goner>&) {}
+    void onDestroy() override {
+        teardownOrder.push_back(engine().findService<SecondService>() ? "component, services alive" : "component");
+    }
+};
+SD_REGISTER(Goner)
+}  // namespace
+
+TEST(Services, GoAfterTheScenesNewestFirst) {
+    for (bool viaReset : {false, true}) {
+        SCOPED_TRACE(viaReset ? "reset" : "engine destroyed");
+        teardownOrder.clear();
+        {
+            Engine engine;
+            engine.service<FirstService>();
+            engine.service<SecondService>();
+            auto& keeper = engine.emptyScene().create("Keeper");
+            keeper.addComponent<Goner>();
+            engine.dontDestroyOnLoad(keeper);
+            if (viaReset) {
+                engine.reset();
+                EXPECT_EQ(engine.findService<FirstService>(), nullptr);
+                EXPECT_EQ(teardownOrder, (std::vector<std::string>{"component, services alive", "second", "first"}));
+                teardownOrder.clear();
+            }
+        }
+        if (!viaReset)
+            EXPECT_EQ(teardownOrder, (std::vector<std::string>{"component, services alive", "second", "first"}));
+        else
+            EXPECT_TRUE(teardownOrder.empty());
+    }
+}
+
+TEST_F(Fixture, TriggersReachDisabledBehavioursOfActiveObjectsOnly) {
+    auto& s = engine.emptyScene();
+    auto& other = s.create("Other").addComponent<BoxCollider>();
+    auto& g = s.create("G");
+    auto& p = g.addComponent<Probe>();
+    p.setEnabled(false);
+    log.clear();
+    engine.sendTrigger(g, 0, other);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.trigger"}));
+    g.setActive(false);
+    log.clear();
+    engine.sendTrigger(g, 0, other);
+    EXPECT_TRUE(log.empty());
+
+    // A behaviour that deactivates its object on contact cuts the delivery short.
+    auto& h = s.create("H");
+    h.addComponent<Hook>().onTriggered = [](Hook& self) { self.gameObject().setActive(false); };
+    h.addComponent<Probe>().label = "after";
+    log.clear();
+    engine.sendTrigger(h, 0, other);
+    EXPECT_EQ(countOf(log, "after.trigger"), 0);
+}
+
+TEST_F(Fixture, AsyncLoadProgressMovesInThirds) {
+    engine.registerScene("One", [](Scene& s) { s.create("One"); });
+    engine.registerScene("Two", [](Scene& s) { s.create("Two"); });
+    engine.loadScene("One");
+    auto op = engine.loadSceneAsync("Two");
+    EXPECT_FLOAT_EQ(op->progress, 0);
+    std::vector<float> seen;
+    for (int i = 0; i < 3; ++i) {
+        engine.frame();
+        seen.push_back(op->progress);
+        EXPECT_FALSE(op->isDone);
+    }
+    const float expected[] = {0.3f, 0.6f, 0.9f};
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(seen[i], expected[i], 1e-6) << "after frame " << i + 1;
+    engine.frame();
+    EXPECT_TRUE(op->isDone) << "activation is allowed from the start";
+    EXPECT_FLOAT_EQ(op->progress, 1);
+    EXPECT_EQ(engine.activeSceneName(), "Two");
+}
+
+TEST_F(Fixture, ACoveredFrameRunsNoComponentAndCountsNoFrame) {
+    engine.service<Phases>();
+    auto& g = engine.emptyScene().create("G");
+    g.addComponent<Phased>();
+    engine.frame();
+    auto& cover = engine.service<Cover>();
+    cover.left = 0.5f;
+    engine.destroy(g);
+    log.clear();
+    long frames = engine.time().frameCount;
+    double unscaled = engine.time().unscaledTime;
+    engine.runFrames(10);
+    EXPECT_TRUE(engine.suspended());
+    EXPECT_TRUE(log.empty()) << "no callback, no input, no drawing, no destruction";
+    EXPECT_EQ(engine.time().frameCount, frames);
+    EXPECT_NEAR(engine.time().unscaledTime - unscaled, 10.0 / 60, 1e-6);
+    engine.runSeconds(1);
+    EXPECT_FALSE(engine.suspended());
+    EXPECT_EQ(countOf(log, "onDestroy"), 1) << "the destruction waited for the cover to close";
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "TestScene.h"
+#include "platform/look/ParticleSystem.h"
 #include "platform/look/PostProcessVolume.h"
 #include "platform/look/QualitySettings.h"
 #include "platform/window/WindowApp.h"
@@ -33,6 +34,7 @@ class WindowRender : public ::testing::Test {
 TEST_F(WindowRender, ScreenshotShowsSkyRoadAndCar) {
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(app->stepOneFrame());
     gfx::Image img = app->capture();
+    wtest::keepIfAsked(img, "driving");
     ASSERT_EQ(img.width, 320);
     ASSERT_EQ(img.height, 180);
     auto file = std::filesystem::temp_directory_path() / "stuntdrive-window-test.png";
@@ -40,7 +42,6 @@ TEST_F(WindowRender, ScreenshotShowsSkyRoadAndCar) {
     auto back = gfx::readPng(file);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->pixels, img.pixels) << "the PNG holds exactly the drawn frame";
-    if (std::getenv("KEEP_PNG")) std::filesystem::copy_file(file, std::getenv("KEEP_PNG"), std::filesystem::copy_options::overwrite_existing);
     std::filesystem::remove(file);
 
     double sky = wtest::shareLike(img, wtest::bluish);
@@ -54,4 +55,85 @@ TEST_F(WindowRender, ScreenshotShowsSkyRoadAndCar) {
     const uint8_t* bottom = &img.pixels[(160 + 179 * 320) * 4];
     EXPECT_TRUE(wtest::bluish(top[0], top[1], top[2]));
     EXPECT_TRUE(wtest::greyish(bottom[0], bottom[1], bottom[2]));
+}
+
+TEST_F(WindowRender, EveryQualityLevelDrawsTheSceneAndShadowsFollowTheLevel) {
+    engine.find("Sun")->getComponent<Light>()->shadows = true;
+    for (int level = 0; level < QualitySettings::kLevelCount; ++level) {
+        SCOPED_TRACE(QualitySettings::levelName(level));
+        engine.service<QualitySettings>().setQualityLevel(level);
+        ASSERT_TRUE(app->stepOneFrame());
+        gfx::Image img = app->capture();
+        wtest::keepIfAsked(img, ("quality" + std::to_string(level)).c_str());
+        ASSERT_EQ(img.width, 320) << "the picture keeps the window's size at any resolution scale";
+        EXPECT_GT(wtest::shareLike(img, wtest::bluish), 0.15);
+        EXPECT_GT(wtest::shareLike(img, wtest::greyish), 0.05);
+        EXPECT_GT(wtest::shareLike(img, wtest::reddish), 0.01);
+        EXPECT_EQ(app->stats().shadows,
+                  QualitySettings::table()[static_cast<size_t>(level)].shadows);
+    }
+}
+
+TEST_F(WindowRender, ChromaticAberrationSplitsColoursAtEdges) {
+    ASSERT_TRUE(app->stepOneFrame());
+    gfx::Image plain = app->capture();
+    auto& vol = engine.activeScene()->create("Volume").addComponent<PostProcessVolume>();
+    vol.profile.addChromaticAberration().intensity = 1;
+    ASSERT_TRUE(app->stepOneFrame());
+    EXPECT_FLOAT_EQ(app->stats().chromaticAberration, 1);
+    gfx::Image split = app->capture();
+    wtest::keepIfAsked(split, "aberration");
+    size_t changed = 0;
+    for (size_t i = 0; i < plain.pixels.size(); i += 4)
+        if (std::abs(plain.pixels[i] - split.pixels[i]) > 40 ||
+            std::abs(plain.pixels[i + 2] - split.pixels[i + 2]) > 40)
+            ++changed;
+    EXPECT_GT(changed, 50u);
+    // Green is never shifted: the effect moves red and blue apart around it.
+    size_t greenChanged = 0;
+    for (size_t i = 0; i < plain.pixels.size(); i += 4)
+        if (plain.pixels[i + 1] != split.pixels[i + 1]) ++greenChanged;
+    EXPECT_EQ(greenChanged, 0u);
+}
+
+TEST_F(WindowRender, ParticleBurstShowsWhilePlayingAndEnds) {
+    auto& fx = engine.activeScene()->create("Burst");
+    fx.transform().setPosition({0, 3, 8});
+    auto& ps = fx.addComponent<ParticleSystem>();
+    ps.startColor = Color(0.1f, 1.0f, 0.1f);
+    ps.startSpeed = 2;
+    ps.startSize = 1.0f;
+    ps.startLifetime = 0.5f;
+    ps.burstCount = 40;
+    auto greenish = [](int r, int g, int b) { return g > 150 && g > r + 80 && g > b + 80; };
+    ASSERT_TRUE(app->stepOneFrame());
+    EXPECT_GT(app->stats().particles, 0);
+    EXPECT_GT(wtest::shareLike(app->capture(), greenish), 0.001);
+    for (int i = 0; i < 90; ++i) ASSERT_TRUE(app->stepOneFrame());
+    EXPECT_EQ(app->stats().particles, 0);
+    EXPECT_EQ(wtest::shareLike(app->capture(), greenish), 0.0);
+}
+
+TEST_F(WindowRender, TheSunCastsTheCarsShadowWhenTheLevelAllowsIt) {
+    // Light from the left: the car's shadow falls on the road to its right.
+    GameObject* sun = engine.find("Sun");
+    sun->transform().setEulerAngles({40, 90, 0});
+    sun->getComponent<Light>()->shadows = true;
+    auto brightness = [](const gfx::Image& img) {
+        double sum = 0;
+        for (size_t i = 0; i < img.pixels.size(); i += 4)
+            sum += img.pixels[i] + img.pixels[i + 1] + img.pixels[i + 2];
+        return sum;
+    };
+    engine.service<QualitySettings>().setQualityLevel(3);
+    ASSERT_TRUE(app->stepOneFrame());
+    gfx::Image shadowed = app->capture();
+    wtest::keepIfAsked(shadowed, "shadow");
+    ASSERT_TRUE(app->stats().shadows);
+    sun->getComponent<Light>()->shadows = false;
+    ASSERT_TRUE(app->stepOneFrame());
+    EXPECT_FALSE(app->stats().shadows);
+    gfx::Image lit = app->capture();
+    // A shadow of a few hundred pixels, each darker by tens of levels.
+    EXPECT_LT(brightness(shadowed), brightness(lit) - 200 * 3 * 20);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // A small driving scene for the window tests: a sky, a grey road, a red car on it, a sun and
 // a camera behind the car; plus helpers to read the colours of a drawn frame.
-#include <cstdlib>
-
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/look/Camera.h"
@@ -52,6 +54,12 @@ inline void buildDrivingScene(sd::Scene& s) {
     cam.transform().setPosition({0, 3, 0});
     cam.transform().lookAt({0, 1.5f, 14});
     cam.addComponent<sd::Camera>();
+}
+
+// Saves IMG as NAME.png in $STUNTDRIVE_TEST_PNG_DIR when that is set, to look at by eye.
+inline void keepIfAsked(const sd::gfx::Image& img, const char* name) {
+    if (const char* dir = std::getenv("STUNTDRIVE_TEST_PNG_DIR"))
+        sd::gfx::writePng(std::filesystem::path(dir) / (std::string(name) + ".png"), img);
 }
 
 inline bool haveDisplay() {

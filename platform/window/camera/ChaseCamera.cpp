@@ -47,8 +47,10 @@ void ChaseCamera::place(float blend, float turnBlend) {
     // A car on its roof or nose-down keeps the last heading rather than spinning the view.
     if (flat.sqrLength() > 1e-4f) {
         float yaw = yawOf(flat);
-        if (!placed_) heading_ = yaw;
-        else heading_ += deltaAngle(heading_, yaw) * turnBlend;
+        if (!placed_)
+            heading_ = yaw;
+        else
+            heading_ += deltaAngle(heading_, yaw) * turnBlend;
     }
     float dist = distance + (boostDistance - distance) * zoom_;
     Quat rot = Quat::euler(0, heading_, 0);

@@ -14,12 +14,12 @@ namespace sd {
 class ChaseCamera : public Behaviour {
     SD_COMPONENT(ChaseCamera, Behaviour)
   public:
-    Ref<GameObject> target;    // empty: the current car
-    float distance = 6.5f;     // behind the target, units
-    float height = 2.4f;       // above the target
-    float lookHeight = 1.0f;   // the point looked at, above the target
-    float damping = 6.0f;      // position follow rate, per second
-    float turnDamping = 4.0f;  // heading follow rate, per second
+    Ref<GameObject> target;      // empty: the current car
+    float distance = 6.5f;       // behind the target, units
+    float height = 2.4f;         // above the target
+    float lookHeight = 1.0f;     // the point looked at, above the target
+    float damping = 6.0f;        // position follow rate, per second
+    float turnDamping = 4.0f;    // heading follow rate, per second
     float boostDistance = 4.5f;  // distance while fully zoomed in by a boost
     float boostFovGain = 12.0f;  // degrees added to the view while fully zoomed in
     float zoomInRate = 2.0f;     // zoom per second while boosting
