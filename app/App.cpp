@@ -119,16 +119,6 @@ int runApp(std::span<const std::string_view> args, std::ostream& out, std::ostre
         err << "stuntdrive: cannot open the saved game: " << e.what() << "\n";
         return 1;
     }
-    // Emptied through the open store (which holds the file's lock) rather than by deleting its
-    // files, so a store in use by another game is never removed under it.
-    if (options.fresh) {
-        store->deleteAll();
-        if (store->lastWriteFailed()) {
-            err << "stuntdrive: could not empty the saved game " << store->path() << "\n";
-            return 1;
-        }
-    }
-
     sd::Engine engine;
     engine.setPrefs(std::move(store));
     engine.random().seed(options.seed);
@@ -147,6 +137,17 @@ int runApp(std::span<const std::string_view> args, std::ostream& out, std::ostre
         err << "stuntdrive: --scene " << *options.scene << ": no such scene (the game has " << names
             << ")\n";
         return 2;
+    }
+    // Emptied only once the whole command line has been checked, so a wrong argument loses
+    // nothing; and through the open store (which holds the file's lock) rather than by deleting
+    // its files, so a store in use by another game is never removed under it.
+    if (options.fresh) {
+        sd::PreferenceStore& prefs = engine.prefs();
+        prefs.deleteAll();
+        if (prefs.lastWriteFailed()) {
+            err << "stuntdrive: could not empty the saved game " << prefs.path() << "\n";
+            return 1;
+        }
     }
     if (options.scene) content::prepareDirectStart(engine, *options.scene);
 

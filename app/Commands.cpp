@@ -63,7 +63,8 @@ std::optional<std::string> path(const Token& t) {
     if (!p.rootType.empty()) {
         if (auto err = knownType(p.rootType)) return err;
         if (p.field)
-            if (auto err = checkFieldPath(*sd::TypeInfo::byName(p.rootType), *p.field)) return err;
+            if (auto err = checkHandleFieldPath(*sd::TypeInfo::byName(p.rootType), *p.field))
+                return err;
     }
     return std::nullopt;
 }
@@ -74,8 +75,8 @@ std::optional<std::string> target(const Token& t) {
     if (!target.path.rootType.empty()) {
         if (auto err = knownType(target.path.rootType)) return err;
         if (target.path.field)
-            if (auto err =
-                    checkFieldPath(*sd::TypeInfo::byName(target.path.rootType), *target.path.field))
+            if (auto err = checkHandleFieldPath(*sd::TypeInfo::byName(target.path.rootType),
+                                                *target.path.field))
                 return err;
     }
     if (!target.typeName.empty())

@@ -156,21 +156,48 @@ const sd::TypeInfo* staticTargetType(const Target& t) {
     return nullptr;
 }
 
-std::optional<std::string> checkFieldPath(const sd::TypeInfo& type, const FieldPath& field) {
+namespace {
+
+// The type FIELD ends at on TYPE (null for a behaviour's `enabled`), or ERROR.
+const sd::FieldType* fieldPathType(const sd::TypeInfo& type, const FieldPath& field,
+                                   std::string& error) {
     const FieldStep& first = field.steps.front();
     const sd::FieldInfo* info = type.findField(first.name);
     if (!info) {
-        if (first.name == "enabled" && field.steps.size() == 1 && type.isBehaviour)
-            return std::nullopt;
-        return sd::cat(type.name, " has no field ", inQuotes(first.name));
+        if (first.name == "enabled" && field.steps.size() == 1 && type.isBehaviour) return nullptr;
+        error = sd::cat(type.name, " has no field ", inQuotes(first.name));
+        return nullptr;
     }
     const sd::FieldType* t = info->type;
     for (size_t i = 1; i < field.steps.size(); ++i) {
-        std::string error;
-        t = stepInto(t, field.steps[i], error);
-        if (!t) return sd::cat(type.name, ".", field.text, ": ", error);
+        std::string stepError;
+        t = stepInto(t, field.steps[i], stepError);
+        if (!t) {
+            error = sd::cat(type.name, ".", field.text, ": ", stepError);
+            return nullptr;
+        }
     }
+    return t;
+}
+
+}  // namespace
+
+std::optional<std::string> checkFieldPath(const sd::TypeInfo& type, const FieldPath& field) {
+    std::string error;
+    fieldPathType(type, field, error);
+    if (!error.empty()) return error;
     return std::nullopt;
+}
+
+std::optional<std::string> checkHandleFieldPath(const sd::TypeInfo& type, const FieldPath& field) {
+    std::string error;
+    const sd::FieldType* t = fieldPathType(type, field, error);
+    if (!error.empty()) return error;
+    // A handle, or a loose value (a wired call's argument) that may hold one.
+    std::string name = t ? t->name() : "bool";
+    if (name == "handle" || name == "value") return std::nullopt;
+    return sd::cat(type.name, ".", field.text, " is ", withArticle(name),
+                   ", not a reference to an object");
 }
 
 sd::Component* uniqueComponent(sd::Engine& engine, const sd::TypeInfo& type, std::string& error) {

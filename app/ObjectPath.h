@@ -63,6 +63,8 @@ std::optional<std::string> parseTarget(std::string_view text, Target& out);
 const sd::TypeInfo* staticTargetType(const Target& t);
 // Checks that FIELD exists on TYPE (names into records, indices into lists).
 std::optional<std::string> checkFieldPath(const sd::TypeInfo& type, const FieldPath& field);
+// Checks that FIELD exists on TYPE and can hold a handle, as @Type.FIELD needs.
+std::optional<std::string> checkHandleFieldPath(const sd::TypeInfo& type, const FieldPath& field);
 
 // The one component of TYPE in the loaded scenes, or ERROR (none, or several).
 sd::Component* uniqueComponent(sd::Engine& engine, const sd::TypeInfo& type, std::string& error);

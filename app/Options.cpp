@@ -43,6 +43,12 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
             if (inlineValue) {
                 value = inlineValue;
             } else if (i + 1 < args.size()) {
+                // "--script --fresh" forgot the file: say so rather than take the option as
+                // the value and stumble over what follows. (--script=--odd-name still works.)
+                if (args[i + 1].starts_with("--")) {
+                    cl.error = sd::cat(arg, " needs ", what, ", not the option ", args[i + 1]);
+                    return false;
+                }
                 value = args[++i];
             } else {
                 cl.error = sd::cat(arg, " needs ", what);

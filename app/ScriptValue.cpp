@@ -136,6 +136,9 @@ std::optional<sd::Value> toFieldValue(sd::Engine& engine, const ScriptValue& v,
         if (!g) return std::nullopt;
         return sd::Value{sd::RefBase(g->id())};
     }
+    // Where the field holds text, a bare word is that text, even one that reads as a number.
+    if (std::holds_alternative<std::string>(hint) && v.kind != ScriptValue::Kind::None)
+        return sd::Value{v.text};
     return v.value;
 }
 

@@ -33,7 +33,8 @@ bool approxEqual(double a, double b);
 
 // The value to give a field (or an operation argument) whose current value has the form of
 // HINT: a word or quoted string becomes an object handle when the field holds one (the word is
-// an object path), `none` empties it. Returns nullopt with ERROR when a path does not resolve.
+// an object path), `none` empties it; where it holds text, any word is taken as written (`5` is
+// "5"). Returns nullopt with ERROR when a path does not resolve.
 std::optional<sd::Value> toFieldValue(sd::Engine& engine, const ScriptValue& v,
                                       const sd::Value& hint, std::string& error);
 

@@ -7,6 +7,7 @@
 #include "app/ObjectPath.h"
 #include "app/ScriptValue.h"
 #include "platform/base/Log.h"
+#include "platform/core/Engine.h"
 #include "platform/input/Device.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -49,12 +50,25 @@ optional<string> checkPath(Args a) {
 
 // ---- buttons, taps, keys, toggles, sliders ------------------------------------------------
 
+// Why a finger could not click BUTTON; empty when it could.
+std::string whyNotClickable(sd::Engine& engine, const sd::Button& button) {
+    if (engine.covered()) return "a full-screen ad covers the game";
+    if (!button.gameObject().activeInHierarchy()) return "it is inactive";
+    if (!button.enabled()) return "its Button is disabled";
+    if (!button.interactable) return "it is not interactable";
+    return {};
+}
+
 Outcome runPress(RunContext& ctx, Args a) {
     std::string error;
-    auto* button = elementAt<sd::Button>(ctx, a[0], "Button", error);
-    if (!button) return Outcome::failure(error);
+    sd::GameObject* g = resolveObject(ctx.engine, pathOf(a[0]), error);
+    if (!g) return Outcome::failure(error);
+    auto* button = g->getComponent<sd::Button>();
+    if (!button)
+        return Outcome::failure(sd::cat("not clickable: ", inQuotes(g->path()), " has no Button"));
+    std::string why = whyNotClickable(ctx.engine, *button);
     if (!ctx.engine.service<sd::UISystem>().click(*button))
-        return Outcome::failure("not clickable");
+        return Outcome::failure(why.empty() ? "not clickable" : "not clickable: " + why);
     return Outcome::pass();
 }
 

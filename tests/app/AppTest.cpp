@@ -75,6 +75,18 @@ TEST_F(AppRun, FreshEmptiesTheSavedGameAndKeepsItOtherwise) {
         << out.str();
 }
 
+TEST_F(AppRun, AWrongArgumentLosesNothing) {
+    EXPECT_EQ(
+        run({"--headless", "--data-dir", data(), "--script", script("pref set int coins 7\n")}), 0);
+    // --fresh empties the saved game only once every argument has been checked.
+    std::string check = script("expect pref coins 7\n");
+    EXPECT_EQ(run({"--headless", "--data-dir", data(), "--fresh", "--scene", "TK_Nowhere",
+                   "--script", check}),
+              2);
+    EXPECT_NE(err.str().find("--scene TK_Nowhere: no such scene"), std::string::npos) << err.str();
+    EXPECT_EQ(run({"--headless", "--data-dir", data(), "--script", check}), 0) << out.str();
+}
+
 TEST_F(AppRun, ASavedGameInUseStopsWithStatus3) {
     auto held = sd::PreferenceStore::open(dir / "data" / "prefs.db");
     EXPECT_EQ(run({"--headless", "--data-dir", data(), "--fresh", "--script", script("boot\n")}),

@@ -54,6 +54,8 @@ TEST(CommandLine, RejectsBadArguments) {
         {"--screenshot", "a.png"},
         {"--frames", "10"},
         {"--screenshot", "a.png", "--frames", "0"},
+        {"--script", "--fresh"},
+        {"--scene", "--headless"},
     };
     for (auto& args : cases) {
         auto cl = parseCommandLine(args);
@@ -61,6 +63,16 @@ TEST(CommandLine, RejectsBadArguments) {
         for (auto a : args) shown.append(a).push_back(' ');
         EXPECT_TRUE(cl.error) << shown;
     }
+}
+
+TEST(CommandLine, AnOptionWhereAValueBelongsIsNamed) {
+    auto cl = parse({"--headless", "--script", "--data-dir", "/tmp/x"});
+    ASSERT_TRUE(cl.error);
+    EXPECT_EQ(*cl.error, "--script needs a script file, not the option --data-dir");
+    // Written with '=', a value may still begin with dashes.
+    auto odd = parse({"--script=--odd.sd"});
+    ASSERT_FALSE(odd.error) << *odd.error;
+    EXPECT_EQ(odd.options.script, std::filesystem::path("--odd.sd"));
 }
 
 TEST(DataFolderChoice, FollowsTheOrderOfPrecedence) {

@@ -132,6 +132,11 @@ TEST(Runner, StaticChecksCatchUnknownFieldsAndOperations) {
         {"expect field Canvas/Shop:Door height 1", "no field \"height\""},
         {"set @Garage coins 5x", "is not a value"},
         {"expect pref coins", "KEY VALUE|absent"},
+        // @Type.FIELD leads through a reference; anything else is a typo, not a missing object.
+        {"expect missing @Garage.coins", "Garage.coins is an int, not a reference"},
+        {"print @Garage.levels[0]", "is a record, not a reference"},
+        {"expect field @Garage.levels coinReward 1", "is a list of record, not a reference"},
+        {"expect active @Garage.enabled", "is a bool, not a reference"},
     };
     for (const Case& c : cases) {
         auto r = parseScript(c.line, allCommands());
@@ -162,4 +167,19 @@ TEST(Runner, ExpectLogSeesLinesLoggedDuringTheRun) {
     RunSummary s = runScript(w.engine, parsed.script, log, out);
     EXPECT_EQ(s.passed, 1) << out.str();
     EXPECT_EQ(s.failed, 2);
+}
+
+TEST(Runner, ABareWordIsTextInATextField) {
+    fixture::World w;
+    RunResult r = run(w, R"(set @Garage title 5
+expect field @Garage title "5"
+expect field @Garage title 5
+set @Garage title Depot
+expect field @Garage title Depot
+expect field @Garage title 5
+)");
+    EXPECT_EQ(w.garage().title, "Depot");
+    EXPECT_EQ(r.summary.passed, 3) << r.output;
+    EXPECT_EQ(r.summary.failed, 1) << r.output;
+    EXPECT_NE(r.output.find("expected: 5\n    found:    \"Depot\""), std::string::npos) << r.output;
 }

@@ -95,6 +95,13 @@ TEST(UiCommands, PressClicksOnlyWhatAFingerCould) {
     EXPECT_NE(out.find("FAILED line 2: press Menu/Locked\n    not clickable"), std::string::npos)
         << out;
     EXPECT_NE(out.find("\"Menu/Title\" has no Button"), std::string::npos) << out;
+    // Each refusal says "not clickable" and why.
+    for (const char* reason :
+         {"FAILED line 2: press Menu/Locked\n    not clickable: it is not interactable\n",
+          "FAILED line 3: press Menu/Hidden\n    not clickable: it is inactive\n",
+          "FAILED line 4: press Menu/Off\n    not clickable: its Button is disabled\n",
+          "FAILED line 5: press Menu/Title\n    not clickable: \"Menu/Title\" has no Button\n"})
+        EXPECT_NE(out.find(reason), std::string::npos) << reason << "\n" << out;
 }
 
 TEST(UiCommands, TogglesSlidersAndLabels) {
