@@ -47,23 +47,42 @@ Engine::Engine() {
     layers_.resize(32);
 }
 
+// Both scenes go; an object that a dying one creates in the other scene goes too.
+void Engine::teardownScenes() {
+    for (int pass = 0; pass < 16; ++pass) {
+        if (active_) teardown(*active_);
+        teardown(*persistent_);
+        if ((!active_ || active_->roots_.empty()) && persistent_->roots_.empty()) break;
+    }
+}
+
+// Newest first; each leaves the index before it goes, so a dying service that asks for an
+// already destroyed one gets a fresh one rather than a dangling reference.
+void Engine::dropServices() {
+    systems_.clear();
+    while (!services_.empty()) {
+        std::unique_ptr<ServiceHolder> last = std::move(services_.back());
+        services_.pop_back();
+        serviceIndex_.erase(last->type);
+        last.reset();
+    }
+    systems_.clear();
+    serviceIndex_.clear();
+}
+
 Engine::~Engine() {
-    if (active_) teardown(*active_);
-    teardown(*persistent_);
+    teardownScenes();
     active_.reset();
     for (auto& r : sequences_)
         if (r->handle) r->handle.destroy();
     sequences_.clear();
     invokes_.clear();
-    systems_.clear();
-    while (!services_.empty()) services_.pop_back();  // newest first
-    serviceIndex_.clear();
+    dropServices();
     current_ = nullptr;
 }
 
 void Engine::reset() {
-    if (active_) teardown(*active_);
-    teardown(*persistent_);
+    teardownScenes();
     active_.reset();
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1, *this);
     persistent_->live_ = true;
@@ -75,9 +94,7 @@ void Engine::reset() {
     pendingDestroy_.clear();
     pendingLoad_.reset();
     asyncLoads_.clear();
-    systems_.clear();
-    while (!services_.empty()) services_.pop_back();
-    serviceIndex_.clear();
+    dropServices();
     time_ = Time{};
     fixedAccumulator_ = 0;
     suspended_ = false;

@@ -226,13 +226,17 @@ private:
     std::vector<std::string> layers_;
 
     struct ServiceHolder {
+        explicit ServiceHolder(std::type_index t) : type(t) {}
         virtual ~ServiceHolder() = default;
+        std::type_index type;
     };
     template <class T>
     struct ServiceBox : ServiceHolder {
-        explicit ServiceBox(Engine& e) : value(e) {}
+        explicit ServiceBox(Engine& e) : ServiceHolder(typeid(T)), value(e) {}
         T value;
     };
+    void teardownScenes();
+    void dropServices();
     std::unordered_map<std::type_index, ServiceHolder*> serviceIndex_;
     std::vector<std::unique_ptr<ServiceHolder>> services_;  // creation order
     std::vector<System*> systems_;

@@ -939,3 +939,31 @@ TEST_F(Fixture, ACoveredFrameRunsNoComponentAndCountsNoFrame) {
     EXPECT_FALSE(engine.suspended());
     EXPECT_EQ(countOf(log, "onDestroy"), 1) << "the destruction waited for the cover to close";
 }
+
+namespace {
+// On its destruction it leaves a behaviour behind in the active scene (an effect on exit).
+class LeavesSomething : public Behaviour {
+    SD_COMPONENT(LeavesSomething, Behaviour)
+public:
+    static void describe(Describe<LeavesSomething>&) {}
+    void onDestroy() override {
+        if (Scene* s = engine().activeScene()) s->create("Leftover").addComponent<Probe>().label = "leftover";
+    }
+};
+SD_REGISTER(LeavesSomething)
+}  // namespace
+
+TEST_F(Fixture, WhatAPersistentObjectLeavesBehindAtAFreshStartGoesToo) {
+    engine.registerScene("S", [](Scene& s) { s.create("Root"); });
+    engine.loadScene("S");
+    auto& keeper = engine.activeScene()->create("Keeper");
+    keeper.addComponent<LeavesSomething>();
+    engine.dontDestroyOnLoad(keeper);
+    engine.frame();
+    log.clear();
+    engine.reset();
+    engine.loadScene(0);
+    engine.runFrames(2);  // nothing left registered from before the reset (a freed behaviour)
+    EXPECT_EQ(std::count(log.begin(), log.end(), "leftover.update"), 0);
+    EXPECT_EQ(engine.find("Leftover"), nullptr);
+}
