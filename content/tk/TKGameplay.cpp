@@ -73,17 +73,28 @@ FreeRoam buildFreeRoam(sd::Scene& s) {
     FreeRoam m;
     GameObject& root = s.create("FreeRoam");
     m.root = &root;
-    GameObject& ground = at(s, &root, "Ground", {0, -0.5f, 0});
-    solid(ground, sd::MeshShape::Box, {900, 1, 900}, {0.28f, 0.5f, 0.22f});
+    // The ground in tiles: the wheels' rays find moderate boxes more reliably than one huge one.
+    for (int ix = -4; ix <= 4; ++ix)
+        for (int iz = -4; iz <= 4; ++iz) {
+            GameObject& tile = at(s, &root, "Ground", {ix * 100.0f, -0.5f, iz * 100.0f});
+            solid(tile, sd::MeshShape::Box, {100, 1, 100}, {0.28f, 0.5f, 0.22f});
+        }
     const float half = 200;
     const float w = 14;
+    // Each side of the loop in 50 m pieces: long thin boxes make the wheels' rays unreliable
+    // far from their centre.
+    const float piece = 50;
+    const int pieces = static_cast<int>((2 * half + w) / piece) + 1;
     for (int i = 0; i < 4; ++i) {
         bool alongZ = i % 2 == 0;
         float sign = i < 2 ? 1.0f : -1.0f;
-        Vec3 pos = alongZ ? Vec3{sign * half, 0.05f, 0} : Vec3{0, 0.05f, sign * half};
-        Vec3 size = alongZ ? Vec3{w, 0.1f, 2 * half + w} : Vec3{2 * half + w, 0.1f, w};
-        GameObject& road = at(s, &root, "Road " + std::to_string(i + 1), pos);
-        solid(road, sd::MeshShape::Box, size, {0.2f, 0.2f, 0.23f});
+        for (int k = 0; k < pieces; ++k) {
+            float along = -half - w * 0.5f + piece * (static_cast<float>(k) + 0.5f);
+            Vec3 pos = alongZ ? Vec3{sign * half, -0.4f, along} : Vec3{along, -0.4f, sign * half};
+            Vec3 size = alongZ ? Vec3{w, 1.0f, piece} : Vec3{piece, 1.0f, w};
+            GameObject& road = at(s, &root, "Road " + std::to_string(i + 1) + "." + std::to_string(k + 1), pos);
+            solid(road, sd::MeshShape::Box, size, {0.2f, 0.2f, 0.23f});
+        }
     }
     // The lake in the middle: driving into it ends the run.
     GameObject& lake = at(s, &root, "Lake", {0, -0.3f, 0});

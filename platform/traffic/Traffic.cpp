@@ -226,8 +226,18 @@ void TrafficSpawner::update() {
             float dist = (points[i] - pp).length();
             if (dist < best) best = dist, nearest = i;
         }
+        // The first of those waypoints with no other car on it, so recycled cars never pile up.
+        int target = static_cast<int>(nearest) + aheadWaypoints;
+        for (std::size_t tries = 0; tries < points.size(); ++tries, ++target) {
+            Vec3 at = points[static_cast<std::size_t>(target) % points.size()];
+            bool taken = false;
+            for (const Ref<GameObject>& other : cars_)
+                if (GameObject* o = other.get(); o && o != car && distance(o->transform().position(), at) < 10)
+                    taken = true;
+            if (!taken) break;
+        }
         car->setActive(false);
-        place(*car, points, static_cast<int>(nearest) + aheadWaypoints);
+        place(*car, points, target);
         car->setActive(true);
         ++recycled_;
     }

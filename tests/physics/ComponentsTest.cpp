@@ -308,6 +308,8 @@ TEST_F(World, SpawnerRecyclesCarsThatFallFarBehind) {
         EXPECT_TRUE(ref->activeSelf());
         EXPECT_GT(ref->transform().position().z, 600.0f) << "placed ahead of the player";
     }
+    Vec3 a = spawner.cars()[0]->transform().position(), b = spawner.cars()[1]->transform().position();
+    EXPECT_GT(distance(a, b), 10.0f) << "two cars recycled at once are not put on the same spot";
     (void)player;
 }
 
