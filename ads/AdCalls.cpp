@@ -48,13 +48,6 @@ bool setField(sd::Component& c, std::string_view field, const sd::Value& value) 
     return false;
 }
 
-sd::GameObject* objectField(sd::Component& c, std::string_view field) {
-    const sd::FieldInfo* info = c.type().findField(field);
-    if (!info) return nullptr;
-    const sd::Value v = info->type->get(info->access(&c));
-    const auto* ref = std::get_if<sd::RefBase>(&v);
-    return ref ? dynamic_cast<sd::GameObject*>(ref->object()) : nullptr;
-}
 
 // Calls OP on the instance of CLASSNAME; a reward whose owner is not on screen is skipped.
 void callOwner(sd::Engine& engine, std::string_view className, std::string_view op,
@@ -184,7 +177,7 @@ void AdCalls::update() {
     }
     if (const sd::TypeInfo* slotType = sd::TypeInfo::byName("NativeAd")) {
         if (sd::Component* marker = slot->getComponent(*slotType)) {
-            if (sd::GameObject* label = objectField(*marker, "AdsText")) label->setActive(true);
+            if (sd::GameObject* label = sd::objectField(*marker, "AdsText")) label->setActive(true);
         }
     }
     nativeAd->registerIconImageGameObject(*slot);
@@ -417,7 +410,7 @@ void AdCalls::addCoins(int amount) {
 
 void AdCalls::payRespawn() {
     if (sd::Component* custom = findInstance(engine(), "Custom")) {
-        if (sd::GameObject* offer = objectField(*custom, "continuebutton")) offer->setActive(false);
+        if (sd::GameObject* offer = sd::objectField(*custom, "continuebutton")) offer->setActive(false);
         setField(*custom, "iscontinue", false);
         setField(*custom, "timetocontinue", 3);
     } else {

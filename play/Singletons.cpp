@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/input/Device.h"
+#include "state/TK_SaveData.h"
 
 namespace tk {
 
@@ -15,17 +16,7 @@ sd::Component* findSingleton(sd::Engine& engine, std::string_view typeName) {
     return found.empty() ? nullptr : found.back();
 }
 
-sd::Component* findAdMediator(sd::Engine& engine) {
-    const sd::TypeInfo* type = sd::TypeInfo::byName("AdCalls");
-    if (!type) return nullptr;
-    sd::Component* chosen = nullptr;
-    for (sd::Component* c : engine.findComponents(*type, true)) {
-        if (c->destroyPending()) continue;
-        if (c->transform().root().gameObject().scene() == &engine.persistentScene()) return c;
-        if (!chosen) chosen = c;
-    }
-    return chosen;
-}
+sd::Component* findAdMediator(sd::Engine& engine) { return TK_SaveData::adMediator(engine); }
 
 bool callSingleton(sd::Engine& engine, std::string_view typeName, std::string_view op,
                    const sd::Value& arg) {

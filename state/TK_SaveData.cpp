@@ -54,20 +54,20 @@ void TK_SaveData::soundVolume(float value) {
     engine_.service<sd::Audio>().setVolume(soundVolume());
 }
 
-void TK_SaveData::showAd() {
+sd::Component* TK_SaveData::adMediator(sd::Engine& engine) {
     // The mediator lives in the ads library, which builds on this one; it is found by its
-    // registered type name so that saved state does not depend on the ad code. The live
-    // mediator is the one that moved itself to the persistent scene; a later copy in a freshly
-    // loaded scene removes itself, so it is used only when there is no persistent one.
+    // registered type name so that saved state does not depend on the ad code.
     const sd::TypeInfo* type = sd::TypeInfo::byName("AdCalls");
-    if (!type) return;
+    if (!type) return nullptr;
     sd::Component* chosen = nullptr;
-    for (sd::Component* c : engine_.findComponents(*type, true)) {
-        if (c->transform().root().gameObject().scene() == &engine_.persistentScene()) {
-            chosen = c;
-            break;
-        }
+    for (sd::Component* c : engine.findComponents(*type, true)) {
+        if (c->destroyPending()) continue;
+        if (c->transform().root().gameObject().scene() == &engine.persistentScene()) return c;
         if (!chosen) chosen = c;
     }
-    if (chosen) engine_.callOperation(*chosen, "Admob_Unity");
+    return chosen;
+}
+
+void TK_SaveData::showAd() {
+    if (sd::Component* ads = adMediator(engine_)) engine_.callOperation(*ads, "Admob_Unity");
 }

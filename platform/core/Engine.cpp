@@ -36,7 +36,7 @@ namespace {
 constexpr int kPreparationFrames = 3;
 // Frame times are floats (1/50 is not exact): comparisons of due times allow their rounding.
 constexpr double kTimeEpsilon = 1e-6;
-}
+}  // namespace
 
 Engine::Engine() {
     if (current_) throw std::logic_error("only one Engine may exist at a time");
@@ -70,22 +70,10 @@ void Engine::dropServices() {
     serviceIndex_.clear();
 }
 
-Engine::~Engine() {
+// Everything the running game holds goes: the scenes, deferred work, services.
+void Engine::clearWorld() {
     teardownScenes();
     active_.reset();
-    for (auto& r : sequences_)
-        if (r->handle) r->handle.destroy();
-    sequences_.clear();
-    invokes_.clear();
-    dropServices();
-    current_ = nullptr;
-}
-
-void Engine::reset() {
-    teardownScenes();
-    active_.reset();
-    persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1, *this);
-    persistent_->live_ = true;
     for (auto& r : sequences_)
         if (r->handle) r->handle.destroy();
     sequences_.clear();
@@ -95,13 +83,25 @@ void Engine::reset() {
     pendingLoad_.reset();
     asyncLoads_.clear();
     dropServices();
+}
+
+Engine::~Engine() {
+    clearWorld();
+    current_ = nullptr;
+}
+
+void Engine::reset() {
+    clearWorld();
+    persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1, *this);
+    persistent_->live_ = true;
     time_ = Time{};
     fixedAccumulator_ = 0;
     suspended_ = false;
 }
 
 bool Engine::covered() const {
-    return std::any_of(systems_.begin(), systems_.end(), [](System* s) { return s->suspendsGame(); });
+    return std::any_of(systems_.begin(), systems_.end(),
+                       [](System* s) { return s->suspendsGame(); });
 }
 
 Engine& Engine::current() {
@@ -132,7 +132,8 @@ void Engine::guarded(const Behaviour& b, const char* what, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        logError(cat(b.type().name, ".", what, " on \"", b.gameObject().path(), "\" failed: ", e.what()));
+        logError(cat(b.type().name, ".", what, " on \"", b.gameObject().path(),
+                     "\" failed: ", e.what()));
     } catch (...) {
         logError(cat(b.type().name, ".", what, " on \"", b.gameObject().path(), "\" failed"));
     }
@@ -214,9 +215,11 @@ void Engine::runFixedSteps() {
         time_.inFixedStep = true;
         for (size_t i = 0, n = fixedUpdaters_.size(); i < n; ++i) {
             Behaviour* b = fixedUpdaters_[i];
-            if (b->started_ && b->enableCalled_) guarded(*b, "fixedUpdate", [b] { b->fixedUpdate(); });
+            if (b->started_ && b->enableCalled_)
+                guarded(*b, "fixedUpdate", [b] { b->fixedUpdate(); });
         }
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(static_cast<float>(step));
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->fixedStep(static_cast<float>(step));
         resumeSequences(true);
         time_.inFixedStep = false;
     }
@@ -232,7 +235,8 @@ void Engine::invoke(Behaviour& target, std::string_view op, float delay, float p
         return;
     }
     if (period == 0) {
-        logWarning(cat("repeating call of ", target.type().name, ".", op, " with period 0 runs once"));
+        logWarning(
+            cat("repeating call of ", target.type().name, ".", op, " with period 0 runs once"));
         period = -1;
     }
     auto inv = std::make_unique<Invocation>();
@@ -251,7 +255,8 @@ void Engine::cancelInvoke(const Behaviour& target, std::optional<std::string_vie
 
 bool Engine::isInvoking(const Behaviour& target, std::optional<std::string_view> op) const {
     for (auto& inv : invokes_)
-        if (!inv->cancelled && inv->target.id() == target.id() && (!op || inv->op == *op)) return true;
+        if (!inv->cancelled && inv->target.id() == target.id() && (!op || inv->op == *op))
+            return true;
     return false;
 }
 
@@ -259,7 +264,9 @@ void Engine::runInvokes() {
     std::vector<Invocation*> due;
     for (auto& inv : invokes_)
         if (!inv->cancelled && inv->due <= time_.time + kTimeEpsilon) due.push_back(inv.get());
-    std::sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
+    std::sort(due.begin(), due.end(), [](auto* a, auto* b) {
+        return a->due != b->due ? a->due < b->due : a->seq < b->seq;
+    });
     for (Invocation* inv : due) {
         if (inv->cancelled) continue;
         Behaviour* b = inv->target.get();
@@ -267,8 +274,10 @@ void Engine::runInvokes() {
             inv->cancelled = true;
             continue;
         }
-        if (inv->period > 0) inv->due += inv->period;
-        else inv->cancelled = true;
+        if (inv->period > 0)
+            inv->due += inv->period;
+        else
+            inv->cancelled = true;
         std::string op = inv->op;  // the call may cancel and drop the record
         callOperation(*b, op);
     }
@@ -278,17 +287,20 @@ void Engine::runInvokes() {
 bool Engine::callOperation(Component& target, std::string_view op, const Value& arg) {
     const OpInfo* info = target.type().findOp(op);
     if (!info) {
-        logError(cat(target.type().name, " on \"", target.gameObject().path(), "\" has no operation ", op));
+        logError(cat(target.type().name, " on \"", target.gameObject().path(),
+                     "\" has no operation ", op));
         return false;
     }
     DepthGuard depth(callbackDepth_);
     try {
         info->call(target, arg);
     } catch (const std::exception& e) {
-        logError(cat(target.type().name, ".", op, " on \"", target.gameObject().path(), "\" failed: ", e.what()));
+        logError(cat(target.type().name, ".", op, " on \"", target.gameObject().path(),
+                     "\" failed: ", e.what()));
         return false;
     } catch (...) {
-        logError(cat(target.type().name, ".", op, " on \"", target.gameObject().path(), "\" failed"));
+        logError(
+            cat(target.type().name, ".", op, " on \"", target.gameObject().path(), "\" failed"));
         return false;
     }
     return true;
@@ -326,7 +338,8 @@ void Engine::resume(Running& r) {
                 std::rethrow_exception(p.error);
             } catch (const std::exception& e) {
                 Behaviour* b = r.owner.get();
-                logError(cat("a sequence of ", b ? b->type().name : std::string("a destroyed component"),
+                logError(cat("a sequence of ",
+                             b ? b->type().name : std::string("a destroyed component"),
                              " failed: ", e.what()));
             } catch (...) {
                 logError("a sequence failed");
@@ -343,9 +356,14 @@ void Engine::armWait(Running& r) {
     r.frame = time_.frameCount;
     r.fixedMark = fixedStepCount_;
     switch (p.kind) {
-        case WaitKind::Seconds: r.until = time_.time + p.amount; break;
-        case WaitKind::Realtime: r.until = time_.unscaledTime + p.amount; break;
-        default: break;
+        case WaitKind::Seconds:
+            r.until = time_.time + p.amount;
+            break;
+        case WaitKind::Realtime:
+            r.until = time_.unscaledTime + p.amount;
+            break;
+        default:
+            break;
     }
 }
 
@@ -364,13 +382,26 @@ void Engine::resumeSequences(bool fixedPhase) {
         } else {
             bool later = time_.frameCount > r.frame;
             switch (p.kind) {
-                case WaitKind::Seconds: ready = later && time_.time + kTimeEpsilon >= r.until; break;
-                case WaitKind::Realtime: ready = later && time_.unscaledTime + kTimeEpsilon >= r.until; break;
-                case WaitKind::Frame: ready = later; break;
-                case WaitKind::Until: ready = !p.condition || p.condition(); break;
-                case WaitKind::Operation: ready = !p.operation || p.operation->isDone; break;
-                case WaitKind::None: ready = later; break;
-                case WaitKind::FixedStep: break;
+                case WaitKind::Seconds:
+                    ready = later && time_.time + kTimeEpsilon >= r.until;
+                    break;
+                case WaitKind::Realtime:
+                    ready = later && time_.unscaledTime + kTimeEpsilon >= r.until;
+                    break;
+                case WaitKind::Frame:
+                    ready = later;
+                    break;
+                case WaitKind::Until:
+                    ready = !p.condition || p.condition();
+                    break;
+                case WaitKind::Operation:
+                    ready = !p.operation || p.operation->isDone;
+                    break;
+                case WaitKind::None:
+                    ready = later;
+                    break;
+                case WaitKind::FixedStep:
+                    break;
             }
         }
         if (ready) resume(r);
@@ -456,7 +487,8 @@ void Engine::refreshActive(GameObject& obj) {
         for (size_t i = 0; i < obj.components_.size(); ++i) activateComponent(*obj.components_[i]);
     } else {
         for (size_t i = 0; i < obj.components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(obj.components_[i].get())) deactivateBehaviour(*b);
+            if (auto* b = dynamic_cast<Behaviour*>(obj.components_[i].get()))
+                deactivateBehaviour(*b);
         stopSequencesOn(obj);
     }
     if (obj.children_.empty()) return;
@@ -506,11 +538,14 @@ void Engine::loadScene(std::string_view name) {
 
 void Engine::loadScene(int index) {
     if (index < 0 || index >= sceneCount()) {
-        logError(cat("scene index ", index, " cannot be loaded: the build list has ", sceneCount(), " scenes"));
+        logError(cat("scene index ", index, " cannot be loaded: the build list has ", sceneCount(),
+                     " scenes"));
         return;
     }
-    if (inFrame_ || callbackDepth_ > 0) pendingLoad_ = index;
-    else applyLoad(index);
+    if (inFrame_ || callbackDepth_ > 0)
+        pendingLoad_ = index;
+    else
+        applyLoad(index);
 }
 
 std::shared_ptr<AsyncOperation> Engine::loadSceneAsync(std::string_view name) {
@@ -533,7 +568,8 @@ Scene& Engine::emptyScene(std::string name) {
 
 void Engine::dontDestroyOnLoad(GameObject& obj) {
     if (obj.parent_ || obj.template_ || obj.scene_ == persistent_.get() || !obj.scene_) {
-        if (obj.parent_) logWarning(cat("only root objects survive scene loads: \"", obj.path(), "\""));
+        if (obj.parent_)
+            logWarning(cat("only root objects survive scene loads: \"", obj.path(), "\""));
         return;
     }
     auto& roots = obj.scene_->roots_;
@@ -563,7 +599,8 @@ void Engine::applyLoad(int index) {
     for (auto& r : active_->roots_) roots.push_back(r.get());
     for (GameObject* r : roots) refreshActive(*r);
     for (auto& op : asyncLoads_) {
-        if (op->scene == active_->name() && op->framesPrepared >= kPreparationFrames && op->allowSceneActivation) {
+        if (op->scene == active_->name() && op->framesPrepared >= kPreparationFrames &&
+            op->allowSceneActivation) {
             op->isDone = true;
             op->progress = 1;
         }
@@ -671,7 +708,8 @@ void Engine::destroyNow(std::vector<GameObject*> objs, std::vector<Component*> c
             }
         }
         for (size_t i = done; i < end; ++i)
-            if (Behaviour* b = dying[i]; b->awoken_) guarded(*b, "onDestroy", [b] { b->onDestroy(); });
+            if (Behaviour* b = dying[i]; b->awoken_)
+                guarded(*b, "onDestroy", [b] { b->onDestroy(); });
         done = end;
     }
     for (Behaviour* b : dying) {
@@ -711,13 +749,15 @@ GameObject& Engine::instantiate(const GameObject& original) {
 }
 
 GameObject& Engine::instantiate(const GameObject& original, GameObject& parent) {
-    GameObject& g = instantiate(original, parent.transform().position(), parent.transform().rotation(), &parent);
+    GameObject& g = instantiate(original, parent.transform().position(),
+                                parent.transform().rotation(), &parent);
     g.transform().setLocalPosition(original.transform().localPosition());
     g.transform().setLocalRotation(original.transform().localRotation());
     return g;
 }
 
-GameObject& Engine::instantiate(const GameObject& original, Vec3 pos, Quat rot, GameObject* parent) {
+GameObject& Engine::instantiate(const GameObject& original, Vec3 pos, Quat rot,
+                                GameObject* parent) {
     Scene* target = parent ? parent->scene_ : active_.get();
     if (!target) target = &emptyScene();
     auto key = [](ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; };
@@ -738,7 +778,8 @@ GameObject& Engine::instantiate(const GameObject& original, Vec3 pos, Quat rot, 
             map[key(src.id())] = g->id();
             for (auto& c : src.components_) {
                 if (!c->type().clone) {
-                    logError(cat("component ", c->type().name, " on \"", src.path(), "\" cannot be copied"));
+                    logError(cat("component ", c->type().name, " on \"", src.path(),
+                                 "\" cannot be copied"));
                     continue;
                 }
                 auto copy = c->type().clone(*c);
@@ -762,8 +803,10 @@ GameObject& Engine::instantiate(const GameObject& original, Vec3 pos, Quat rot, 
             for (auto& f : t->fields) f.type->visitRefs(f.access(c), remap);
 
     GameObject& ref = *root;
-    if (parent) parent->children_.push_back(std::move(root));
-    else target->roots_.push_back(std::move(root));
+    if (parent)
+        parent->children_.push_back(std::move(root));
+    else
+        target->roots_.push_back(std::move(root));
     ref.transform_.setPosition(pos);
     ref.transform_.setRotation(rot);
     for (Component* c : copies)
@@ -796,13 +839,15 @@ GameObject* Engine::find(std::string_view path) const {
     if (path.empty()) return nullptr;
     if (path.find('/') == std::string_view::npos) {
         for (GameObject* r : loadedRoots())
-            if (auto* g = findDepthFirst(*r, [&](GameObject& o) { return o.name == path; })) return g;
+            if (auto* g = findDepthFirst(*r, [&](GameObject& o) { return o.name == path; }))
+                return g;
         return nullptr;
     }
     if (path.front() == '/') path.remove_prefix(1);
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (GameObject* r : loadedRoots()) {
         if (r->name != first || !r->activeInHierarchy()) continue;
         if (rest.empty()) return r;
@@ -878,9 +923,15 @@ void Engine::sendTrigger(GameObject& obj, int phase, Collider& other) {
         Behaviour* b = r.get();
         if (!b || !obj.activeInHierarchy()) continue;
         switch (phase) {
-            case 0: guarded(*b, "onTriggerEnter", [&] { b->onTriggerEnter(other); }); break;
-            case 1: guarded(*b, "onTriggerStay", [&] { b->onTriggerStay(other); }); break;
-            default: guarded(*b, "onTriggerExit", [&] { b->onTriggerExit(other); }); break;
+            case 0:
+                guarded(*b, "onTriggerEnter", [&] { b->onTriggerEnter(other); });
+                break;
+            case 1:
+                guarded(*b, "onTriggerStay", [&] { b->onTriggerStay(other); });
+                break;
+            default:
+                guarded(*b, "onTriggerExit", [&] { b->onTriggerExit(other); });
+                break;
         }
     }
 }
@@ -893,8 +944,10 @@ void Engine::sendCollision(GameObject& obj, int phase, const Collision& c) {
     for (auto& r : targets) {
         Behaviour* b = r.get();
         if (!b || !obj.activeInHierarchy()) continue;
-        if (phase == 0) guarded(*b, "onCollisionEnter", [&] { b->onCollisionEnter(c); });
-        else guarded(*b, "onCollisionExit", [&] { b->onCollisionExit(c); });
+        if (phase == 0)
+            guarded(*b, "onCollisionEnter", [&] { b->onCollisionEnter(c); });
+        else
+            guarded(*b, "onCollisionExit", [&] { b->onCollisionExit(c); });
     }
 }
 

@@ -236,6 +236,7 @@ private:
         T value;
     };
     void teardownScenes();
+    void clearWorld();
     void dropServices();
     std::unordered_map<std::type_index, ServiceHolder*> serviceIndex_;
     std::vector<std::unique_ptr<ServiceHolder>> services_;  // creation order

@@ -241,6 +241,17 @@ std::string GameObject::path() const {
     return p;
 }
 
+GameObject* objectField(Component& c, std::string_view field) {
+    const FieldInfo* info = c.type().findField(field);
+    if (!info) return nullptr;
+    const Value v = info->type->get(info->access(&c));
+    const auto* ref = std::get_if<RefBase>(&v);
+    Object* o = ref ? ref->object() : nullptr;
+    if (auto* g = dynamic_cast<GameObject*>(o)) return g;
+    if (auto* comp = dynamic_cast<Component*>(o)) return &comp->gameObject();
+    return nullptr;
+}
+
 // ---- Transform -------------------------------------------------------------------------------
 
 Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }

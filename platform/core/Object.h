@@ -254,6 +254,11 @@ private:
     bool destroyPending_ = false;
 };
 
+// The object that C's declared handle field FIELD refers to (for a handle to a component, that
+// component's object). Null when C declares no such field or the field is empty. Used to reach
+// into components of other libraries by name.
+GameObject* objectField(Component& c, std::string_view field);
+
 // ---- Type registration -------------------------------------------------------------------
 
 namespace detail {

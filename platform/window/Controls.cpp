@@ -152,14 +152,8 @@ void Controls::focusLost() {
 
 GameObject* Controls::boostButton() const {
     if (const TypeInfo* t = TypeInfo::byName("noscontroller")) {
-        for (Component* c : engine_.findComponents(*t, false)) {
-            const FieldInfo* f = c->type().findField("nos_button");
-            if (!f || !f->type) continue;
-            Value v = f->type->get(f->access(c));
-            if (auto* ref = std::get_if<RefBase>(&v))
-                if (auto* g = dynamic_cast<GameObject*>(ref->object()); g && g->activeInHierarchy())
-                    return g;
-        }
+        for (Component* c : engine_.findComponents(*t, false))
+            if (GameObject* g = objectField(*c, "nos_button"); g && g->activeInHierarchy()) return g;
     }
     return engine_.find("NosButton");
 }
