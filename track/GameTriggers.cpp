@@ -78,10 +78,8 @@ void GameTriggers::onTriggerEnter(sd::Collider& other) {
             // menu loads immediately (outside a frame), taking this car with the old scene.
             if (TK_GameController* gc = TK_GameController::instance.get()) gc->mainMenu();
             return;
-        } else if (controller) {
-            if (sd::GameObject* car = controller->My_corolla_car.get()) car->setActive(false);
-            engine().time().timeScale = 0;
-            controller->driftfail();
+        } else {
+            driftOver();
         }
     }
 
@@ -89,12 +87,8 @@ void GameTriggers::onTriggerEnter(sd::Collider& other) {
 
     if (obj.compareTag("Finish") && !onetime) {
         finishSequence(other);
-    } else if (obj.compareTag("GameOver") && onetimee) {
-        onetimee = false;
-        if (respawn > 0)
-            respawner1();
-        else if (controller)  // none left (below zero after the respawn button)
-            controller->continueif();
+    } else if (obj.compareTag("GameOver")) {
+        if (onetimee) fallIntoPit();
     } else if (obj.compareTag("SavePoint")) {
         if (controller) controller->positionsoundd();
         savepoint = true;
@@ -129,6 +123,38 @@ void GameTriggers::onTriggerStay(sd::Collider& other) {
 
 void GameTriggers::onTriggerExit(sd::Collider& other) {
     if (other.gameObject().compareTag("downforce")) isDownForce = false;
+}
+
+void GameTriggers::fallIntoPit() {
+    onetimee = false;
+    if (respawn > 0)
+        respawner1();
+    else if (Custom* controller = Custom::instance.get())  // none left (below zero after the respawn button)
+        controller->continueif();
+}
+
+void GameTriggers::driftOver() {
+    Custom* controller = Custom::instance.get();
+    if (!controller) return;
+    if (sd::GameObject* car = controller->My_corolla_car.get()) car->setActive(false);
+    engine().time().timeScale = 0;
+    controller->driftfail();
+}
+
+void GameTriggers::caughtFall() {
+    if (!onetimee || onetime) return;  // this fall is being handled, or the run is over
+    const int m = modes();
+    if (m == 1 || m == 3) {
+        fallIntoPit();
+        return;
+    }
+    onetimee = false;
+    if (m >= 5 && m <= 7) {
+        driftOver();
+        return;
+    }
+    // Car attack and the test drive have no respawn budget: the car comes back at the start.
+    respawnFromFall();
 }
 
 // ---- Finish ----------------------------------------------------------------------------------
@@ -208,9 +234,12 @@ sd::Sequence GameTriggers::putBack() {
     Custom* g = game.get();
     sd::Rigidbody* body = g ? g->corolla_car.get() : nullptr;
     if (!body) co_return;
+    // Back at the last save point, else at the start: the stunt level's, or the mode's own.
+    sd::GameObject* startPoint = g->objectl.get();
+    if (!startPoint) startPoint = modes() == 2 ? g->car_pos.get() : g->carpos_1.get();
     if (savepoint) {
         placeCar(body->gameObject(), RespawnPos, RespawnRotation);
-    } else if (sd::GameObject* startPoint = g->objectl.get()) {
+    } else if (startPoint) {
         placeCar(body->gameObject(), startPoint->transform().position(),
                  startPoint->transform().rotation());
     } else {

@@ -32,6 +32,10 @@ class GameTriggers : public sd::Behaviour {
     void respawner1();
     void respawner2();
     void levelfailed();
+    // The car fell below the world (a kill plane caught it): on the stunt roads it counts as a
+    // failure volume; in car attack and the test drive the car is put back at the mode's start;
+    // on a drift track the run ends as in water.
+    void caughtFall();
 
     bool reachedSavePoint() const { return savepoint; }
     sd::Vec3 respawnPosition() const { return RespawnPos; }
@@ -51,12 +55,15 @@ class GameTriggers : public sd::Behaviour {
             .field("onetimee", &GameTriggers::onetimee)
             .op("respawner1", &GameTriggers::respawner1)
             .op("respawner2", &GameTriggers::respawner2)
-            .op("levelfailed", &GameTriggers::levelfailed);
+            .op("levelfailed", &GameTriggers::levelfailed)
+            .op("caughtFall", &GameTriggers::caughtFall);
     }
 
   private:
     int modes() const;
     void finishSequence(sd::Collider& trigger);
+    void fallIntoPit();
+    void driftOver();
     void respawnFromFall();
     void activateFinishChildren();
     void setAnimation(bool on);

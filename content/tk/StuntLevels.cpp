@@ -73,6 +73,9 @@ Recipe parseRecipe(std::string_view text) {
 
 namespace {
 
+// How far out from the road the failure volume reaches.
+constexpr float kPitReach = 250.0f;
+
 Vec3 forwardOf(float yawDeg) {
     float a = yawDeg * sd::kDeg2Rad;
     return {std::sin(a), 0, std::cos(a)};
@@ -300,12 +303,17 @@ private:
         // Mission N / ramp: the highest ramp lip, for the ramp slow motion.
         GameObject& mission = make("Mission " + std::to_string(index), root_, {}, Quat{});
         make("ramp", mission, haveRamp_ ? rampTop_ : start_, Quat{});
-        // One failure volume under the whole level, deep enough for a long fall.
+        // One failure volume under the whole level. A car that leaves the road at full speed
+        // travels about 200 m before it is this deep, so the volume reaches that far out; the
+        // kill plane below catches anything that still gets past its edge.
         Vec3 mid = (lo_ + hi_) * 0.5f;
-        Vec3 size{hi_.x - lo_.x + 120, 6, hi_.z - lo_.z + 120};
-        GameObject& pit = make("GameOver", root_, {mid.x, lo_.y - 50, mid.z}, Quat{});
+        const float margin = 2 * kPitReach;
+        Vec3 size{hi_.x - lo_.x + margin, 6, hi_.z - lo_.z + margin};
+        GameObject& pit = make("GameOver", root_, {mid.x, lo_.y - kPitDepth, mid.z}, Quat{});
         pit.tag = "GameOver";
         box(pit, size, true);
+        GameObject& floor = make("KillPlane", root_, {mid.x, lo_.y - kKillPlaneDepth, mid.z}, Quat{});
+        if (hooks_.killPlane) hooks_.killPlane(floor);
         // The route the playtests and the demo tour drive.
         GameObject& route = make("Route", root_, {}, Quat{});
         auto& wr = route.addComponent<sd::WaypointRoute>();

@@ -19,7 +19,9 @@
 //
 // The generator adds what every level has: the start point (child 0), the intro camera set
 // (child 1 / child 0), "Mission <index>" with its "ramp" at the highest ramp lip, a failure
-// volume under the whole road, the finish (or the endless goal) and the autopilot route.
+// volume under the whole road and far beyond it, a kill plane below that (a car that flies
+// past the volume's edge is still caught), the finish (or the endless goal) and the autopilot
+// route.
 #include <functional>
 #include <span>
 #include <string>
@@ -54,6 +56,8 @@ std::span<const std::string_view> stuntLevelRecipes();
 struct LevelHooks {
     // Adds the down-force data to a zone volume (the track library's component).
     std::function<void(sd::GameObject& zone, float gravity)> downForce;
+    // Makes the object a kill plane at its height (the track library's component).
+    std::function<void(sd::GameObject& plane)> killPlane;
 };
 
 // Builds template "Level <index + 1>" in SCENE; the last recipe index ends in the endless goal.
@@ -62,5 +66,8 @@ sd::GameObject& buildStuntLevel(sd::Scene& scene, int index, std::string_view re
 
 // Height of the first road above the level origin.
 constexpr float kSkyHeight = 60.0f;
+// How far below a level's lowest road its failure volume and its kill plane lie.
+constexpr float kPitDepth = 50.0f;
+constexpr float kKillPlaneDepth = 60.0f;
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include "content/front/AdMediator.h"
 #include "content/tk/Cars.h"
 #include "content/tk/StuntLevels.h"
+#include "content/tk/WorldSafety.h"
 #include "content/ui/UiBuilder.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/car/CarComponents.h"
@@ -27,6 +28,7 @@
 #include "play/levelfailed.h"
 #include "track/DownForce.h"
 #include "track/GameTriggers.h"
+#include "track/KillPlane.h"
 #include "track/collisiondetection.h"
 #include "track/jump.h"
 #include "track/noscontroller.h"
@@ -259,6 +261,7 @@ void buildTKGameplay(sd::Scene& s) {
     // ---- Environments. -----------------------------------------------------------------
     FreeRoam map = buildFreeRoam(s);
     GameObject& stuntEnv = buildStuntEnvironment(s);
+    addWorldSafety(s, *map.root);
 
     // ---- Cars: ten templates by "carnum", each with its trigger handler. --------------------
     for (int i = 0; i < 10; ++i) {
@@ -272,6 +275,7 @@ void buildTKGameplay(sd::Scene& s) {
     // ---- Stunt levels, drift environments, traffic. ------------------------------------
     LevelHooks hooks;
     hooks.downForce = [](GameObject& zone, float g) { zone.addComponent<DownForce>().gravityValue = g; };
+    hooks.killPlane = [](GameObject& plane) { plane.addComponent<KillPlane>(); };
     auto recipes = stuntLevelRecipes();
     for (size_t i = 0; i < recipes.size(); ++i) {
         GameObject& level = buildStuntLevel(s, static_cast<int>(i), recipes[i], i + 1 == recipes.size(), hooks);

@@ -1,0 +1,11 @@
+#include "track/KillPlane.h"
+
+#include "track/GameTriggers.h"
+
+SD_REGISTER(KillPlane)
+
+void KillPlane::fixedUpdate() {
+    GameTriggers* car = GameTriggers::instance.get();
+    if (!car || !car->gameObject().activeInHierarchy()) return;
+    if (car->transform().position().y < transform().position().y) car->caughtFall();
+}
