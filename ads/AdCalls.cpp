@@ -29,16 +29,15 @@ struct AdCallsShared {
     bool isadactivated = false;
 };
 
-// The component that plays the part of CLASSNAME's static instance: the first active one in
-// the loaded scenes, else the first inactive one. Null when the class is not part of this
-// build or none exists.
-sd::Component* findInstance(sd::Engine& engine, std::string_view className) {
+// The owner of a reward: the component CLASSNAME's static `instance` names, which the owner
+// sets when it starts. A screen that never started (a panel that was never shown) owns
+// nothing yet, even if its object is in the scene. Null when the class is not part of this
+// build or no copy of it has started.
+sd::Component* findInstance(std::string_view className) {
     const sd::TypeInfo* type = sd::TypeInfo::byName(className);
-    if (!type) return nullptr;
-    auto active = engine.findComponents(*type, false);
-    if (!active.empty()) return active.front();
-    auto all = engine.findComponents(*type, true);
-    return all.empty() ? nullptr : all.front();
+    if (!type || !type->instance) return nullptr;
+    sd::Component* c = type->instance();
+    return c && !c->destroyPending() ? c : nullptr;
 }
 
 bool setField(sd::Component& c, std::string_view field, const sd::Value& value) {
@@ -52,7 +51,7 @@ bool setField(sd::Component& c, std::string_view field, const sd::Value& value) 
 // Calls OP on the instance of CLASSNAME; a reward whose owner is not on screen is skipped.
 void callOwner(sd::Engine& engine, std::string_view className, std::string_view op,
                const sd::Value& arg = {}) {
-    if (sd::Component* c = findInstance(engine, className)) {
+    if (sd::Component* c = findInstance(className)) {
         engine.callOperation(*c, op, arg);
         return;
     }
@@ -409,14 +408,14 @@ void AdCalls::addCoins(int amount) {
 }
 
 void AdCalls::payRespawn() {
-    if (sd::Component* custom = findInstance(engine(), "Custom")) {
+    if (sd::Component* custom = findInstance("Custom")) {
         if (sd::GameObject* offer = sd::objectField(*custom, "continuebutton")) offer->setActive(false);
         setField(*custom, "iscontinue", false);
         setField(*custom, "timetocontinue", 3);
     } else {
         sd::logWarning("AdCalls: no Custom on screen for the respawn reward");
     }
-    if (sd::Component* triggers = findInstance(engine(), "GameTriggers")) {
+    if (sd::Component* triggers = findInstance("GameTriggers")) {
         setField(*triggers, "failtime", 0);
         setField(*triggers, "respawn", 3);
         engine().callOperation(*triggers, "respawner1");

@@ -82,7 +82,12 @@ Outcome runAutopilot(RunContext& ctx, Args a) {
         return Outcome::failure(
             path.empty() ? "no current car, or the loaded scenes declare no route"
                          : sd::cat("no current car, or \"", path, "\" has no waypoints"));
-    if (!r.finished) ctx.out << "  autopilot stopped at the timeout after " << r.seconds << " s\n";
+    // A car the game takes away before the last waypoint (hidden at the finish) is done too.
+    if (r.finished || r.leftPlay)
+        ctx.out << "  autopilot reached the end after " << r.seconds << " s"
+                << (r.leftPlay ? " (the car left play)" : "") << "\n";
+    else
+        ctx.out << "  autopilot stopped at the timeout after " << r.seconds << " s\n";
     return Outcome::pass();
 }
 

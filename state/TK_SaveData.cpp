@@ -54,18 +54,15 @@ void TK_SaveData::soundVolume(float value) {
     engine_.service<sd::Audio>().setVolume(soundVolume());
 }
 
-sd::Component* TK_SaveData::adMediator(sd::Engine& engine) {
-    // The mediator lives in the ads library, which builds on this one; it is found by its
-    // registered type name so that saved state does not depend on the ad code.
+sd::Component* TK_SaveData::adMediator(sd::Engine&) {
+    // The mediator lives in the ads library, which builds on this one; it is reached through
+    // its class's static instance by the registered type name, so that saved state does not
+    // depend on the ad code. Only the mediator that started and kept itself is used: a copy
+    // that never started (disabled, or on an inactive object) never initialised the networks.
     const sd::TypeInfo* type = sd::TypeInfo::byName("AdCalls");
-    if (!type) return nullptr;
-    sd::Component* chosen = nullptr;
-    for (sd::Component* c : engine.findComponents(*type, true)) {
-        if (c->destroyPending()) continue;
-        if (c->transform().root().gameObject().scene() == &engine.persistentScene()) return c;
-        if (!chosen) chosen = c;
-    }
-    return chosen;
+    if (!type || !type->instance) return nullptr;
+    sd::Component* live = type->instance();
+    return live && !live->destroyPending() ? live : nullptr;
 }
 
 void TK_SaveData::showAd() {

@@ -48,8 +48,8 @@ class TK_SaveData : public sd::Object {
     // Asks the ad mediator for an interstitial (its Admob_Unity); does nothing when there is no
     // mediator in the loaded scenes.
     void showAd();
-    // The live ad mediator: the one that moved itself to the persistent scene, else a copy in
-    // the loaded scene (a later copy removes itself). Null when there is none.
+    // The live ad mediator: the one that started and kept itself (`AdCalls.instance`). Null
+    // when none has started yet.
     static sd::Component* adMediator(sd::Engine& engine);
 
     // Subscribing to the change events. A component subscribes one of its own methods and

@@ -58,6 +58,7 @@ AutopilotResult autopilot(Engine& engine, std::string_view path, float timeoutSe
         engine.frame();
     }
     result.finished = ref && ref->finished;
+    result.leftPlay = !result.finished && (!ref || !ref->gameObject().activeInHierarchy());
     result.seconds = static_cast<float>(engine.time().time - start);
     if (ref) ref->setEnabled(false);
     return result;

@@ -16,6 +16,7 @@ bool drive(Engine& engine, float throttle, float steer, float seconds, bool hand
 struct AutopilotResult {
     bool started = false;   // a car and a route with waypoints were found
     bool finished = false;  // the last waypoint was reached before the timeout
+    bool leftPlay = false;  // the game took the car away first (hidden at a finish, a new scene)
     float seconds = 0;      // game time driven
 };
 // `autopilot [PATH] [TIMEOUT]`: drives the current car along the children of the object at

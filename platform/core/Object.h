@@ -3,6 +3,7 @@
 //
 // Ownership: a Scene owns its root objects, an object owns its children and its components.
 // Everything else holds weak handles (Ref<T>), which read as missing once the target is gone.
+#include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -276,6 +277,9 @@ TypeInfo makeTypeInfo(std::string_view name) {
         t.clone = [](const Component& c) -> std::unique_ptr<Component> {
             return std::make_unique<T>(static_cast<const T&>(c));
         };
+    }
+    if constexpr (requires { { T::instance.get() } -> std::convertible_to<Component*>; }) {
+        t.instance = []() -> Component* { return T::instance.get(); };
     }
     if constexpr (std::is_base_of_v<Behaviour, T>) {
         t.isBehaviour = true;

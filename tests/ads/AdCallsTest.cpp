@@ -2,8 +2,8 @@
 // table, rewarded videos on both networks, the reward dispatch and its caught failures.
 //
 // The screens that own rewards (the continue offer, the result panels, the garage, ...) are
-// played by small stand-ins registered under the owners' class names, which is how the
-// mediator finds them. This test program must therefore not link the libraries of the real
+// played by small stand-ins registered under the owners' class names with a static `instance`
+// set when they start, which is how the mediator finds them. This test program must therefore not link the libraries of the real
 // owners.
 #include <gtest/gtest.h>
 
@@ -34,6 +34,8 @@ void note(std::string s) {
 class Custom : public Behaviour {
     SD_COMPONENT(Custom, Behaviour)
   public:
+    static inline Ref<Custom> instance;  // set when it starts, as the real owner does
+    void start() override { instance = Ref<Custom>(this); }
     Ref<GameObject> continuebutton;
     bool iscontinue = true;
     int timetocontinue = -1;
@@ -48,6 +50,8 @@ SD_REGISTER(Custom)
 class GameTriggers : public Behaviour {
     SD_COMPONENT(GameTriggers, Behaviour)
   public:
+    static inline Ref<GameTriggers> instance;  // set when it starts, as the real owner does
+    void start() override { instance = Ref<GameTriggers>(this); }
     float failtime = 7;
     int respawn = 0;
     void respawner1() { note(cat("respawner1 failtime=", failtime, " respawn=", respawn)); }
@@ -62,6 +66,8 @@ SD_REGISTER(GameTriggers)
 class levelfailed : public Behaviour {
     SD_COMPONENT(levelfailed, Behaviour)
   public:
+    static inline Ref<levelfailed> instance;  // set when it starts, as the real owner does
+    void start() override { instance = Ref<levelfailed>(this); }
     void level_skip() { note("levelfailed.level_skip"); }
     void double_failed() { note("levelfailed.double_failed"); }
     static void describe(Describe<levelfailed>& d) {
@@ -74,6 +80,8 @@ SD_REGISTER(levelfailed)
 class levelcomplete : public Behaviour {
     SD_COMPONENT(levelcomplete, Behaviour)
   public:
+    static inline Ref<levelcomplete> instance;  // set when it starts, as the real owner does
+    void start() override { instance = Ref<levelcomplete>(this); }
     void double_cash() { note("levelcomplete.double_cash"); }
     static void describe(Describe<levelcomplete>& d) {
         d.op("double_cash", &levelcomplete::double_cash);
@@ -84,6 +92,8 @@ SD_REGISTER(levelcomplete)
 class double_coins : public Behaviour {
     SD_COMPONENT(double_coins, Behaviour)
   public:
+    static inline Ref<double_coins> instance;  // set when it starts, as the real owner does
+    void start() override { instance = Ref<double_coins>(this); }
     void drift_double() { note("double_coins.drift_double"); }
     static void describe(Describe<double_coins>& d) {
         d.op("drift_double", &double_coins::drift_double);
@@ -94,6 +104,8 @@ SD_REGISTER(double_coins)
 class TK_LevelSelection : public Behaviour {
     SD_COMPONENT(TK_LevelSelection, Behaviour)
   public:
+    static inline Ref<TK_LevelSelection> instance;  // set when it starts, as the real owner does
+    void start() override { instance = Ref<TK_LevelSelection>(this); }
     void unlockMode(int n) { note(cat("TK_LevelSelection.unlockMode ", n)); }
     static void describe(Describe<TK_LevelSelection>& d) {
         d.op("unlockMode", &TK_LevelSelection::unlockMode);
@@ -104,6 +116,8 @@ SD_REGISTER(TK_LevelSelection)
 class garageset : public Behaviour {
     SD_COMPONENT(garageset, Behaviour)
   public:
+    static inline Ref<garageset> instance;  // set when it starts, as the real owner does
+    void start() override { instance = Ref<garageset>(this); }
     void testdrive1() { note("garageset.testdrive1"); }
     static void describe(Describe<garageset>& d) { d.op("testdrive1", &garageset::testdrive1); }
 };

@@ -6,8 +6,10 @@
 #include "Fixture.h"
 #include "app/Commands.h"
 #include "app/ScenarioRunner.h"
+#include "content/Content.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/base/Log.h"
+#include "platform/prefs/PreferenceStore.h"
 
 using namespace app;
 
@@ -73,5 +75,34 @@ TEST(DriveAndAdCommands, ArgumentsAreCheckedBeforeTheRun) {
                              "ad next secondary skipped", "expect event \"Valid SDK\""}) {
         auto r = parseScript(line, allCommands());
         EXPECT_FALSE(r.error) << line << ": " << r.error->reason;
+    }
+}
+
+// The autopilot says how its drive ended: the route's end, a finish that took the car away
+// before the last waypoint, or the timeout.
+TEST(DriveCommands, AutopilotTellsTheEndFromTheTimeout) {
+    struct Case {
+        const char* script;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"autopilot 60\n", "autopilot reached the end after"},  // stunt level 1 to its finish
+        {"autopilot 3\n", "autopilot stopped at the timeout after 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        sd::Engine engine;
+        engine.setPrefs(sd::PreferenceStore::inMemory());
+        content::registerScenes(engine);
+        engine.prefs().setInt("modes", 1);
+        engine.loadScene("TK_Gameplay");
+        engine.runSeconds(6.0);
+        auto parsed = parseScript(c.script, allCommands());
+        ASSERT_FALSE(parsed.error);
+        sd::LogCapture log;
+        std::ostringstream out;
+        RunSummary s = runScript(engine, parsed.script, log, out);
+        EXPECT_EQ(s.failed, 0) << out.str();
+        EXPECT_NE(out.str().find(c.said), std::string::npos) << out.str();
     }
 }

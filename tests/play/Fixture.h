@@ -26,6 +26,10 @@
 class AdCalls : public sd::Behaviour {
     SD_COMPONENT(AdCalls, sd::Behaviour)
   public:
+    static inline sd::Ref<AdCalls> instance;  // the first to start, as the real mediator
+    void start() override {
+        if (!instance) instance = sd::Ref<AdCalls>(this);
+    }
     int interstitials = 0;
     std::vector<std::string> rewards;
     bool oneTime = true;

@@ -31,11 +31,16 @@ class Listener : public Behaviour {
 };
 SD_REGISTER(Listener)
 
-// Stands in for the ad mediator of the ads library: found by its type name.
+// Stands in for the ad mediator of the ads library: found by its type name and reached through
+// its static instance, which the first copy to start takes, as the real mediator does.
 class AdCalls : public Behaviour {
     SD_COMPONENT(AdCalls, Behaviour)
   public:
+    static inline Ref<AdCalls> instance;
     int interstitials = 0;
+    void start() override {
+        if (!instance) instance = Ref<AdCalls>(this);
+    }
     void Admob_Unity() { ++interstitials; }
     static void describe(Describe<AdCalls>& d) { d.op("Admob_Unity", &AdCalls::Admob_Unity); }
 };
@@ -208,25 +213,37 @@ TEST_F(SaveData, ConcurrentSubscribersAreNeverLost) {
     EXPECT_EQ(TK_SaveData::allCashUpdateListeners(), 0u);
 }
 
-TEST_F(SaveData, ShowAdCallsTheMediatorWhenThereIsOne) {
+TEST_F(SaveData, ShowAdCallsOnlyTheLiveStartedMediator) {
     save.showAd();  // no mediator: nothing happens, nothing is logged as an error
     auto& s = engine.emptyScene();
+    // A mediator whose component is disabled never starts, so it never set up the networks.
+    auto& idle = s.create("AdCalls").addComponent<AdCalls>();
+    idle.setEnabled(false);
     auto& holder = s.create("AdCalls");
     auto& mediator = holder.addComponent<AdCalls>();
     save.showAd();
+    EXPECT_EQ(mediator.interstitials, 0) << "not started yet";
+    engine.frame();
+    save.showAd();
     EXPECT_EQ(mediator.interstitials, 1);
+    EXPECT_EQ(idle.interstitials, 0);
     holder.setActive(false);  // the mediator still exists while its object is inactive
     save.showAd();
     EXPECT_EQ(mediator.interstitials, 2);
     holder.setActive(true);
 
-    // The live mediator survives scene loads; a copy in the scene is a later one that is
-    // removing itself and must not be asked.
-    engine.dontDestroyOnLoad(holder);
+    // A later copy, started or not, is not the live mediator.
     auto& copy = s.create("AdCalls").addComponent<AdCalls>();
     save.showAd();
-    EXPECT_EQ(mediator.interstitials, 3);
+    engine.frame();
+    save.showAd();
+    EXPECT_EQ(mediator.interstitials, 4);
     EXPECT_EQ(copy.interstitials, 0);
+    // Once it is destroyed, there is none.
+    engine.destroy(holder);
+    engine.frame();
+    save.showAd();
+    EXPECT_EQ(copy.interstitials, 0) << "a copy that did not keep itself is never asked";
 }
 
 // Separate engines, one after the other: nothing of one run reaches the next.
