@@ -1,5 +1,7 @@
 #include "content/tk/Cars.h"
 
+#include "content/models/Models.h"
+
 #include <memory>
 
 #include "platform/audio/AudioSource.h"
@@ -32,6 +34,46 @@ const std::vector<CarLook>& tkCarRoster() {
 
 namespace {
 
+// Each car's silhouette: a saloon, a hatchback, a fastback coupé, a pickup, an open roadster, a
+// long-bonneted muscle car, a raised rally car, a police saloon, a low sports car and a wedge.
+models::CarStyle tkCarStyle(int index) {
+    models::CarStyle s;
+    switch (index) {
+        case 0: s.cabinLength = 0.46f; s.cabinOffset = -0.05f; break;
+        case 1: s.cabinLength = 0.6f; s.cabinOffset = -0.12f; s.cabinHeight = 0.62f; s.noseHeight = 0.08f; break;
+        case 2: s.cabinLength = 0.44f; s.cabinOffset = -0.1f; s.cabinHeight = 0.45f; s.bodyHeight = 0.56f; s.noseHeight = 0.14f; break;
+        case 3:
+            s.cabinLength = 0.3f; s.cabinOffset = 0.08f; s.cabinHeight = 0.62f; s.bodyHeight = 0.72f;
+            s.clearance = 0.3f; s.pickupBed = true; s.noseHeight = 0.06f;
+            break;
+        case 4: s.openTop = true; s.cabinLength = 0.36f; s.cabinOffset = -0.12f; s.bodyHeight = 0.55f; s.noseHeight = 0.12f; break;
+        case 5:
+            s.cabinLength = 0.36f; s.cabinOffset = -0.14f; s.cabinHeight = 0.48f; s.noseHeight = 0.12f;
+            s.bonnetScoop = true; s.stripe = sd::Color(0.95f, 0.95f, 0.95f);
+            break;
+        case 6: s.clearance = 0.3f; s.cabinLength = 0.5f; s.cabinHeight = 0.58f; s.roofLamps = true; break;
+        case 7: s.cabinLength = 0.46f; s.cabinOffset = -0.06f; s.lightBar = true; s.stripe = sd::Color(0.92f, 0.92f, 0.95f); break;
+        case 8:
+            s.cabinLength = 0.36f; s.cabinOffset = -0.06f; s.cabinHeight = 0.4f; s.bodyHeight = 0.5f;
+            s.clearance = 0.18f; s.noseHeight = 0.16f;
+            break;
+        default:
+            s.cabinLength = 0.4f; s.cabinOffset = -0.04f; s.cabinHeight = 0.38f; s.bodyHeight = 0.48f;
+            s.clearance = 0.16f; s.noseHeight = 0.2f; s.cabinWidth = 0.8f; s.stripe = sd::Color(0.05f, 0.05f, 0.06f);
+            break;
+    }
+    return s;
+}
+
+sd::Color tkRimColour(int index) {
+    switch (index) {
+        case 5: return {0.12f, 0.12f, 0.13f};  // black rims on the muscle car
+        case 6: return {0.9f, 0.75f, 0.3f};    // gold on the rally car
+        case 9: return {0.2f, 0.8f, 0.85f};
+        default: return {0.75f, 0.77f, 0.8f};
+    }
+}
+
 sd::GameObject& child(sd::Scene& s, sd::GameObject& parent, const std::string& name, sd::Vec3 pos) {
     sd::GameObject& g = s.create(name, parent);
     g.transform().setLocalPosition(pos);
@@ -60,22 +102,19 @@ sd::GameObject& buildCarTemplate(sd::Scene& scene, int index, const std::functio
     car.addComponent<sd::Animation>().playAutomatically = false;
 
     auto paint = std::make_shared<sd::Material>(look.name + " Paint", look.paint);
-    auto glass = std::make_shared<sd::Material>("Glass", sd::Color(0.15f, 0.2f, 0.25f));
-    auto tyre = std::make_shared<sd::Material>("Tyre", sd::Color(0.08f, 0.08f, 0.08f));
-    sd::GameObject& bodyLook = child(scene, car, "Body", {0, 0.1f, 0});
-    auto& r = bodyLook.addComponent<sd::Renderer>();
-    r.shape = sd::MeshShape::Car;
-    r.size = {look.width, look.height - 0.3f, look.length};
-    r.setSharedMaterials({paint, glass});
-    const float wx = look.width * 0.5f - 0.1f, wz = look.length * 0.5f - 0.8f;
-    const char* wheelNames[] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
-    for (int i = 0; i < 4; ++i) {
-        sd::GameObject& w = child(scene, car, wheelNames[i], {i % 2 ? wx : -wx, -0.35f, i < 2 ? wz : -wz});
-        auto& wr = w.addComponent<sd::Renderer>();
-        wr.shape = sd::MeshShape::Wheel;
-        wr.size = {0.25f, 0.68f, 0.68f};
-        wr.setSharedMaterial(tyre);
-    }
+    paint->setFloat("_Glossiness", 0.7f);
+    models::CarStyle style = tkCarStyle(index);
+    style.length = look.length;
+    style.width = look.width;
+    style.groundY = -0.35f - v.wheelRadius;
+    models::carBody(scene, car, style, paint);
+    models::WheelLayout wheels;
+    wheels.halfTrack = look.width * 0.5f - 0.1f;
+    wheels.frontZ = look.length * 0.5f - 0.8f;
+    wheels.rearZ = -wheels.frontZ;
+    wheels.radius = v.wheelRadius;
+    wheels.width = index == 5 || index == 8 || index == 9 ? 0.3f : 0.25f;
+    models::wheels(scene, car, wheels, tkRimColour(index));
 
     // The car's sounds: the pause menu switches this whole object off.
     sd::GameObject& audio = child(scene, car, "All Audio Sources", {});

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/front/AdMediator.h"
+#include "content/models/Models.h"
 #include "content/tk/Cars.h"
 #include "content/tk/StuntLevels.h"
 #include "content/tk/WorldSafety.h"
@@ -128,24 +129,14 @@ GameObject& buildTrafficCar(sd::Scene& s, const std::string& name, Color paint) 
     car.layer = s.engine().layer("Traffic AI");
     car.addComponent<collisiondetection>();
     GameObject& model = s.create("Model", car);
-    GameObject& body = s.create("Body", model);
-    auto& r = body.addComponent<sd::Renderer>();
-    r.shape = sd::MeshShape::Car;
-    r.size = {1.8f, 1.2f, 4.2f};
-    r.setSharedMaterials({std::make_shared<sd::Material>("Paint", paint),
-                          std::make_shared<sd::Material>("Glass", Color(0.2f, 0.25f, 0.3f)),
-                          std::make_shared<sd::Material>("Trim", Color(0.1f, 0.1f, 0.1f)),
-                          std::make_shared<sd::Material>("Lights", Color(1, 0.9f, 0.6f))});
+    models::CarStyle style;
+    style.length = 4.2f;
+    style.lightBar = name == "PoliceCar";
+    models::carBody(s, model, style, std::make_shared<sd::Material>("Paint", paint));
     GameObject& smoke = s.create("WreckSmoke", model);
     smoke.addComponent<sd::Renderer>().shape = sd::MeshShape::Sphere;
     smoke.setActive(false);
-    const char* parts[] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
-    for (int i = 0; i < 4; ++i) {
-        GameObject& w = at(s, &car, parts[i], {i % 2 ? 0.8f : -0.8f, -0.35f, i < 2 ? 1.35f : -1.35f});
-        auto& wr = w.addComponent<sd::Renderer>();
-        wr.shape = sd::MeshShape::Wheel;
-        wr.size = {0.25f, 0.68f, 0.68f};
-    }
+    models::wheels(s, car, {});
     GameObject& bubble = at(s, &car, "Bubble", {0, 2.2f, 0});
     GameObject& face = s.create("Angry", bubble);
     face.addComponent<sd::Renderer>().shape = sd::MeshShape::Sphere;
@@ -227,6 +218,7 @@ void buildTKGameplay(sd::Scene& s) {
     auto& sunLight = sun.addComponent<sd::Light>();
     sunLight.lightType = sd::LightType::Directional;
     sunLight.intensity = 1.1f;
+    sunLight.shadows = true;
     GameObject& otherLight = at(s, nullptr, "OtherLight", {0, 80, 0});
     otherLight.transform().setLocalRotation(Quat::euler(35, 120, 0));
     auto& fill = otherLight.addComponent<sd::Light>();

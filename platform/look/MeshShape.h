@@ -7,13 +7,22 @@
 //   Plane     a flat quad of size.x by size.z facing up (size.y ignored).
 //   Sphere    an ellipsoid filling the box.
 //   Car       a simple car body (lower body and cabin) filling the box, without wheels.
-//   Wheel     a cylinder with its axis along x: diameter size.y (and size.z), width size.x.
+//   Wheel     a tyre with its axis along x: diameter size.y (and size.z), width size.x; part 0
+//             the tyre, part 1 the rim, part 2 the spokes (a missing slot reuses the last).
+//             Under a car the window spins it with the car's speed about its object's x axis,
+//             and steers it with the car's front wheels when it sits ahead of the car's centre.
+//   Bevel     a box with chamfered edges (car bodies, bumpers, kerbs, panels).
+//   Cabin     a car's glasshouse: part 0 the roof and pillars (paint), part 1 the windows;
+//             the bottom fills the box's base, the roof is inset with a raked windscreen at +z.
+//   Cone      axis along y, base diameter size.x (and size.z) at the bottom, apex at the top.
+//   Roof      a gable roof: a prism whose ridge runs along z at the top, eaves at the bottom.
+//   Disc      a short cylinder along z (coins, lamps, signs): size.x by size.y across, size.z thick.
 #include <span>
 #include <string_view>
 
 namespace sd {
 
-enum class MeshShape { Box, Cylinder, Wedge, Plane, Sphere, Car, Wheel };
+enum class MeshShape { Box, Cylinder, Wedge, Plane, Sphere, Car, Wheel, Bevel, Cabin, Cone, Roof, Disc };
 
 std::span<const std::string_view> enumNames(MeshShape);
 

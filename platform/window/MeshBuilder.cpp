@@ -1,5 +1,6 @@
 #include "platform/window/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sd::gfx {
@@ -47,6 +48,96 @@ class Builder {
         face({b[1], t[1], t[2], b[2]});  // right (+x)
         face({b[2], t[2], t[3], b[3]});  // front (+z)
         face({b[3], t[3], t[0], b[0]});  // left (-x)
+    }
+
+    // A flat polygon (corners in order round it) turned to face away from INSIDE.
+    void faceAwayFrom(Vec3 inside, std::vector<Vec3> c) {
+        Vec3 n = cross(c[1] - c[0], c[2] - c[0]);
+        if (n.sqrLength() < 1e-12f && c.size() > 3) n = cross(c[2] - c[0], c[3] - c[0]);
+        Vec3 mid{};
+        for (Vec3 p : c) mid += p;
+        mid = mid / static_cast<float>(c.size());
+        if (dot(n, mid - inside) < 0) std::reverse(c.begin(), c.end());
+        n = cross(c[1] - c[0], c[2] - c[0]);
+        if (n.sqrLength() < 1e-12f && c.size() > 3) n = cross(c[2] - c[0], c[3] - c[0]);
+        uint32_t first = static_cast<uint32_t>(m_.vertices.size());
+        for (Vec3 p : c) vertex(p, n);
+        for (uint32_t i = 1; i + 1 < c.size(); ++i) tri(first, first + i, first + i + 1);
+    }
+
+    // A box from LO to HI with every edge cut off by CHAMFER (on each axis, in the box's units).
+    void bevelBox(Vec3 lo, Vec3 hi, Vec3 chamfer) {
+        Vec3 mid = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
+        // Corner (sx, sy, sz) has three points, each on the face of one axis.
+        auto pt = [&](int axis, float sx, float sy, float sz) {
+            Vec3 p{sx * (half.x - chamfer.x), sy * (half.y - chamfer.y), sz * (half.z - chamfer.z)};
+            if (axis == 0) p.x = sx * half.x;
+            if (axis == 1) p.y = sy * half.y;
+            if (axis == 2) p.z = sz * half.z;
+            return mid + p;
+        };
+        auto signs = [](int i, float a, float b, float c) {
+            // Signs for axis order: the axis I gets A, the next ones B and C.
+            float s[3];
+            s[i] = a;
+            s[(i + 1) % 3] = b;
+            s[(i + 2) % 3] = c;
+            return Vec3{s[0], s[1], s[2]};
+        };
+        for (int axis = 0; axis < 3; ++axis)
+            for (float sa : {-1.0f, 1.0f}) {
+                // The main face of this axis and side.
+                std::vector<Vec3> f;
+                for (auto [b, c] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}}) {
+                    Vec3 s3 = signs(axis, sa, b, c);
+                    f.push_back(pt(axis, s3.x, s3.y, s3.z));
+                }
+                faceAwayFrom(mid, f);
+                // The edge faces between this axis and the next one, along the third.
+                int j = (axis + 1) % 3;
+                for (float sb : {-1.0f, 1.0f}) {
+                    Vec3 s0 = signs(axis, sa, sb, -1), s1 = signs(axis, sa, sb, 1);
+                    faceAwayFrom(mid, {pt(axis, s0.x, s0.y, s0.z), pt(axis, s1.x, s1.y, s1.z),
+                                       pt(j, s1.x, s1.y, s1.z), pt(j, s0.x, s0.y, s0.z)});
+                }
+            }
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f})
+                for (float sz : {-1.0f, 1.0f})
+                    faceAwayFrom(mid, {pt(0, sx, sy, sz), pt(1, sx, sy, sz), pt(2, sx, sy, sz)});
+    }
+
+    // A ring of quads between two circles round the x axis (radius R0 at x X0, R1 at X1),
+    // facing away from the axis.
+    void bandX(float x0, float r0, float x1, float r1, int segments) {
+        for (int i = 0; i < segments; ++i) {
+            float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+            float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
+            Vec3 d0{0, std::sin(a0), std::cos(a0)}, d1{0, std::sin(a1), std::cos(a1)};
+            Vec3 p00{x0, d0.y * r0, d0.z * r0}, p01{x1, d0.y * r1, d0.z * r1};
+            Vec3 p11{x1, d1.y * r1, d1.z * r1}, p10{x0, d1.y * r0, d1.z * r0};
+            faceAwayFrom({(x0 + x1) * 0.5f, 0, 0}, {p00, p10, p11, p01});
+        }
+    }
+    // A flat ring at X between radii R0 and R1 facing along SIDE (+1 / -1 on x).
+    void ringX(float x, float r0, float r1, int segments, float side) {
+        for (int i = 0; i < segments; ++i) {
+            float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+            float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
+            Vec3 d0{0, std::sin(a0), std::cos(a0)}, d1{0, std::sin(a1), std::cos(a1)};
+            faceAwayFrom({x - side, 0, 0}, {Vec3{x, 0, 0} + d0 * r0, Vec3{x, 0, 0} + d1 * r0,
+                                            Vec3{x, 0, 0} + d1 * r1, Vec3{x, 0, 0} + d0 * r1});
+        }
+    }
+    // A flat disc at X of radius R facing along SIDE (+1 / -1 on x).
+    void discX(float x, float r, int segments, float side) {
+        for (int i = 0; i < segments; ++i) {
+            float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+            float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
+            faceAwayFrom({x - side, 0, 0}, {{x, 0, 0},
+                                            {x, std::sin(a0) * r, std::cos(a0) * r},
+                                            {x, std::sin(a1) * r, std::cos(a1) * r}});
+        }
     }
 
     void box(Vec3 lo, Vec3 hi) {
@@ -106,15 +197,6 @@ class Builder {
     MeshData& m_;
 };
 
-// Swaps the axes of a y-axis mesh so its axis lies along x (for wheels): (x, y, z) -> (y, -x, z)
-// keeps the handedness, so the winding stays outward.
-void yToX(MeshData& m) {
-    for (MeshVertex& v : m.vertices) {
-        v.position = {v.position.y, -v.position.x, v.position.z};
-        v.normal = {v.normal.y, -v.normal.x, v.normal.z};
-    }
-}
-
 }  // namespace
 
 MeshData buildMesh(MeshShape shape) {
@@ -143,9 +225,92 @@ MeshData buildMesh(MeshShape shape) {
         case MeshShape::Cylinder:
             b.cylinderY(24);
             break;
-        case MeshShape::Wheel:
+        case MeshShape::Wheel: {
+            // The tyre: a tread band, rounded shoulders and sidewalls down to the rim.
+            const int n = 20;
+            b.bandX(-0.4f, 0.5f, 0.4f, 0.5f, n);
+            b.bandX(0.4f, 0.5f, 0.5f, 0.42f, n);
+            b.bandX(-0.5f, 0.42f, -0.4f, 0.5f, n);
+            // The sidewalls: rings from the shoulder in to the rim's edge.
+            for (float side : {-1.0f, 1.0f}) b.ringX(side * 0.5f, 0.42f, 0.32f, n, side);
+            b.closePart();
+            // The rim: a dished disc a little inside each sidewall ...
+            b.beginPart();
+            for (float side : {-1.0f, 1.0f}) b.discX(side * 0.46f, 0.32f, n, side);
+            b.closePart();
+            // ... and five spokes with a hub standing out of it, so the spin shows.
+            b.beginPart();
+            for (float side : {-1.0f, 1.0f}) {
+                float x0 = side * 0.46f, x1 = side * 0.5f;
+                float lo = std::min(x0, x1), hi = std::max(x0, x1);
+                for (int k = 0; k < 5; ++k) {
+                    float a = 2 * kPi * static_cast<float>(k) / 5.0f;
+                    Vec3 dir{0, std::sin(a), std::cos(a)}, across{0, std::cos(a), -std::sin(a)};
+                    Vec3 c0 = dir * 0.07f, c1 = dir * 0.31f;
+                    Vec3 w = across * 0.035f;
+                    Vec3 bot[4] = {{lo, c0.y - w.y, c0.z - w.z}, {hi, c0.y - w.y, c0.z - w.z},
+                                   {hi, c1.y - w.y, c1.z - w.z}, {lo, c1.y - w.y, c1.z - w.z}};
+                    Vec3 top[4] = {{lo, c0.y + w.y, c0.z + w.z}, {hi, c0.y + w.y, c0.z + w.z},
+                                   {hi, c1.y + w.y, c1.z + w.z}, {lo, c1.y + w.y, c1.z + w.z}};
+                    Vec3 centre = (c0 + c1) * 0.5f;
+                    centre.x = (lo + hi) * 0.5f;
+                    // Six faces of the spoke, each turned outward.
+                    b.faceAwayFrom(centre, {bot[0], bot[1], bot[2], bot[3]});
+                    b.faceAwayFrom(centre, {top[0], top[1], top[2], top[3]});
+                    b.faceAwayFrom(centre, {bot[0], bot[1], top[1], top[0]});
+                    b.faceAwayFrom(centre, {bot[2], bot[3], top[3], top[2]});
+                    b.faceAwayFrom(centre, {bot[1], bot[2], top[2], top[1]});
+                    b.faceAwayFrom(centre, {bot[0], bot[3], top[3], top[0]});
+                }
+                b.discX(x1, 0.08f, 10, side);
+            }
+            break;
+        }
+        case MeshShape::Bevel:
+            b.bevelBox({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, {0.08f, 0.12f, 0.05f});
+            break;
+        case MeshShape::Cabin: {
+            // Pillars and roof in paint: the roof slab on the inset top ...
+            const float roofLo = 0.78f - 0.5f;
+            const float fx = 0.42f, zb = -0.36f, zf = 0.12f;
+            const Vec3 rb[4] = {{-fx, roofLo, zb}, {fx, roofLo, zb}, {fx, roofLo, zf}, {-fx, roofLo, zf}};
+            const Vec3 rt[4] = {{-fx, 0.5f, zb}, {fx, 0.5f, zb}, {fx, 0.5f, zf}, {-fx, 0.5f, zf}};
+            b.hexahedron(rb, rt);
+            b.closePart();
+            // ... and the glass from the base up to it, raked at the front and back.
+            b.beginPart();
+            const Vec3 cb[4] = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, 0.5f}, {-0.5f, -0.5f, 0.5f}};
+            b.hexahedron(cb, rb, false);
+            break;
+        }
+        case MeshShape::Cone: {
+            const int n = 12;
+            for (int i = 0; i < n; ++i) {
+                float a0 = 2 * kPi * static_cast<float>(i) / n, a1 = 2 * kPi * static_cast<float>(i + 1) / n;
+                Vec3 p0{std::sin(a0) * 0.5f, -0.5f, std::cos(a0) * 0.5f}, p1{std::sin(a1) * 0.5f, -0.5f, std::cos(a1) * 0.5f};
+                b.faceAwayFrom({0, -0.2f, 0}, {p0, p1, {0, 0.5f, 0}});
+                b.faceAwayFrom({0, 0, 0}, {p0, p1, {0, -0.5f, 0}});
+            }
+            break;
+        }
+        case MeshShape::Roof: {
+            Vec3 c{0, -0.2f, 0};
+            Vec3 bl{-0.5f, -0.5f, -0.5f}, br{0.5f, -0.5f, -0.5f}, fr{0.5f, -0.5f, 0.5f}, fl{-0.5f, -0.5f, 0.5f};
+            Vec3 rb{0, 0.5f, -0.5f}, rf{0, 0.5f, 0.5f};
+            b.faceAwayFrom(c, {bl, br, fr, fl});
+            b.faceAwayFrom(c, {bl, fl, rf, rb});
+            b.faceAwayFrom(c, {br, fr, rf, rb});
+            b.faceAwayFrom(c, {bl, br, rb});
+            b.faceAwayFrom(c, {fl, fr, rf});
+            break;
+        }
+        case MeshShape::Disc:
             b.cylinderY(20);
-            yToX(m);
+            // Axis along z: (x, y, z) -> (x, -z, y) keeps the handedness.
+            for (MeshVertex& v : m.vertices) {
+                v.position = {v.position.x, -v.position.z, v.position.y};
+                v.normal = {v.normal.x, -v.normal.z, v.normal.y};
+            }
             break;
         case MeshShape::Sphere:
             b.sphere(12, 20);

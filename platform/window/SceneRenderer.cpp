@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "platform/base/Log.h"
 #include "platform/car/CarComponents.h"
 #include "platform/look/Camera.h"
 #include "platform/look/Light.h"
+#include "platform/look/LookMotion.h"
 #include "platform/look/ParticleSystem.h"
 #include "platform/look/PostProcessVolume.h"
 #include "platform/look/QualitySettings.h"
@@ -233,7 +235,8 @@ struct DrawItem {
     bool mirrored;
     bool castShadows;
     std::vector<const Material*> materials;
-    float depth;  // distance to the camera, for transparent sorting
+    float depth;       // distance to the camera, for transparent sorting
+    float glow = 1;    // the emission's factor (pulsing and blinking looks)
 };
 
 struct Pose {
@@ -293,6 +296,13 @@ struct SceneRenderer::Impl {
     bool warnedTarget = false;
     bool software = false;  // Mesa's llvmpipe, softpipe or swrast
     TrailSet trails;
+    // How far each car has rolled (metres, signed), for its wheels' spin.
+    struct Rolling {
+        double distance = 0;
+        double lastTime = 0;
+        long frame = -1;
+    };
+    std::unordered_map<const GameObject*, Rolling> rolling;
     std::vector<EffectVertex> effectVerts;
     std::vector<Particle> particles;
 
@@ -324,9 +334,8 @@ struct SceneRenderer::Impl {
         shadowMvp = glGetUniformLocation(shadow.get(), "uLightMvp");
         effectViewProj = glGetUniformLocation(effect.get(), "uViewProj");
 
-        for (MeshShape shape :
-             {MeshShape::Box, MeshShape::Cylinder, MeshShape::Wedge, MeshShape::Plane,
-              MeshShape::Sphere, MeshShape::Car, MeshShape::Wheel}) {
+        for (size_t k = 0; k < enumNames(MeshShape{}).size(); ++k) {
+            const auto shape = static_cast<MeshShape>(k);
             MeshData data = buildMesh(shape);
             GpuMesh g;
             g.vao = makeVertexArray();
@@ -433,7 +442,46 @@ Pose defaultPose() {
     return p;
 }
 
+// The car a wheel renderer belongs to: its nearest ancestor with a car controller or a body.
+const GameObject* carOf(const GameObject& wheel, CarController*& controller, Rigidbody*& body) {
+    for (const GameObject* g = wheel.parent(); g; g = g->parent()) {
+        controller = g->getComponent<CarController>();
+        body = g->getComponent<Rigidbody>();
+        if (controller || body) return g;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+// A wheel's turn on top of its object's rotation: steered with the car's front wheels, rolled
+// by the distance the car has covered (so it spins with the speed, backwards when reversing).
+Quat SceneRenderer::wheelTurn(Impl& I, const Renderer& wheel, double now) {
+    CarController* controller = nullptr;
+    Rigidbody* body = nullptr;
+    const GameObject* car = carOf(wheel.gameObject(), controller, body);
+    if (!car) return {};
+    Impl::Rolling& roll = I.rolling[car];
+    if (roll.frame != car->engine().time().frameCount) {
+        float speed = 0;  // m/s along the car's heading
+        if (controller && controller->vehicle())
+            speed = controller->vehicle()->forwardSpeedKmh() / 3.6f;
+        else if (body)
+            speed = dot(body->velocity(), car->transform().forward());
+        double dt = roll.frame < 0 ? 0 : std::clamp(now - roll.lastTime, 0.0, 0.25);
+        roll.distance += static_cast<double>(speed) * dt;
+        roll.lastTime = now;
+        roll.frame = car->engine().time().frameCount;
+    }
+    float radius = std::max(0.05f, wheel.size.y * 0.5f * std::fabs(wheel.transform().lossyScale().y));
+    float spin = static_cast<float>(std::fmod(roll.distance / radius * kRad2Deg, 360.0));
+    float steer = 0;
+    if (controller && controller->vehicle()) {
+        Vec3 local = car->transform().inverseTransformPoint(wheel.transform().position());
+        if (local.z > 0) steer = controller->vehicle()->steerAngleDeg();
+    }
+    return Quat::euler(0, steer, 0) * Quat::euler(spin, 0, 0);
+}
 
 void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
     Impl& I = *impl_;
@@ -456,23 +504,45 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
 
     // ---- What there is to draw --------------------------------------------------------
     std::vector<DrawItem> items;
+    const double now = engine.time().time;
+    std::unordered_map<const GameObject*, const LookMotion*> motions;
+    for (LookMotion* m : engine.findObjectsOfType<LookMotion>())
+        if (m->isActiveAndEnabled()) motions[&m->gameObject()] = m;
     for (Renderer* r : engine.findObjectsOfType<Renderer>()) {
         if (!r->isVisible()) continue;
         Transform& t = r->transform();
         Vec3 meshScale, offset;
         fitToRenderer(r->shape, r->size, r->center, meshScale, offset);
-        Mat4 model = Mat4::trs(t.position(), t.rotation(), t.lossyScale()) *
-                     Mat4::translation(offset) * Mat4::scaling(meshScale);
+        Quat rot = t.rotation();
+        if (r->shape == MeshShape::Wheel) rot = rot * wheelTurn(I, *r, now);
+        Mat4 model = Mat4::trs(t.position(), rot, t.lossyScale()) * Mat4::translation(offset) *
+                     Mat4::scaling(meshScale);
+        float glow = 1;
+        if (!motions.empty())
+            for (const GameObject* g = &r->gameObject(); g; g = g->parent()) {
+                auto it = motions.find(g);
+                if (it == motions.end()) continue;
+                const LookMotion& m = *it->second;
+                glow *= m.emissionAt(now);
+                float spin = m.spinAt(now), lift = m.liftAt(now);
+                if (spin == 0 && lift == 0) continue;
+                const Transform& mt = m.transform();
+                Mat4 frame = Mat4::trs(mt.position(), mt.rotation(), mt.lossyScale());
+                model = frame * Mat4::translation({0, lift, 0}) *
+                        Mat4::rotation(Quat::euler(0, spin, 0)) * frame.inverse() * model;
+            }
         Vec3 half = sd::scale(r->size, t.lossyScale()) * 0.5f;
         Vec3 centre = model.transformPoint({0, 0, 0});
         float radius = Vec3{std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)}.length();
         DrawItem it{r->shape,       model,  model.normalMatrix(),
                     centre,         radius, model.determinant3() < 0,
-                    r->castShadows, {},     0};
+                    r->castShadows, {},     0,
+                    glow};
         for (const MaterialPtr& m : r->sharedMaterials()) it.materials.push_back(m.get());
         items.push_back(std::move(it));
     }
     stats_.renderers = static_cast<int>(items.size());
+    std::erase_if(I.rolling, [&](const auto& kv) { return kv.second.frame < engine.time().frameCount - 2; });
 
     struct DirLight {
         Vec3 dir, color;
@@ -694,7 +764,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             Color col = pd.mat->hasProperty("_Color") ? pd.mat->getColor("_Color") : Color::white();
             Color em = pd.mat->getColor("_EmissionColor");
             glUniform4f(I.mu.color, col.r, col.g, col.b, col.a);
-            glUniform3f(I.mu.emission, em.r, em.g, em.b);
+            glUniform3f(I.mu.emission, em.r * it.glow, em.g * it.glow, em.b * it.glow);
             const MeshPart& part = gm.parts[pd.part];
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<uintptr_t>(part.firstIndex) *
@@ -717,7 +787,6 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
 
         // ---- Trails and particles --------------------------------------------------------
         I.effectVerts.clear();
-        const double now = engine.time().time;
         for (TrailRenderer* tr : engine.findObjectsOfType<TrailRenderer>()) {
             const TrailHistory* hist = I.trails.find(*tr);
             if (!hist || hist->points().size() < 2) continue;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/look/Renderer.h"
 #include "platform/window/Effects.h"
 #include "platform/window/Gl.h"
 #include "platform/window/Mat4.h"
@@ -42,6 +43,7 @@ class SceneRenderer {
 
   private:
     struct Impl;
+    static Quat wheelTurn(Impl& I, const Renderer& wheel, double now);
     std::unique_ptr<Impl> impl_;
     Stats stats_;
 };

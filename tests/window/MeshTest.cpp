@@ -20,7 +20,12 @@ TEST(Meshes, EveryShapeFillsItsBoxAndWindsOutward) {
         {MeshShape::Plane, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, false, 1},
         {MeshShape::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 1},
         {MeshShape::Car, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, false, 2},
-        {MeshShape::Wheel, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 1},
+        {MeshShape::Wheel, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, false, 3},
+        {MeshShape::Bevel, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 1},
+        {MeshShape::Cabin, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, false, 2},
+        {MeshShape::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 1},
+        {MeshShape::Roof, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 1},
+        {MeshShape::Disc, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.shape));

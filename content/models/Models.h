@@ -1,0 +1,124 @@
+#pragma once
+// The game's model library: low-poly models built in code from the renderer's shapes, for
+// every scene to place. Each builder makes one object tree under PARENT (a root when null)
+// at POS, turned YAW degrees about y, and returns its root. Models face +z, stand on y = 0
+// and carry only looks: colliders, triggers and tags are the caller's, who knows what the
+// model is for. Moving parts (spinning coins, pulsing save points, blinking light bars) use
+// LookMotion, which only the window applies, so headless runs are not affected.
+//
+// Materials: each builder makes its own; `mat` is the helper they use and callers may too.
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/look/Material.h"
+#include "platform/look/MeshShape.h"
+
+namespace content::models {
+
+// A material of colour C, glowing with EMISSION.
+sd::MaterialPtr mat(const std::string& name, sd::Color c, sd::Color emission = sd::Color(0, 0, 0, 1));
+
+// One drawn part: a child NAME of PARENT at POS (local), SIZE, shape and material slots.
+sd::GameObject& part(sd::Scene& s, sd::GameObject& parent, const std::string& name, sd::MeshShape shape,
+                     sd::Vec3 pos, sd::Vec3 size, std::vector<sd::MaterialPtr> materials,
+                     sd::Quat rot = sd::Quat{});
+
+// ---- Cars --------------------------------------------------------------------------------
+
+// The shape of a car body. Lengths in metres; the car's origin is its physics centre and the
+// ground is `groundY` below it.
+struct CarStyle {
+    float length = 4.3f, width = 1.8f;
+    float groundY = -0.69f;      // the wheels' contact patch, below the car's origin
+    float clearance = 0.22f;     // ground to the underside of the body
+    float bodyHeight = 0.62f;    // the lower body, sills to shoulders
+    float cabinHeight = 0.55f;
+    float cabinLength = 0.48f;   // share of the length
+    float cabinOffset = -0.04f;  // share of the length the cabin's centre sits ahead of the middle
+    float cabinWidth = 0.86f;    // share of the width
+    float noseHeight = 0.12f;    // a bonnet rising towards the screen (0: a flat one)
+    bool openTop = false;        // a roadster: a windscreen and seats, no roof
+    bool pickupBed = false;      // an open load bed behind the cabin
+    bool bonnetScoop = false;
+    bool roofLamps = false;      // a rally car's four lamps on the roof
+    bool lightBar = false;       // a police light bar on the roof
+    sd::Color stripe{0, 0, 0, 0};  // racing stripes over bonnet, roof and boot (alpha 0: none)
+};
+
+// The body of a car as the child "Body" of CAR: its own renderer is the lower body (slots:
+// paint, glass, trim, lights), and its child "Parts" holds the bonnet, the cabin with its
+// windows, bumpers, grille, head and tail lights, mirrors and the style's extras. PAINT is the
+// body colour, shared by every painted part, so one colour change repaints the car; the
+// lights glow. Returns the "Body" object.
+sd::GameObject& carBody(sd::Scene& s, sd::GameObject& car, const CarStyle& style, const sd::MaterialPtr& paint);
+
+// The stock wheels: four children of CAR named "Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR",
+// each with one Wheel renderer (tyre, rim, spokes) of RADIUS and WIDTH at its object's origin.
+// The window spins them with the car's speed and steers the front pair (see MeshShape.h), so
+// other wheel sets only need Wheel renderers of their own under the car.
+struct WheelLayout {
+    float halfTrack = 0.8f;   // centre line to the wheel's centre
+    float frontZ = 1.35f, rearZ = -1.35f;
+    float y = -0.35f;         // the wheel centres, relative to the car's origin
+    float radius = 0.34f, width = 0.25f;
+};
+std::vector<sd::GameObject*> wheels(sd::Scene& s, sd::GameObject& car, const WheelLayout& layout,
+                                    sd::Color rim = sd::Color(0.75f, 0.77f, 0.8f));
+
+// A police light bar of WIDTH on PARENT at POS: red and blue halves blinking in turn.
+sd::GameObject& policeLightBar(sd::Scene& s, sd::GameObject& parent, sd::Vec3 pos, float width = 1.2f);
+
+// ---- Town --------------------------------------------------------------------------------
+
+enum class RoofKind { Flat, Gable };
+struct BuildingStyle {
+    float width = 16, depth = 14;
+    int floors = 5;
+    float floorHeight = 3.2f;
+    sd::Color wall{0.78f, 0.74f, 0.66f};
+    sd::Color glass{0.22f, 0.32f, 0.42f};
+    RoofKind roof = RoofKind::Flat;
+    sd::Color roofColor{0.35f, 0.33f, 0.32f};
+    bool litWindows = false;  // windows glow (night scenes)
+};
+// A building: a glazed core banded by floor slabs (rows of windows all round), corner
+// pillars, an entrance at the front and a flat roof with a parapet and plant, or a gable roof.
+sd::GameObject& building(sd::Scene& s, sd::GameObject* parent, sd::Vec3 pos, float yaw,
+                         const BuildingStyle& style);
+
+enum class TreeKind { Pine, Round };
+sd::GameObject& tree(sd::Scene& s, sd::GameObject* parent, sd::Vec3 pos, float height = 7,
+                     TreeKind kind = TreeKind::Pine);
+
+// A street light of HEIGHT whose arm reaches over +z; LIT adds a point light under the lamp.
+sd::GameObject& streetLight(sd::Scene& s, sd::GameObject* parent, sd::Vec3 pos, float yaw, float height = 7,
+                            bool lit = false);
+
+// A crash barrier of LENGTH along z: posts and a rail in red and white blocks.
+sd::GameObject& barrier(sd::Scene& s, sd::GameObject* parent, sd::Vec3 pos, float yaw, float length);
+
+// A ramp rising along +z to HEIGHT over LENGTH, WIDTH wide: a striped deck with side rails
+// and a lip. Its surface matches a Wedge collider of the same size turned 180 degrees.
+sd::GameObject& ramp(sd::Scene& s, sd::GameObject* parent, sd::Vec3 pos, float yaw, float width, float height,
+                     float length);
+
+// A finish arch over a road of WIDTH: two pillars, a chequered banner and lamps.
+sd::GameObject& finishArch(sd::Scene& s, sd::GameObject* parent, sd::Vec3 pos, float yaw, float width,
+                           float height = 6.5f);
+
+// A gold coin of DIAMETER, standing up, spinning and bobbing; its centre at POS.
+sd::GameObject& coin(sd::Scene& s, sd::GameObject* parent, sd::Vec3 pos, float diameter = 1.2f);
+
+// A save point across a road of WIDTH: two posts with green lamps and a glowing gate that
+// pulses.
+sd::GameObject& savePoint(sd::Scene& s, sd::GameObject* parent, sd::Vec3 pos, float yaw, float width,
+                          float height = 4);
+
+// Markings for a road slab: ROAD's renderer is a slab WIDTH wide, LENGTH long along its z and
+// THICKNESS high, centred on ROAD. Adds white edge lines, a dashed centre line and kerbs
+// (KERBRED picks red or white kerbs, so neighbouring pieces alternate into stripes).
+void roadMarkings(sd::Scene& s, sd::GameObject& road, float width, float length, float thickness,
+                  bool kerbRed);
+
+}  // namespace content::models
