@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/base/Log.h"
+#include "platform/base/ToInt.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "play/Show.h"
 
@@ -20,8 +21,8 @@ void Countdown_Timer::onDisable() { cancelInvoke("Mytime"); }
 
 void Countdown_Timer::Mytime() {
     if (time_remaining > 0) {
-        const int m = static_cast<int>(std::floor(time_remaining / 60));
-        const int s = static_cast<int>(std::floor(std::fmod(time_remaining, 60.0f)));
+        const int m = sd::floorToInt(time_remaining / 60);
+        const int s = sd::floorToInt(std::fmod(time_remaining, 60.0f));
         time_remaining -= 1;
         tk::setLabel(timer, sd::cat("0", m, ":", s));
         invoke("Mytime", 1.0f);

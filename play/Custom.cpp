@@ -2,22 +2,24 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/base/Log.h"
+#include "platform/base/ToInt.h"
 #include "platform/car/CarComponents.h"
 #include "platform/look/Animation.h"
 #include "platform/look/RenderSettings.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "play/Show.h"
 #include "play/Singletons.h"
+#include "play/StuntProgress.h"
 #include "play/TK_GameController.h"
 #include "state/PrefKeys.h"
+#include "state/StoredIndex.h"
 #include "state/TK_SaveData.h"
 
 SD_REGISTER(Custom)
 
 namespace {
-// The last stunt level that ends in a finish; the one after it is the endless track.
-constexpr int kLastRegularStuntLevel = 29;
-constexpr int kEndlessStuntLevel = 30;
+using tk::kEndlessStuntLevel;
+using tk::kLastRegularStuntLevel;
 
 sd::GameObject* childOf(sd::GameObject* g, std::initializer_list<size_t> path) {
     for (size_t i : path) {
@@ -173,9 +175,10 @@ void Custom::start() {
     instance = sd::Ref<Custom>(this);
     onetime = true;
     stuntLevels = prefs.getInt("stuntLevels");
-    sd::logInfo(sd::cat("modes ", prefs.getInt("modes")));
+    const int modes = checkedStoredIndex(prefs, "modes", 1, 7, 1, "Custom");
+    sd::logInfo(sd::cat("modes ", modes));
 
-    runMode(prefs.getInt("modes"));
+    runMode(modes);
 }
 
 void Custom::runMode(int modes) {
@@ -183,6 +186,12 @@ void Custom::runMode(int modes) {
     auto& carSettings = engine().service<sd::CarSystem>().settings;
     switch (modes) {
         case 1:
+            // Stunt mode plays the levels that end in a finish; the endless track is mode 3's.
+            if (!Levels.empty())
+                stuntLevels = checkedStoredIndex(
+                    prefs, "stuntLevels", 0,
+                    std::min(kLastRegularStuntLevel, static_cast<int>(Levels.size()) - 1),
+                    std::nullopt, "Custom");
             if (animskipbutton) animskipbutton->gameObject().setActive(false);
             tk::setActive(levelstext, true);
             setupStuntLevel();
@@ -363,7 +372,7 @@ void Custom::skipanimation() {
 void Custom::update() {
     sd::PreferenceStore& prefs = engine().prefs();
     if (prefs.getInt("modes") != 4) return;
-    if (time) time->text = sd::cat("00:", static_cast<int>(timee2));
+    if (time) time->text = sd::cat("00:", sd::toInt(timee2));
     timee2 -= engine().time().deltaTime;
     if (timee2 <= 0) {
         TK_SaveData::Instance().showAd();
@@ -387,13 +396,9 @@ sd::Sequence Custom::completeSequence() {
 
     sd::PreferenceStore& prefs = engine().prefs();
     const int played = prefs.getInt("stuntLevels");
-    int next = 0;
-    if (played < kLastRegularStuntLevel) {
-        next = played + 1;
-    } else {
-        next = engine().random().range(7, 29);
+    const int next = tk::nextStuntLevel(played, engine().random());
+    if (played >= kLastRegularStuntLevel)
         sd::logInfo(sd::cat("Next stunt level after the last: ", next));
-    }
     prefs.setInt("stuntLevels", next);
     const int unlocked = prefs.getInt("unlockedStuntLevel");
     if (unlocked <= kEndlessStuntLevel && next == unlocked + 1)

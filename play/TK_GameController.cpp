@@ -4,11 +4,13 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/base/Log.h"
+#include "platform/base/ToInt.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "play/Custom.h"
 #include "play/Show.h"
 #include "play/Singletons.h"
 #include "play/Wallet.h"
+#include "state/StoredIndex.h"
 #include "state/TK_SaveData.h"
 
 SD_REGISTER(TK_GameController)
@@ -58,17 +60,17 @@ Level_Data* TK_GameController::currentLevel() {
 
 void TK_GameController::spawnCar() {
     sd::PreferenceStore& prefs = engine().prefs();
-    const int modes = prefs.getInt("modes");
-    const int carnum = prefs.getInt("carnum");
+    // The first reader of the run's mode: one outside 1 to 7 would leave the scene without a
+    // car in place or a route, so it falls back to stunt levels.
+    const int modes = checkedStoredIndex(prefs, "modes", 1, 7, 1, "TK_GameController");
+    if (!players.empty())
+        checkedStoredIndex(prefs, "carnum", 0, static_cast<int>(players.size()) - 1, 0,
+                           "TK_GameController");
     sd::GameObject* tmpl = chosenCarTemplate();
     if (!tmpl) {
         sd::logError("TK_GameController: no car templates in the scene");
         return;
     }
-    if (carnum < 0 || static_cast<size_t>(carnum) >= players.size() ||
-        players[static_cast<size_t>(carnum)].get() != tmpl)
-        sd::logWarning(sd::cat("TK_GameController: car ", carnum, " is not in the car list (",
-                               players.size(), " cars); spawning car 0 instead"));
     if (modes == 2) {
         Level_Data* level = currentLevel();
         if (sd::GameObject* spawn = level ? level->SpawnPoint.get() : nullptr) {
@@ -100,7 +102,7 @@ void TK_GameController::activateLevel() {
 void TK_GameController::GameTimer() {
     if (TimerPaused) return;
     if (LevelTime >= 0) LevelTime -= 1;
-    const int whole = static_cast<int>(LevelTime);
+    const int whole = sd::toInt(LevelTime);
     seconds = whole % 60;
     minutes = whole / 60;
     // Once the clock has run out it rests at -1; it still reads 00:00.

@@ -3,14 +3,15 @@
 #include <cmath>
 
 #include "platform/base/Log.h"
+#include "platform/base/ToInt.h"
 #include "play/Show.h"
 
 SD_REGISTER(Timer)
 
 void Timer::countdownimer() {
     if (counttimer >= 0) {
-        const int m = static_cast<int>(std::floor(counttimer / 60));
-        const int s = static_cast<int>(std::floor(std::fmod(counttimer, 60.0f)));
+        const int m = sd::floorToInt(counttimer / 60);
+        const int s = sd::floorToInt(std::fmod(counttimer, 60.0f));
         tk::setLabel(UITimer, sd::cat(m, ":", s));
         counttimer -= 1;
         invoke("countdownimer", 1.0f);

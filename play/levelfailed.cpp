@@ -3,6 +3,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "play/Show.h"
 #include "play/Singletons.h"
+#include "play/StuntProgress.h"
 #include "play/TK_GameController.h"
 #include "play/Wallet.h"
 
@@ -28,6 +29,8 @@ void levelfailed::skip_level() { tk::requestRewardVideo(engine(), "Skip_Level");
 
 void levelfailed::level_skip() {
     sd::PreferenceStore& prefs = engine().prefs();
-    prefs.setInt("stuntLevels", tk::addAmounts(prefs.getInt("stuntLevels"), 1, "stuntLevels"));
+    // Skipping moves on as a clear does: past the last regular level comes a random one, never
+    // the endless track (which has no finish, so stunt mode would never complete).
+    prefs.setInt("stuntLevels", tk::nextStuntLevel(prefs.getInt("stuntLevels"), engine().random()));
     if (TK_GameController* gc = TK_GameController::instance.get()) gc->restart();
 }

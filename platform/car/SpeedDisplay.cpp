@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/base/ToInt.h"
 #include "platform/car/CarComponents.h"
 #include "platform/ui/Text.h"
 
@@ -14,7 +15,7 @@ void SpeedDisplay::update() {
     auto* label = getComponent<Text>();
     if (!label) return;
     CarController* car = CarController::current();
-    int kmh = car ? static_cast<int>(std::abs(car->speedKmh())) : 0;
+    int kmh = car ? toInt(std::abs(car->speedKmh())) : 0;
     label->text = std::to_string(kmh);
 }
 

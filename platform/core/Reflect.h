@@ -19,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/base/ToInt.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 
@@ -305,8 +306,10 @@ bool fromValue(const Value& v, T& out) {
     } else if constexpr (std::is_integral_v<T>) {
         if (auto* i = std::get_if<int>(&v)) return out = static_cast<T>(*i), true;
         if (auto* f = std::get_if<float>(&v)) {
-            if (*f != static_cast<float>(static_cast<long long>(*f))) return false;
-            return out = static_cast<T>(*f), true;
+            // Only a float that holds an int exactly (no NaN, infinity or value beyond the range).
+            std::optional<int> whole = exactInt(*f);
+            if (!whole) return false;
+            return out = static_cast<T>(*whole), true;
         }
         if (auto* b = std::get_if<bool>(&v)) return out = *b ? 1 : 0, true;
         return false;

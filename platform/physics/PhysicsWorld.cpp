@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/base/Log.h"
+#include "platform/physics/InputChecks.h"
 
 namespace sd::physics {
 
@@ -165,19 +166,22 @@ struct PhysicsWorld::Impl {
         c.hullForDynamic = false;
         switch (s.type) {
             case ShapeType::Box: {
-                btVector3 h = absVec(s.halfExtents) * scale;
+                btVector3 h = checks.size(absVec(s.halfExtents) * scale, "box collider");
                 return std::make_unique<btBoxShape>(h);
             }
             case ShapeType::Sphere:
-                return std::make_unique<btSphereShape>(std::fabs(s.radius) *
-                                                       std::max({scale.x(), scale.y(), scale.z()}));
+                return std::make_unique<btSphereShape>(
+                    checks.size(std::fabs(s.radius) * std::max({scale.x(), scale.y(), scale.z()}),
+                                "sphere collider"));
             case ShapeType::Capsule: {
                 int axis = std::clamp(s.axis, 0, 2);
                 float across = 0;
                 for (int i = 0; i < 3; ++i)
                     if (i != axis) across = std::max(across, scale[i]);
-                float radius = std::fabs(s.radius) * across;
-                float cylinder = std::max(0.0f, std::fabs(s.height) * scale[axis] - 2 * radius);
+                float radius = checks.size(std::fabs(s.radius) * across, "capsule collider");
+                float cylinder = std::max(
+                    0.0f, checks.size(std::fabs(s.height) * scale[axis], "capsule collider") -
+                              2 * radius);
                 if (axis == 0) return std::make_unique<btCapsuleShapeX>(radius, cylinder);
                 if (axis == 2) return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
                 return std::make_unique<btCapsuleShape>(radius, cylinder);
@@ -387,6 +391,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
 
+    InputChecks checks;  // refuses non-finite and absurd inputs
     std::vector<BodyData> bodies;
     std::vector<std::uint32_t> freeBodies;
     std::vector<ColliderData> colliders;
@@ -526,8 +531,16 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 // ---- bodies
-BodyId PhysicsWorld::createBody(const BodyDesc& desc, const btTransform& pose) {
+BodyId PhysicsWorld::createBody(const BodyDesc& descIn, const btTransform& poseIn) {
     Impl& w = *impl_;
+    BodyDesc desc = descIn;
+    if (!w.checks.mass(desc.mass, kMinMass, "new body")) desc.mass = BodyDesc{}.mass;
+    if (!w.checks.drag(desc.drag, "new body")) desc.drag = BodyDesc{}.drag;
+    if (!w.checks.drag(desc.angularDrag, "new body")) desc.angularDrag = BodyDesc{}.angularDrag;
+    if (!w.checks.point(desc.centerOfMass, "new body's centre of mass"))
+        desc.centerOfMass = btVector3(0, 0, 0);
+    const btTransform pose =
+        w.checks.pose(poseIn, "new body") ? poseIn : btTransform::getIdentity();
     std::uint32_t index;
     if (!w.freeBodies.empty()) {
         index = w.freeBodies.back();
@@ -620,7 +633,7 @@ btTransform PhysicsWorld::pose(BodyId id) const {
 void PhysicsWorld::setPose(BodyId id, const btTransform& pose) {
     Impl& w = *impl_;
     BodyData* b = w.body(id);
-    if (!b) return;
+    if (!b || !w.checks.pose(pose, "body pose")) return;
     btTransform t = pose * translation(b->desc.centerOfMass);
     b->body->setWorldTransform(t);
     b->body->setInterpolationWorldTransform(t);
@@ -638,7 +651,7 @@ void PhysicsWorld::setPose(BodyId id, const btTransform& pose) {
 
 void PhysicsWorld::moveKinematic(BodyId id, const btTransform& pose) {
     BodyData* b = impl_->body(id);
-    if (!b || !b->desc.kinematic) return;
+    if (!b || !b->desc.kinematic || !impl_->checks.pose(pose, "kinematic move")) return;
     b->kinematicTarget = pose * translation(b->desc.centerOfMass);
     b->hasKinematicTarget = true;
 }
@@ -683,8 +696,8 @@ float PhysicsWorld::mass(BodyId id) const {
 
 void PhysicsWorld::setMass(BodyId id, float mass) {
     BodyData* b = impl_->body(id);
-    if (!b) return;
-    b->desc.mass = std::max(mass, kMinMass);
+    if (!b || !impl_->checks.mass(mass, kMinMass, "body mass")) return;
+    b->desc.mass = mass;
     impl_->updateMass(*b);
 }
 
@@ -706,14 +719,16 @@ float PhysicsWorld::drag(BodyId id) const {
     return b ? b->desc.drag : 0.0f;
 }
 void PhysicsWorld::setDrag(BodyId id, float drag) {
-    if (BodyData* b = impl_->body(id)) b->desc.drag = std::max(0.0f, drag);
+    if (!impl_->checks.drag(drag, "body drag")) return;
+    if (BodyData* b = impl_->body(id)) b->desc.drag = drag;
 }
 float PhysicsWorld::angularDrag(BodyId id) const {
     const BodyData* b = impl_->body(id);
     return b ? b->desc.angularDrag : 0.0f;
 }
 void PhysicsWorld::setAngularDrag(BodyId id, float drag) {
-    if (BodyData* b = impl_->body(id)) b->desc.angularDrag = std::max(0.0f, drag);
+    if (!impl_->checks.drag(drag, "body angular drag")) return;
+    if (BodyData* b = impl_->body(id)) b->desc.angularDrag = drag;
 }
 
 std::uint8_t PhysicsWorld::freeze(BodyId id) const {
@@ -763,7 +778,7 @@ btVector3 PhysicsWorld::centerOfMass(BodyId id) const {
 void PhysicsWorld::setCenterOfMass(BodyId id, const btVector3& local) {
     Impl& w = *impl_;
     BodyData* b = w.body(id);
-    if (!b || b->desc.centerOfMass == local) return;
+    if (!b || b->desc.centerOfMass == local || !w.checks.point(local, "centre of mass")) return;
     btTransform frame = w.framePose(*b);
     b->desc.centerOfMass = local;
     btTransform t = frame * translation(local);
@@ -778,9 +793,12 @@ btVector3 PhysicsWorld::linearVelocity(BodyId id) const {
     return b ? b->body->getLinearVelocity() : btVector3(0, 0, 0);
 }
 
-void PhysicsWorld::setLinearVelocity(BodyId id, const btVector3& v) {
+void PhysicsWorld::setLinearVelocity(BodyId id, const btVector3& velocity) {
     BodyData* b = impl_->body(id);
-    if (!b || b->desc.kinematic) return;
+    btVector3 v = velocity;
+    if (!b || b->desc.kinematic ||
+        !impl_->checks.vector(v, InputLimits::kMaxSpeed, "linear velocity"))
+        return;
     b->body->setLinearVelocity(v * b->body->getLinearFactor());
     b->body->activate(true);
 }
@@ -790,16 +808,21 @@ btVector3 PhysicsWorld::angularVelocity(BodyId id) const {
     return b ? b->body->getAngularVelocity() : btVector3(0, 0, 0);
 }
 
-void PhysicsWorld::setAngularVelocity(BodyId id, const btVector3& v) {
+void PhysicsWorld::setAngularVelocity(BodyId id, const btVector3& velocity) {
     BodyData* b = impl_->body(id);
-    if (!b || b->desc.kinematic) return;
+    btVector3 v = velocity;
+    if (!b || b->desc.kinematic ||
+        !impl_->checks.vector(v, InputLimits::kMaxAngularSpeed, "angular velocity"))
+        return;
     b->body->setAngularVelocity(v * b->body->getAngularFactor());
     b->body->activate(true);
 }
 
-void PhysicsWorld::addForce(BodyId id, const btVector3& force, ForceMode mode) {
+void PhysicsWorld::addForce(BodyId id, const btVector3& forceIn, ForceMode mode) {
     BodyData* b = impl_->body(id);
-    if (!b || b->desc.kinematic) return;
+    btVector3 force = forceIn;
+    if (!b || b->desc.kinematic || !impl_->checks.vector(force, InputLimits::kMaxForce, "force"))
+        return;
     btRigidBody& rb = *b->body;
     switch (mode) {
         case ForceMode::Force:
@@ -824,10 +847,13 @@ void PhysicsWorld::addRelativeForce(BodyId id, const btVector3& force, ForceMode
     addForce(id, b->body->getWorldTransform().getBasis() * force, mode);
 }
 
-void PhysicsWorld::addForceAtPosition(BodyId id, const btVector3& force, const btVector3& point,
+void PhysicsWorld::addForceAtPosition(BodyId id, const btVector3& forceIn, const btVector3& point,
                                       ForceMode mode) {
     BodyData* b = impl_->body(id);
-    if (!b || b->desc.kinematic) return;
+    btVector3 force = forceIn;
+    if (!b || b->desc.kinematic || !impl_->checks.vector(force, InputLimits::kMaxForce, "force") ||
+        !impl_->checks.point(point, "force position"))
+        return;
     btRigidBody& rb = *b->body;
     btVector3 rel = point - rb.getCenterOfMassPosition();
     switch (mode) {
@@ -847,9 +873,11 @@ void PhysicsWorld::addForceAtPosition(BodyId id, const btVector3& force, const b
     rb.activate(true);
 }
 
-void PhysicsWorld::addTorque(BodyId id, const btVector3& torque, ForceMode mode) {
+void PhysicsWorld::addTorque(BodyId id, const btVector3& torqueIn, ForceMode mode) {
     BodyData* b = impl_->body(id);
-    if (!b || b->desc.kinematic) return;
+    btVector3 torque = torqueIn;
+    if (!b || b->desc.kinematic || !impl_->checks.vector(torque, InputLimits::kMaxForce, "torque"))
+        return;
     btRigidBody& rb = *b->body;
     switch (mode) {
         case ForceMode::Force:
@@ -892,7 +920,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDesc& desc, BodyId bodyId,
     c.alive = true;
     c.desc = desc;
     c.desc.layer = std::clamp(desc.layer, 0, kLayerCount - 1);
-    c.local = localPose;
+    c.local = w.checks.pose(localPose, "new collider") ? localPose : btTransform::getIdentity();
     c.body = bodyId.isNone() ? Handle<BodyTag>::kNone : bodyId.index;
     c.inWorld = false;
     c.shape.reset();
@@ -991,7 +1019,7 @@ BodyId PhysicsWorld::colliderBody(ColliderId id) const {
 void PhysicsWorld::setColliderPose(ColliderId id, const btTransform& localPose) {
     Impl& w = *impl_;
     ColliderData* c = w.collider(id);
-    if (!c) return;
+    if (!c || !w.checks.pose(localPose, "collider pose")) return;
     c->local = localPose;
     if (c->body != Handle<BodyTag>::kNone) {
         BodyData& b = w.bodies[c->body];
@@ -1099,6 +1127,9 @@ std::optional<RayHit> PhysicsWorld::raycast(const btVector3& from, const btVecto
                                             float maxDistance, std::uint32_t layerMask,
                                             bool hitTriggers, BodyId ignore) const {
     const Impl& w = *impl_;
+    // A ray from or along a non-finite vector hits nothing (and would upset the broadphase).
+    if (!InputChecks::finite(from) || !InputChecks::finite(dir) || !std::isfinite(maxDistance))
+        return std::nullopt;
     float len = dir.length();
     if (len <= 0 || !(maxDistance > 0)) return std::nullopt;
     btVector3 to = from + dir * (maxDistance / len);
@@ -1222,8 +1253,10 @@ std::vector<Event> PhysicsWorld::takePendingExits() {
 
 btVector3 PhysicsWorld::gravity() const { return impl_->dynamics->getGravity(); }
 
-void PhysicsWorld::setGravity(const btVector3& g) {
+void PhysicsWorld::setGravity(const btVector3& gravity) {
     Impl& w = *impl_;
+    btVector3 g = gravity;
+    if (!w.checks.vector(g, InputLimits::kMaxForce, "gravity")) return;
     w.dynamics->setGravity(g);
     for (BodyData& b : w.bodies)
         if (b.alive) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "platform/base/Log.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -466,6 +467,96 @@ TEST(PhysicsShapes, CollidersCanBeAddedAndSwappedOnALiveBody) {
     EXPECT_EQ(enters, 1);
     EXPECT_EQ(exits, 1);
     EXPECT_NEAR(world.pose(body).getOrigin().y(), 0.5f, 0.05f);
+}
+
+// Non-finite and absurd inputs never reach Bullet: a box resting on the ground, and a second
+// one beside it, stay finite and where they were whatever one of them is handed.
+TEST(PhysicsInput, NonFiniteAndAbsurdInputsNeverPoisonTheWorld) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::function<void(PhysicsWorld&, BodyId, ColliderId)> hand;
+    };
+    const Case cases[] = {
+        {"teleport to infinity",
+         [&](PhysicsWorld& w, BodyId b, ColliderId) { w.setPose(b, at(inf, 0, 0)); }},
+        {"teleport far away",
+         [](PhysicsWorld& w, BodyId b, ColliderId) { w.setPose(b, at(1e30f, 0, 0)); }},
+        {"zero quaternion",
+         [](PhysicsWorld& w, BodyId b, ColliderId) {
+             w.setPose(b, btTransform(btQuaternion(0, 0, 0, 0), btVector3(0, 0.5f, 0)));
+         }},
+        {"largest mass", [](PhysicsWorld& w, BodyId b, ColliderId) { w.setMass(b, 3.4e38f); }},
+        {"NaN mass", [&](PhysicsWorld& w, BodyId b, ColliderId) { w.setMass(b, nan); }},
+        {"NaN drag", [&](PhysicsWorld& w, BodyId b, ColliderId) { w.setDrag(b, nan); }},
+        {"NaN velocity",
+         [&](PhysicsWorld& w, BodyId b, ColliderId) {
+             w.setLinearVelocity(b, {nan, 0, 0});
+         }},
+        {"infinite spin",
+         [&](PhysicsWorld& w, BodyId b, ColliderId) {
+             w.setAngularVelocity(b, {0, inf, 0});
+         }},
+        {"infinite force",
+         [&](PhysicsWorld& w, BodyId b, ColliderId) {
+             w.addForce(b, {inf, 0, 0});
+         }},
+        {"largest impulse",
+         [](PhysicsWorld& w, BodyId b, ColliderId) {
+             w.addForce(b, {3.4e38f, 0, 0}, ForceMode::Impulse);
+         }},
+        {"force at a NaN point",
+         [&](PhysicsWorld& w, BodyId b, ColliderId) {
+             w.addForceAtPosition(b, {0, 10, 0}, {nan, 0, 0});
+         }},
+        {"NaN torque",
+         [&](PhysicsWorld& w, BodyId b, ColliderId) {
+             w.addTorque(b, {nan, nan, nan});
+         }},
+        {"NaN centre of mass",
+         [&](PhysicsWorld& w, BodyId b, ColliderId) {
+             w.setCenterOfMass(b, {nan, 0, 0});
+         }},
+        {"absurd size",
+         [](PhysicsWorld& w, BodyId, ColliderId c) {
+             w.setShape(c, ShapeDesc::box({2.5f, -2147483648.f / 2, 999999999.f / 2}));
+         }},
+        {"NaN size",
+         [&](PhysicsWorld& w, BodyId, ColliderId c) { w.setShape(c, ShapeDesc::sphere(nan)); }},
+        {"NaN collider pose",
+         [&](PhysicsWorld& w, BodyId, ColliderId c) { w.setColliderPose(c, at(nan, 0, 0)); }},
+        {"NaN gravity",
+         [&](PhysicsWorld& w, BodyId, ColliderId) {
+             w.setGravity({0, nan, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        PhysicsWorld world;
+        world.createCollider(boxDesc({50, 0.5f, 50}, 9), {}, at(0, -0.5f, 0));
+        BodyId body = world.createBody({}, at(0, 0.5f, 0));
+        ColliderId box =
+            world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, 1), body, btTransform::getIdentity());
+        BodyId other = world.createBody({}, at(5, 0.5f, 0));
+        world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, 2), other, btTransform::getIdentity());
+        for (int i = 0; i < 10; ++i) world.step();
+
+        c.hand(world, body, box);
+        for (int i = 0; i < 100; ++i) world.step();
+
+        EXPECT_TRUE(log.contains("physics: ")) << "no warning";
+        for (BodyId b : {body, other}) {
+            const btVector3 p = world.pose(b).getOrigin();
+            EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()));
+            EXPECT_LT(p.length(), 1e6f);
+            EXPECT_TRUE(std::isfinite(world.linearVelocity(b).length()));
+            EXPECT_TRUE(std::isfinite(world.angularVelocity(b).length()));
+        }
+        EXPECT_NEAR(world.pose(other).getOrigin().x(), 5, 0.01f);
+        EXPECT_FALSE(world.raycast({nan, 0, 0}, {0, -1, 0}, 10));
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The run controller: the stunt intro, progression after a clear, the continue offer, car
 // attack, the test-drive clock and the failed sequence.
+#include <climits>
 #include <set>
 
 #include "Fixture.h"
@@ -57,23 +58,71 @@ TEST_F(RunController, StuntLevelBeyondTheListPlaysTheLastLevelWithAWarning) {
     struct Case {
         int modes, stored, levels;
         std::string expected;
+        int storedAfter;  // stunt mode repairs the saved index; the endless mode keeps it
+        const char* warning;
     } cases[] = {
-        {1, 7, 3, "Level 3(Clone)"},     // short list: its last level
-        {1, 35, 31, "Level 30(Clone)"},  // past the endless track: the last level with a finish
-        {3, 0, 3, "Level 3(Clone)"},     // endless mode on a list without index 30
-        {1, -2, 3, "Level 1(Clone)"},
+        {1, 7, 3, "Level 3(Clone)", 2, "is outside 0 to 2"},       // short list: its last level
+        {1, 35, 31, "Level 30(Clone)", 29, "is outside 0 to 29"},  // the last one with a finish
+        {1, 30, 31, "Level 30(Clone)", 29, "is outside 0 to 29"},  // not the endless track
+        {1, -2, 3, "Level 1(Clone)", 0, "is outside 0 to 2"},
+        {1, INT_MIN, 31, "Level 1(Clone)", 0, "is outside 0 to 29"},  // no longer level 1 forever
+        {3, 0, 3, "Level 3(Clone)", 0, "is not in the level list"},   // endless, list without 30
     };
     LogCapture log;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.expected);
+        SCOPED_TRACE(c.stored);
         prefs().setInt("modes", c.modes);
         prefs().setInt("stuntLevels", c.stored);
         log.clear();
         load({.stuntLevels = c.levels});
         EXPECT_NE(engine.find(c.expected), nullptr);
-        EXPECT_TRUE(log.contains("is not in the level list"));
-        EXPECT_EQ(prefs().getInt("stuntLevels"), c.stored) << "the stored value is left alone";
+        EXPECT_TRUE(log.contains(c.warning));
+        EXPECT_EQ(prefs().getInt("stuntLevels"), c.storedAfter);
         EXPECT_EQ(car().transform().position(), custom().objectl->transform().position());
+    }
+    // Once repaired, the next clear moves on from the level that was played.
+    prefs().setInt("modes", 1);
+    prefs().setInt("stuntLevels", INT_MIN);
+    load({.stuntLevels = 31});
+    custom().Level_Completed();
+    run(0.25);
+    EXPECT_EQ(prefs().getInt("stuntLevels"), 1);
+}
+
+TEST_F(RunController, ModeOutsideOneToSevenPlaysStuntLevelsWithOneWarning) {
+    for (int stored : {0, 8, -5, INT_MAX}) {
+        SCOPED_TRACE(stored);
+        prefs().setInt("modes", stored);
+        prefs().setInt("stuntLevels", 1);
+        LogCapture log;
+        load();
+        EXPECT_EQ(prefs().getInt("modes"), 1) << "repaired in the store";
+        EXPECT_NE(engine.find("Level 2(Clone)"), nullptr);
+        EXPECT_EQ(car().transform().position(), custom().objectl->transform().position());
+        int warnings = 0;
+        for (const LogLine& l : log.lines())
+            warnings += l.text.find("\"modes\"") != std::string::npos;
+        EXPECT_EQ(warnings, 1);
+    }
+}
+
+TEST_F(RunController, SkippingTheLastRegularLevelMovesOnLikeAClear) {
+    for (int played : {29, 30}) {
+        SCOPED_TRACE(played);
+        prefs().setInt("modes", 1);
+        prefs().setInt("stuntLevels", played);
+        load({.stuntLevels = 31});
+        EXPECT_NE(engine.find("Level 30(Clone)"), nullptr);
+        GameObject& dialog = object("LevelFailDG");
+        dialog.setActive(true);
+        engine.frame();
+        levelfailed::instance->level_skip();
+        const int next = prefs().getInt("stuntLevels");
+        EXPECT_GE(next, 7);
+        EXPECT_LE(next, 28);
+        load({.stuntLevels = 31});
+        EXPECT_EQ(engine.find("Level 31(Clone)"), nullptr) << "never the endless track";
+        EXPECT_EQ(custom().currentlevel, next + 1);
     }
 }
 
@@ -109,7 +158,9 @@ TEST_F(RunController, ClearAdvancesStuntLevelsAndUnlocks) {
         load({.stuntLevels = 31});
         run(6);
         custom().Level_Completed();
-        EXPECT_EQ(prefs().getInt("stuntLevels"), c.stunt) << "progress is stored after 0.1 s";
+        // Stunt mode never plays the endless track: a stored 30 was put back to 29 at start.
+        EXPECT_EQ(prefs().getInt("stuntLevels"), std::min(c.stunt, 29))
+            << "progress is stored after 0.1 s";
         run(0.12);
         const int next = prefs().getInt("stuntLevels");
         if (c.expectStunt < 0) {

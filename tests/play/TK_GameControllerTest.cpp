@@ -41,7 +41,8 @@ TEST_F(LevelController, CarIndexBeyondTheListSpawnsCarZeroWithAWarning) {
         log.clear();
         load({.cars = 2});
         EXPECT_NE(engine.find("Car0(Clone)"), nullptr);
-        EXPECT_TRUE(log.contains("spawning car 0 instead"));
+        EXPECT_TRUE(log.contains("\"carnum\""));
+        EXPECT_EQ(prefs().getInt("carnum"), 0) << "repaired in the store";
         EXPECT_EQ(custom().My_corolla_car.get(), engine.find("Car0(Clone)"));
     }
 }
