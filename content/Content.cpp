@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/classic/ClassicScenes.h"
 #include "content/front/PlaceholderMenu.h"
 #include "content/tk/TKGameplay.h"
 #include "platform/core/Engine.h"
@@ -20,11 +21,13 @@ void registerScenes(sd::Engine& engine) {
     engine.registerScene("TK_MainMenu", buildPlaceholderMainMenu);
     for (const char* name : {"TK_PlayerSelection", "TK_LevelSelection"}) engine.registerScene(name, placeholder);
     engine.registerScene("TK_Gameplay", buildTKGameplay);
+    engine.registerScene("GamePlay", classic::buildClassicGamePlay);
 }
 
 void prepareDirectStart(sd::Engine& engine, std::string_view scene) {
-    if (scene != "TK_Gameplay") return;
     auto& prefs = engine.prefs();
+    if (scene == "GamePlay" && prefs.getInt("Mode") != 1) prefs.setInt("Mode", 1);
+    if (scene != "TK_Gameplay") return;
     if (!prefs.hasKey("modes")) prefs.setInt("modes", 1);
     if (!prefs.hasKey("stuntLevels")) prefs.setInt("stuntLevels", 0);
     if (prefs.getInt("carsattack") <= 0) prefs.setInt("carsattack", 20);

@@ -1,0 +1,12 @@
+#pragma once
+// The classic family's scenes: "GamePlay" with its nineteen levels, "EndlessMode" with its
+// endless road, and the classic screens of the "MainMenu" scene.
+namespace sd {
+class Scene;
+class GameObject;
+}  // namespace sd
+
+namespace content::classic {
+void buildClassicGamePlay(sd::Scene& scene);
+void buildClassicEndless(sd::Scene& scene);
+}  // namespace content::classic

@@ -1,0 +1,212 @@
+#include "content/classic/ClassicStage.h"
+
+#include "content/classic/ClassicRoad.h"
+#include "content/front/AdMediator.h"
+#include "content/ui/UiBuilder.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/car/CarComponents.h"
+#include "platform/car/SpeedDisplay.h"
+#include "platform/look/Camera.h"
+#include "platform/look/Light.h"
+#include "platform/look/ParticleSystem.h"
+#include "platform/look/RenderSettings.h"
+#include "platform/look/Renderer.h"
+#include "platform/window/camera/ChaseCamera.h"
+#include "state/GamePlayDataManager.h"
+#include "state/cashUpdate.h"
+#include "track/LevelEndCamera.h"
+#include "track/ParticleManager.h"
+
+namespace content::classic {
+
+using sd::Color;
+using sd::GameObject;
+using sd::Quat;
+using sd::Vec3;
+using Obj = sd::Ref<GameObject>;
+
+namespace {
+
+constexpr Color kPanel{0.06f, 0.04f, 0.1f, 0.86f};
+constexpr Color kGold{1.0f, 0.8f, 0.15f, 1};
+constexpr Color kOrange{0.95f, 0.45f, 0.1f, 0.95f};
+constexpr Color kGreen{0.15f, 0.65f, 0.3f, 0.95f};
+
+GameObject& at(sd::Scene& s, GameObject* parent, const std::string& name, Vec3 pos, Quat rot = {}) {
+    GameObject& g = s.create(name, parent);
+    g.transform().setLocalPosition(pos);
+    g.transform().setLocalRotation(rot);
+    return g;
+}
+
+sd::ParticleSystem& burst(GameObject& g, Color c, int count, float speed, float size, bool loop) {
+    auto& p = g.addComponent<sd::ParticleSystem>();
+    p.startColor = c;
+    p.burstCount = count;
+    p.startSpeed = speed;
+    p.startSize = size;
+    p.startLifetime = 1.2f;
+    p.loop = loop;
+    p.duration = loop ? 0.8f : 1.0f;
+    p.playOnAwake = loop;
+    return p;
+}
+
+void tint(sd::Button& b, Color c) {
+    if (auto* img = b.gameObject().getComponent<sd::Image>()) img->color = c;
+}
+
+void world(sd::Scene& s) {
+    sd::Engine& engine = s.engine();
+    GameObject& sun = at(s, nullptr, "Sun", {0, 120, 0}, Quat::euler(35, -40, 0));
+    auto& light = sun.addComponent<sd::Light>();
+    light.lightType = sd::LightType::Directional;
+    light.color = Color(1.0f, 0.88f, 0.72f);
+    light.intensity = 1.15f;
+    light.shadows = true;
+    GameObject& fillObj = at(s, nullptr, "SkyLight", {0, 80, 0}, Quat::euler(60, 140, 0));
+    auto& fill = fillObj.addComponent<sd::Light>();
+    fill.lightType = sd::LightType::Directional;
+    fill.color = Color(0.55f, 0.65f, 1.0f);
+    fill.intensity = 0.3f;
+
+    // A warm late-afternoon sky over a sandy plain far below the roads.
+    auto& look = engine.service<sd::RenderSettings>();
+    auto sky = std::make_shared<sd::Material>("ClassicSky");
+    sky->setColor("_SkyTint", Color(0.32f, 0.5f, 0.85f));
+    sky->setColor("_GroundColor", Color(0.98f, 0.75f, 0.5f));
+    sky->setFloat("_Exposure", 1.05f);
+    look.setSkybox(sky);
+    look.setAmbientLight(Color(0.62f, 0.58f, 0.55f, 1));
+    look.setFog({true, Color(0.96f, 0.8f, 0.62f, 1), 0.0022f});
+
+    GameObject& plain = at(s, nullptr, "Plain", {0, -kPlainDepth, 600});
+    auto& r = plain.addComponent<sd::Renderer>();
+    r.shape = sd::MeshShape::Plane;
+    r.size = {6000, 1, 6000};
+    r.setSharedMaterial(std::make_shared<sd::Material>("Sand", Color(0.86f, 0.7f, 0.48f)));
+    // Mesas on the plain, for a sense of height and speed.
+    auto rock = std::make_shared<sd::Material>("Mesa", Color(0.72f, 0.42f, 0.28f));
+    for (int i = 0; i < 14; ++i) {
+        const float side = i % 2 ? 1.0f : -1.0f;
+        const float x = side * (140.0f + static_cast<float>((i * 37) % 90));
+        const float z = -100.0f + static_cast<float>(i) * 110.0f;
+        const float h = 30.0f + static_cast<float>((i * 13) % 40);
+        GameObject& mesa = at(s, nullptr, "Mesa " + std::to_string(i + 1), {x, -kPlainDepth + h * 0.5f, z});
+        auto& mr = mesa.addComponent<sd::Renderer>();
+        mr.shape = sd::MeshShape::Cylinder;
+        mr.size = {40.0f + static_cast<float>((i * 7) % 30), h, 40.0f + static_cast<float>((i * 11) % 25)};
+        mr.setSharedMaterial(rock);
+    }
+}
+
+}  // namespace
+
+Stage buildClassicStage(sd::Scene& s) {
+    Stage stage;
+    addAdMediator(s);
+    GameObject& gmObj = s.create("GameManager");
+    auto& gm = gmObj.addComponent<GameManager>();
+    stage.manager = &gm;
+
+    world(s);
+
+    // ---- Cameras and effects. ----------------------------------------------------------
+    GameObject& cam = at(s, nullptr, "Main Camera", {0, 4, -9});
+    cam.tag = "MainCamera";
+    cam.addComponent<sd::Camera>().fieldOfView = 62;
+    auto& chase = cam.addComponent<sd::ChaseCamera>();
+    chase.distance = 8.5f;
+    chase.height = 3.0f;
+    GameObject& endCam = at(s, nullptr, "LevelEndCamera", {0, 6, -12});
+    auto& endView = endCam.addComponent<sd::Camera>();
+    endView.fieldOfView = 55;
+    endView.depth = 1;  // drawn over the chase camera while shown
+    endCam.addComponent<LevelEndCamera>();
+    endCam.setActive(false);
+
+    GameObject& fxObj = s.create("ParticleManager");
+    auto& fx = fxObj.addComponent<ParticleManager>();
+    GameObject& coinFx = s.create("CoinParticles");
+    burst(coinFx, kGold, 16, 4, 0.25f, false);
+    auto& coinSound = coinFx.addComponent<sd::AudioSource>();
+    coinSound.clip = sd::AudioClip("coin", 0.4f);
+    coinSound.playOnAwake = false;
+    // Confetti in front of the camera once the finish is crossed.
+    GameObject& confetti = at(s, &cam, "LevelParticles", {0, 1.5f, 7});
+    GameObject& c1 = at(s, &confetti, "Confetti Gold", {-2.5f, 0, 0});
+    burst(c1, kGold, 40, 6, 0.2f, true);
+    GameObject& c2 = at(s, &confetti, "Confetti Blue", {2.5f, 0, 0});
+    burst(c2, Color(0.3f, 0.7f, 1.0f), 40, 6, 0.2f, true);
+    confetti.setActive(false);
+    fx.CoinParticles = Obj(coinFx);
+    fx.LevelParticles = Obj(confetti);
+    fx.levelEndCamera = Obj(endCam);
+
+    // ---- The driving interface. ---------------------------------------------------------
+    GameObject& canvas = ui::canvas(s);
+    stage.canvas = &canvas;
+    GameObject& hud = ui::panel(s, canvas, "GameplayCanvas", Color::clear());
+    stage.hud = &hud;
+    GameObject& wallet = ui::box(s, hud, "Wallet", {-760, 470}, {360, 90});
+    wallet.addComponent<sd::Image>().color = Color(0, 0, 0, 0.45f);
+    ui::image(s, wallet, "CoinIcon", {-130, 0}, {60, 60}, kGold).raycastTarget = false;
+    auto& coins = ui::label(s, wallet, "Coins", {40, 0}, {260, 90}, "0", 56, kGold);
+    // The balance from the start; the car's handler rewrites it at every coin.
+    coins.gameObject().addComponent<cashUpdate>().CashText = sd::Ref<sd::Text>(&coins);
+    s.create("GamePlayDataManager").addComponent<GamePlayDataManager>();
+    ui::button(s, hud, "Pause", {880, 470}, {120, 100}, "II", &gm, "Pause");
+    GameObject& speed = ui::label(s, hud, "Speed", {0, -470}, {300, 90}, "0", 60).gameObject();
+    speed.tag = "speed";
+    speed.addComponent<sd::SpeedDisplay>();
+    ui::label(s, hud, "SpeedUnit", {0, -520}, {300, 40}, "km/h", 30);
+    auto& boost = ui::button(s, hud, "NosButton", {560, -380}, {200, 160}, "BOOST", &gm, "carNos");
+    tint(boost, kOrange);
+
+    GameObject& controls = ui::panel(s, hud, "RccCanvas", Color::clear());
+    GameObject& gas = ui::box(s, controls, "Gas", {820, -330}, {180, 240});
+    gas.addComponent<sd::Image>().color = Color(0.2f, 0.8f, 0.3f, 0.6f);
+    gas.addComponent<sd::GasPedal>();
+    ui::label(s, gas, "Text", {0, 0}, {180, 80}, "GAS", 44);
+    ui::label(s, controls, "Hint", {-620, -490}, {640, 60}, "Arrows or WASD to drive, Shift to boost", 30,
+              Color(1, 1, 1, 0.75f));
+
+    // Result and pause panels: they do not stop time, so the level-end camera keeps turning.
+    GameObject& complete = ui::panel(s, canvas, "LevelCompletePanel", kPanel, false);
+    ui::label(s, complete, "Title", {0, 300}, {1100, 140}, "Level Complete!", 100, kGold);
+    ui::label(s, complete, "CashCaption", {-130, 90}, {300, 90}, "Cash", 56);
+    auto& cashLabel = ui::label(s, complete, "Cash", {120, 90}, {360, 90}, "0", 64, kGold);
+    tint(ui::button(s, complete, "Next", {380, -200}, {320, 120}, "Next", &gm, "NextBtn"), kGreen);
+    ui::button(s, complete, "Restart", {0, -200}, {320, 120}, "Restart", &gm, "Restart");
+    ui::button(s, complete, "MainMenu", {-380, -200}, {320, 120}, "Menu", &gm, "MainMenu");
+
+    GameObject& failed = ui::panel(s, canvas, "LevelFailedPanel", kPanel, false);
+    ui::label(s, failed, "Title", {0, 300}, {1100, 140}, "Level Failed", 100, Color(1, 0.4f, 0.3f));
+    ui::label(s, failed, "Hint", {0, 120}, {1100, 80}, "Your coins are safe: they were paid as you picked them up.",
+              40);
+    tint(ui::button(s, failed, "Restart", {200, -200}, {320, 120}, "Retry", &gm, "Restart"), kGreen);
+    ui::button(s, failed, "MainMenu", {-200, -200}, {320, 120}, "Menu", &gm, "MainMenu");
+
+    GameObject& pause = ui::panel(s, canvas, "PausePanel", kPanel, false);
+    ui::label(s, pause, "Title", {0, 300}, {900, 140}, "Paused", 100);
+    tint(ui::button(s, pause, "Resume", {0, 60}, {400, 120}, "Resume", &gm, "Resume"), kGreen);
+    ui::button(s, pause, "Restart", {0, -90}, {400, 120}, "Restart", &gm, "Restart");
+    ui::button(s, pause, "MainMenu", {0, -240}, {400, 120}, "Menu", &gm, "MainMenu");
+
+    // The revive panel is part of the scene's layout but no operation opens it.
+    GameObject& revive = ui::panel(s, canvas, "RevivePanel", kPanel, false);
+    auto& countDown = ui::label(s, revive, "CountDown", {0, 0}, {300, 200}, "", 140);
+
+    gm.levelCompletePanel = Obj(complete);
+    gm.levelFailedPanel = Obj(failed);
+    gm.PausePanel = Obj(pause);
+    gm.revivePanel = Obj(revive);
+    gm.RccCanvas = Obj(controls);
+    gm.gameplayCanvas = Obj(hud);
+    gm.levelCompleteText = sd::Ref<sd::Text>(&cashLabel);
+    gm.countDown = sd::Ref<sd::Text>(&countDown);
+    gm.gameCoins = sd::Ref<sd::Text>(&coins);
+    return stage;
+}
+
+}  // namespace content::classic

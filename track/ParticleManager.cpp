@@ -1,0 +1,3 @@
+#include "track/ParticleManager.h"
+
+SD_REGISTER(ParticleManager)
