@@ -1,5 +1,6 @@
 #include "play/levelcomplete.h"
 
+#include "platform/base/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "play/Custom.h"
 #include "play/Show.h"
@@ -41,6 +42,14 @@ void levelcomplete::levelcompletefunc() {
 void levelcomplete::double_coins() { tk::requestRewardVideo(engine(), "Double Cash"); }
 
 void levelcomplete::double_cash() {
+    // The panel shows the payment doubled: a second video would pay a third time while the
+    // label still says twice. The offer is used up once it has paid.
+    if (doubled_) {
+        sd::logWarning("levelcomplete: this run's payment was doubled already; nothing more is paid");
+        return;
+    }
+    doubled_ = true;
+    if (Custom* game = Custom::instance.get()) tk::setActive(game->double_cash_btn, false);
     sd::PreferenceStore& prefs = engine().prefs();
     prefs.setInt("coins", tk::addAmounts(prefs.getInt("coins"), levelreward, "coins"));
     tk::setLabel(levelcomCoins, std::to_string(tk::multiplyAmounts(levelreward, 2, "levelreward")));

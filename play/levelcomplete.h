@@ -2,7 +2,8 @@
 // The TK stunt-level complete panel. When it first shows (after the run controller's complete
 // sequence set `Custom.wing`) it rates the run by respawns used with one to three stars, draws
 // a random base reward, pays the run into "coins" and offers to double the payment through a
-// rewarded video tagged "Double Cash".
+// rewarded video tagged "Double Cash" once: the doubling pays one time and takes the run
+// controller's double-cash button off the panel.
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -38,4 +39,5 @@ class levelcomplete : public sd::Behaviour {
 
   private:
     void showStars(size_t count);
+    bool doubled_ = false;  // the run's payment has been doubled
 };

@@ -390,14 +390,21 @@ void buildTKGameplay(sd::Scene& s) {
     GameObject& complete = ui::panel(s, canvas, "LevelComplete", kPanel, false);
     auto& lc = complete.addComponent<levelcomplete>();
     ui::label(s, complete, "Title", {0, 380}, {900, 120}, "Level Complete", 90);
+    // Three star places, each an empty outline with its gold star over it; the panel shows as
+    // many gold stars as the run earned.
     for (int i = 0; i < 3; ++i) {
-        auto& star = ui::image(s, complete, "Star " + std::to_string(i + 1), {-220.0f + 220.0f * i, 220}, {160, 160},
-                               Color(1, 0.85f, 0.1f));
+        const Vec2 at{-220.0f + 220.0f * static_cast<float>(i), 220};
+        const std::string name = "Star " + std::to_string(i + 1);
+        ui::label(s, complete, name + " Place", at, {200, 200}, "\u2606", 170).color = Color(1, 1, 1, 0.45f);
+        auto& star = ui::label(s, complete, name, at, {200, 200}, "\u2605", 170);
+        star.color = Color(1, 0.82f, 0.1f);
         star.gameObject().setActive(false);
         lc.stars.emplace_back(&star.gameObject());
     }
-    lc.coinsCollected = sd::Ref<sd::Text>(&ui::label(s, complete, "CoinsCollected", {0, 60}, {800, 90}, "0", 56));
-    lc.levelcomCoins = sd::Ref<sd::Text>(&ui::label(s, complete, "Reward", {0, -40}, {800, 110}, "0", 72));
+    ui::label(s, complete, "CoinsCaption", {0, 115}, {800, 50}, "Coins collected", 36).color = Color(1, 1, 1, 0.7f);
+    lc.coinsCollected = sd::Ref<sd::Text>(&ui::label(s, complete, "CoinsCollected", {0, 65}, {800, 80}, "0", 56));
+    ui::label(s, complete, "RewardCaption", {0, 5}, {800, 50}, "Reward", 36).color = Color(1, 1, 1, 0.7f);
+    lc.levelcomCoins = sd::Ref<sd::Text>(&ui::label(s, complete, "Reward", {0, -55}, {800, 100}, "0", 72));
     GameObject& rewardCoins = ui::box(s, complete, "RewardCoins", {0, -140}, {600, 80});
     auto& rewardLabel = ui::label(s, rewardCoins, "Text", {0, 0}, {600, 80}, "", 48);
     GameObject& rewardGems = ui::box(s, complete, "RewardGems", {0, -210}, {600, 80});
@@ -407,9 +414,11 @@ void buildTKGameplay(sd::Scene& s) {
     ui::button(s, complete, "MainMenu", {-360, -380}, {300, 110}, "Menu", &gc, "mainMenu");
     GameObject& doubleCash =
         ui::button(s, complete, "DoubleCash", {0, -270}, {420, 100}, "Double Cash", &lc, "double_coins").gameObject();
-    GameObject& doubleReward =
-        ui::button(s, complete, "DoubleReward", {600, -270}, {300, 100}, "2x Reward", &gc, "doubleRewardBtn")
-            .gameObject();
+    // The level records pay no level reward here, so the level controller's own double-reward
+    // button would pay nothing: the panel offers the one doubling above, and the controller's
+    // button slot holds an empty, hidden object.
+    GameObject& doubleReward = ui::box(s, complete, "DoubleReward", {600, -270}, {300, 100});
+    doubleReward.setActive(false);
 
     // The failed dialogue with its panel.
     GameObject& failed = ui::panel(s, canvas, "LevelFailed", kPanel, false);

@@ -62,6 +62,13 @@ TEST_F(ResultPanels, CompletePanelRatesAndPaysTheRun) {
         panel.double_cash();  // the mediator's reward
         EXPECT_EQ(prefs().getInt("coins"), 1000 + 2 * payment + c.coins);
         EXPECT_EQ(panel.levelcomCoins->text, std::to_string(2 * payment));
+        // The doubling is used up: the offer leaves the panel and a second video pays nothing.
+        if (GameObject* offer = custom().double_cash_btn.get()) {
+            EXPECT_FALSE(offer->activeSelf());
+        }
+        panel.double_cash();
+        EXPECT_EQ(prefs().getInt("coins"), 1000 + 2 * payment + c.coins);
+        EXPECT_EQ(panel.levelcomCoins->text, std::to_string(2 * payment));
     }
 }
 
