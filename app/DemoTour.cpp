@@ -157,8 +157,13 @@ int runDemoTour(sd::Engine& engine, std::ostream& out,
         engine.loadScene(0);
     tour.noteScene();
     tour.watch(kSecondsPerStop);
-    // From the main menu, start stunt level 1 as a player would.
-    if (tour.press("Canvas/PlayStunt") || tour.press("MainMenu/Canvas/PlayStunt")) tour.noteScene();
+    // From the main menu to stunt level 1 as a player would: play, on from the car screen, the
+    // stunt mode, level 1; then the interstitial and the loader take a few seconds.
+    if (engine.find("Canvas/PrivacyPolicy"))
+        tour.stamp() << "the privacy panel asks for consent; the tour does not agree for the player\n";
+    else if (tour.press("Canvas/Game/Play") && tour.press("Canvas/Next") &&
+             tour.press("Canvas/ModeSelection/Modes/Stunt") && tour.press("Canvas/LevelPanel/Levels/1"))
+        tour.watch(kSecondsPerStop);
     tour.driveIfPossible();
 
     // Then every scene the game did not reach on its own, in build-list order.
