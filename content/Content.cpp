@@ -19,11 +19,13 @@ void registerScenes(sd::Engine& engine) {
     engine.registerScene("TK_Gameplay", buildTKGameplay);
     engine.registerScene("GamePlay", classic::buildClassicGamePlay);
     engine.registerScene("LoadingScene", buildLoadingScene);
+    engine.registerScene("EndlessMode", classic::buildClassicEndless);
 }
 
 void prepareDirectStart(sd::Engine& engine, std::string_view scene) {
     auto& prefs = engine.prefs();
     if (scene == "GamePlay" && prefs.getInt("Mode") != 1) prefs.setInt("Mode", 1);
+    if (scene == "EndlessMode") prefs.setInt("Mode", 2);
     if (scene != "TK_Gameplay") return;
     if (!prefs.hasKey("modes")) prefs.setInt("modes", 1);
     if (!prefs.hasKey("stuntLevels")) prefs.setInt("stuntLevels", 0);

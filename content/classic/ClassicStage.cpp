@@ -102,7 +102,7 @@ void world(sd::Scene& s) {
 
 }  // namespace
 
-Stage buildClassicStage(sd::Scene& s) {
+Stage buildClassicStage(sd::Scene& s, bool endless) {
     Stage stage;
     addAdMediator(s);
     GameObject& gmObj = s.create("GameManager");
@@ -181,7 +181,8 @@ Stage buildClassicStage(sd::Scene& s) {
     ui::button(s, complete, "MainMenu", {-380, -200}, {320, 120}, "Menu", &gm, "MainMenu");
 
     GameObject& failed = ui::panel(s, canvas, "LevelFailedPanel", kPanel, false);
-    ui::label(s, failed, "Title", {0, 300}, {1100, 140}, "Level Failed", 100, Color(1, 0.4f, 0.3f));
+    ui::label(s, failed, "Title", {0, 300}, {1100, 140}, endless ? "Run Over" : "Level Failed", 100,
+              Color(1, 0.4f, 0.3f));
     ui::label(s, failed, "Hint", {0, 120}, {1100, 80}, "Your coins are safe: they were paid as you picked them up.",
               40);
     tint(ui::button(s, failed, "Restart", {200, -200}, {320, 120}, "Retry", &gm, "Restart"), kGreen);

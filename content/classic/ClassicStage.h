@@ -15,6 +15,7 @@ struct Stage {
 
 // Builds the stage into SCENE. The level controller's object is created first, so that its
 // enable runs before the levels built after it wake.
-Stage buildClassicStage(sd::Scene& scene);
+// ENDLESS titles the failed panel for a run that ends rather than a level that fails.
+Stage buildClassicStage(sd::Scene& scene, bool endless = false);
 
 }  // namespace content::classic
