@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "ads/PromoFeed.h"
 #include "app/Commands.h"
 #include "app/DataFolder.h"
 #include "app/FrontEnd.h"
@@ -128,6 +129,13 @@ int runApp(std::span<const std::string_view> args, std::ostream& out, std::ostre
     engine.service<sd::Analytics>().configure(data.path, !options.noAnalytics);
     // Play reads the ad simulation's settings from the data folder; scripts set it themselves.
     if (!script) engine.service<sd::ads::AdSimulation>().configure(data.path);
+    // Cross-promotion: the player's promo.ini replaces the built-in feed; script runs fetch
+    // nothing, so a playtest never depends on the network.
+    auto& promoFeed = engine.service<promo::PromoOverride>();
+    if (script)
+        promoFeed.entries.emplace();
+    else
+        promoFeed.entries = promo::readPromoIni(data.path / "promo.ini");
     content::registerScenes(engine);
 
     if (options.scene && engine.buildIndexOf(*options.scene) < 0) {

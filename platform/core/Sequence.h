@@ -28,6 +28,9 @@ struct WaitRealtime {
 };
 struct NextFrame {};
 struct WaitFixedStep {};
+// Build it as a named local and await that (`WaitUntil w{...}; co_await std::move(w);`):
+// GCC 12 destroys a lambda that captures by copy twice when it is written inside the co_await
+// expression itself, which frees what the lambda holds while the sequence still uses it.
 struct WaitUntil {
     std::function<bool()> condition;
 };

@@ -1,0 +1,84 @@
+#include "ads/ClaimStamp.h"
+
+#include <cmath>
+
+#include "ads/AdCalls.h"
+#include "platform/base/DateTime.h"
+#include "platform/base/Log.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/ui/Text.h"
+
+namespace claims {
+
+std::optional<long long> elapsedSince(sd::Engine& engine, std::string_view key,
+                                      double unitSeconds) {
+    const std::string stored = engine.prefs().getString(std::string(key));
+    if (stored.empty()) return std::nullopt;
+    const auto then = sd::readStamp(stored);
+    if (!then) {
+        sd::logWarning(
+            sd::cat("stored \"", key, "\" is not a time stamp (", stored, "); left as it is"));
+        return std::nullopt;
+    }
+    const double units = (engine.clock().now() - *then).totalSeconds() / unitSeconds;
+    return static_cast<long long>(std::trunc(units));
+}
+
+void stampNow(sd::Engine& engine, std::string_view key) {
+    engine.prefs().setString(std::string(key), sd::writeStamp(engine.clock().now()));
+}
+
+void showRest(const sd::Ref<sd::GameObject>& button, long long elapsed, int rest) {
+    if (elapsed < rest) {
+        if (sd::Text* label = childLabel(button, 0)) label->text = std::to_string(rest - elapsed);
+        setInteractable(button, false);
+    } else {
+        setInteractable(button, true);
+    }
+}
+
+sd::Button* buttonOf(const sd::Ref<sd::GameObject>& obj) {
+    sd::GameObject* g = obj.get();
+    return g ? g->getComponent<sd::Button>() : nullptr;
+}
+
+void setInteractable(const sd::Ref<sd::GameObject>& obj, bool on) {
+    if (sd::Button* b = buttonOf(obj)) b->interactable = on;
+}
+
+void markCollected(const sd::Ref<sd::GameObject>& day) {
+    if (sd::Button* b = buttonOf(day)) {
+        b->interactable = true;
+        b->setEnabled(false);
+    }
+    showChild(day, 3, false);
+    showChild(day, 4, true);
+}
+
+void markUnclaimed(const sd::Ref<sd::GameObject>& day) {
+    if (sd::Button* b = buttonOf(day)) b->setEnabled(true);
+    showChild(day, 3, true);
+    showChild(day, 4, false);
+}
+
+sd::Text* childLabel(const sd::Ref<sd::GameObject>& obj, size_t index) {
+    sd::GameObject* g = obj.get();
+    sd::GameObject* c = g ? g->child(index) : nullptr;
+    return c ? c->getComponentInChildren<sd::Text>(true) : nullptr;
+}
+
+void showChild(const sd::Ref<sd::GameObject>& obj, size_t index, bool on) {
+    sd::GameObject* g = obj.get();
+    if (sd::GameObject* c = g ? g->child(index) : nullptr) c->setActive(on);
+}
+
+bool rewardedVideoShown(sd::Engine& engine, const std::string& tag) {
+    (void)engine;
+    AdCalls* ads = AdCalls::instance.get();
+    if (!ads) return false;
+    AdCalls::isadactivated(false);
+    ads->RewardVideo(tag);
+    return AdCalls::isadactivated();
+}
+
+}  // namespace claims
