@@ -7,40 +7,64 @@
 #include "platform/car/CarComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/look/Material.h"
-#include "platform/look/Renderer.h"
 #include "platform/physics/Components.h"
 
 namespace content::classic {
 
-const std::vector<ClassicCar>& classicCarRoster() {
-    // From a light, forgiving starter to a low, stiff, fast supercar; the pickup is heavy and soft.
-    static const std::vector<ClassicCar> roster = {
-        {"Rookie", {0.85f, 0.12f, 0.1f}, {0.95f, 0.95f, 0.95f}, 3.9f, 1.75f, 1.45f, 1050, 160, 30, 0.34f, false, 0},
-        {"Sprinter", {0.98f, 0.78f, 0.08f}, {0.1f, 0.1f, 0.1f}, 4.2f, 1.8f, 1.35f, 1120, 175, 34, 0.34f, true, 2000},
-        {"Dune", {0.95f, 0.5f, 0.1f}, {0.25f, 0.2f, 0.15f}, 4.8f, 1.95f, 1.75f, 1550, 168, 24, 0.4f, false, 4500},
-        {"Bandit", {0.12f, 0.12f, 0.14f}, {0.9f, 0.7f, 0.1f}, 4.7f, 1.9f, 1.35f, 1480, 192, 32, 0.35f, false, 8000},
-        {"Falcon", {0.1f, 0.35f, 0.9f}, {0.95f, 0.95f, 1.0f}, 4.4f, 1.88f, 1.25f, 1260, 208, 38, 0.34f, true, 14000},
-        {"Viper", {0.1f, 0.75f, 0.3f}, {0.05f, 0.05f, 0.05f}, 4.5f, 1.95f, 1.15f, 1200, 228, 44, 0.33f, true, 25000},
-    };
-    return roster;
-}
-
 namespace {
 
-sd::GameObject& part(sd::Scene& s, sd::GameObject& parent, const std::string& name, sd::Vec3 pos,
-                     sd::MeshShape shape, sd::Vec3 size, const sd::MaterialPtr& m) {
-    sd::GameObject& g = s.create(name, parent);
-    g.transform().setLocalPosition(pos);
-    auto& r = g.addComponent<sd::Renderer>();
-    r.shape = shape;
-    r.size = size;
-    r.setSharedMaterial(m);
-    return g;
+models::CarStyle style(float cabinLength, float cabinOffset, float cabinHeight, float bodyHeight, float clearance,
+                       float nose) {
+    models::CarStyle s;
+    s.cabinLength = cabinLength;
+    s.cabinOffset = cabinOffset;
+    s.cabinHeight = cabinHeight;
+    s.bodyHeight = bodyHeight;
+    s.clearance = clearance;
+    s.noseHeight = nose;
+    return s;
+}
+
+models::CarStyle with(models::CarStyle s, void (*more)(models::CarStyle&)) {
+    more(s);
+    return s;
 }
 
 float share(float v, float lo, float hi) { return std::clamp((v - lo) / (hi - lo), 0.05f, 1.0f); }
 
 }  // namespace
+
+const std::vector<ClassicCar>& classicCarRoster() {
+    // From a light, forgiving hatchback to a low, stiff, fast supercar; the pickup is heavy and soft.
+    static const std::vector<ClassicCar> roster = {
+        {"Rookie", {0.85f, 0.12f, 0.1f}, {0.8f, 0.8f, 0.82f}, 3.9f, 1.75f, 1.45f, 1050, 160, 30, 0.34f, false, 0,
+         style(0.58f, -0.12f, 0.6f, 0.6f, 0.22f, 0.08f)},
+        {"Sprinter", {0.98f, 0.78f, 0.08f}, {0.1f, 0.1f, 0.1f}, 4.2f, 1.8f, 1.35f, 1120, 175, 34, 0.34f, true, 2000,
+         with(style(0.44f, -0.1f, 0.46f, 0.56f, 0.2f, 0.14f), [](models::CarStyle& s) { s.stripe = {0.1f, 0.1f, 0.1f}; })},
+        {"Dune", {0.95f, 0.5f, 0.1f}, {0.25f, 0.2f, 0.15f}, 4.8f, 1.95f, 1.75f, 1550, 168, 24, 0.4f, false, 4500,
+         with(style(0.32f, 0.06f, 0.6f, 0.7f, 0.32f, 0.06f),
+              [](models::CarStyle& s) {
+                  s.pickupBed = true;
+                  s.roofLamps = true;
+              })},
+        {"Bandit", {0.12f, 0.12f, 0.14f}, {0.9f, 0.7f, 0.1f}, 4.7f, 1.9f, 1.35f, 1480, 192, 32, 0.35f, false, 8000,
+         with(style(0.36f, -0.14f, 0.48f, 0.6f, 0.2f, 0.12f),
+              [](models::CarStyle& s) {
+                  s.bonnetScoop = true;
+                  s.stripe = {0.9f, 0.7f, 0.1f};
+              })},
+        {"Falcon", {0.1f, 0.35f, 0.9f}, {0.95f, 0.95f, 1.0f}, 4.4f, 1.88f, 1.25f, 1260, 208, 38, 0.34f, true, 14000,
+         with(style(0.38f, -0.06f, 0.42f, 0.52f, 0.18f, 0.16f),
+              [](models::CarStyle& s) { s.stripe = {0.95f, 0.95f, 1.0f}; })},
+        {"Viper", {0.1f, 0.75f, 0.3f}, {0.05f, 0.05f, 0.05f}, 4.5f, 1.95f, 1.15f, 1200, 228, 44, 0.33f, true, 25000,
+         with(style(0.38f, -0.04f, 0.36f, 0.46f, 0.15f, 0.2f),
+              [](models::CarStyle& s) {
+                  s.cabinWidth = 0.8f;
+                  s.stripe = {0.05f, 0.05f, 0.06f};
+              })},
+    };
+    return roster;
+}
 
 sd::GameObject& buildClassicCar(sd::Scene& scene, int index, const std::function<void(sd::GameObject&)>& extra) {
     const ClassicCar& c = classicCarRoster().at(static_cast<size_t>(index));
@@ -61,29 +85,31 @@ sd::GameObject& buildClassicCar(sd::Scene& scene, int index, const std::function
     v.wheelRadius = c.wheelRadius;
 
     auto paint = std::make_shared<sd::Material>(c.name + " Paint", c.paint);
-    auto trim = std::make_shared<sd::Material>(c.name + " Trim", c.trim);
-    auto glass = std::make_shared<sd::Material>("Glass", sd::Color(0.12f, 0.16f, 0.22f));
-    auto tyre = std::make_shared<sd::Material>("Tyre", sd::Color(0.07f, 0.07f, 0.07f));
-    sd::GameObject& body = part(scene, car, "Body", {0, 0.1f, 0}, sd::MeshShape::Car,
-                                {c.width, c.height - 0.3f, c.length}, paint);
-    body.getComponent<sd::Renderer>()->setSharedMaterials({paint, glass});
-    // Racing stripes over the bonnet and the roof.
-    part(scene, body, "Stripe", {0, (c.height - 0.3f) * 0.5f - 0.02f, 0.4f}, sd::MeshShape::Box,
-         {c.width * 0.16f, 0.03f, c.length * 0.8f}, trim);
+    paint->setFloat("_Glossiness", 0.75f);
+    models::CarStyle look = c.style;
+    look.length = c.length;
+    look.width = c.width;
+    look.groundY = -0.35f - c.wheelRadius;
+    models::carBody(scene, car, look, paint);
     if (c.spoiler) {
-        part(scene, car, "Spoiler", {0, c.height * 0.55f, -c.length * 0.5f + 0.25f}, sd::MeshShape::Box,
-             {c.width * 0.9f, 0.06f, 0.35f}, trim);
+        // A wing over the boot, on two struts.
+        auto trim = models::mat(c.name + " Wing", c.trim);
+        const float deck = look.groundY + look.clearance + look.bodyHeight;
+        const float z = -c.length * 0.5f + 0.3f;
+        models::part(scene, car, "Spoiler", sd::MeshShape::Box, {0, deck + 0.22f, z}, {c.width * 0.86f, 0.05f, 0.34f},
+                     {trim});
         for (float side : {-1.0f, 1.0f})
-            part(scene, car, "SpoilerMount", {side * c.width * 0.3f, c.height * 0.45f, -c.length * 0.5f + 0.3f},
-                 sd::MeshShape::Box, {0.06f, 0.22f, 0.12f}, trim);
+            models::part(scene, car, "SpoilerStrut", sd::MeshShape::Box, {side * c.width * 0.3f, deck + 0.1f, z},
+                         {0.06f, 0.2f, 0.1f}, {trim});
     }
-    const float wx = c.width * 0.5f - 0.12f;
-    const char* wheels[] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
-    for (int i = 0; i < 4; ++i) {
-        const float wz = i < 2 ? v.frontAxleZ : v.rearAxleZ;
-        part(scene, car, wheels[i], {i % 2 ? wx : -wx, -0.35f, wz}, sd::MeshShape::Wheel,
-             {0.26f, c.wheelRadius * 2, c.wheelRadius * 2}, tyre);
-    }
+    models::WheelLayout wheels;
+    wheels.halfTrack = c.width * 0.5f - 0.12f;
+    wheels.frontZ = v.frontAxleZ;
+    wheels.rearZ = v.rearAxleZ;
+    wheels.radius = c.wheelRadius;
+    wheels.width = c.topSpeed > 200 ? 0.3f : 0.25f;
+    models::wheels(scene, car, wheels, c.trim);
+
     sd::GameObject& sound = scene.create("EngineSound", car);
     auto& engineSound = sound.addComponent<sd::AudioSource>();
     engineSound.clip = sd::AudioClip("engine", 2.0f);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/models/Models.h"
 #include "platform/core/Math.h"
 #include "play/CarStats.h"
 
@@ -18,7 +19,7 @@ namespace content::classic {
 struct ClassicCar {
     std::string name;
     sd::Color paint;
-    sd::Color trim;  // stripes and spoiler
+    sd::Color trim;  // rims and spoiler
     float length, width, height;  // metres
     float mass;                   // kg
     float topSpeed;               // km/h
@@ -26,6 +27,7 @@ struct ClassicCar {
     float wheelRadius;
     bool spoiler;
     int price;  // "Cash"
+    models::CarStyle style;  // the body's silhouette (length and width come from above)
 };
 
 const std::vector<ClassicCar>& classicCarRoster();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/models/Models.h"
 #include "platform/look/Renderer.h"
 #include "platform/physics/Components.h"
 
@@ -51,13 +52,9 @@ sd::BoxCollider& collide(GameObject& g, Vec3 size, bool trigger = false) {
 
 RoadLook::RoadLook()
     : road(paint("ClassicRoad", {0.24f, 0.24f, 0.27f})),
-      line(paint("ClassicLine", {0.95f, 0.85f, 0.3f})),
-      rail(paint("ClassicRail", {0.55f, 0.58f, 0.62f})),
       pillar(paint("ClassicPillar", {0.62f, 0.55f, 0.48f})),
-      coin(paint("ClassicCoin", {1.0f, 0.8f, 0.15f}, {0.65f, 0.45f, 0.0f, 1})),
       crate(paint("ClassicCrate", {0.72f, 0.47f, 0.22f})),
       barrel(paint("ClassicBarrel", {0.85f, 0.25f, 0.12f})),
-      checkpoint(paint("ClassicCheckpoint", {0.2f, 0.95f, 0.45f, 0.4f}, {0.05f, 0.4f, 0.15f, 1})),
       finish(paint("ClassicFinish", {0.95f, 0.95f, 0.95f})),
       chequer(paint("ClassicChequer", {0.08f, 0.08f, 0.1f})) {}
 
@@ -112,15 +109,13 @@ void RoadBuilder::slab(float len, float rise, float widen) {
     const Vec3 size{w, 1.0f, len3 + 0.6f};
     collide(g, size);
     show(g, sd::MeshShape::Box, size, look_.road);
-    // The centre line, dashed by the slab joints.
-    GameObject& line = make("Line", {0, 0.51f, 0}, Quat{}, &g);
-    show(line, sd::MeshShape::Box, {0.25f, 0.02f, len3 * 0.7f}, look_.line);
+    models::roadMarkings(scene_, g, w, len3 + 0.6f, 1.0f, pieces_ % 2 == 0);
     if (rails_) {
         for (float side : {-1.0f, 1.0f}) {
-            GameObject& rail = make(side < 0 ? "RailLeft" : "RailRight", {side * (w * 0.5f - 0.12f), 0.8f, 0}, Quat{}, &g);
-            const Vec3 rs{0.24f, 0.6f, len3 + 0.6f};
-            collide(rail, rs);
-            show(rail, sd::MeshShape::Box, rs, look_.rail);
+            // The crash barrier's looks over a plain box that stops the car.
+            GameObject& rail = make(side < 0 ? "RailLeft" : "RailRight", {side * (w * 0.5f - 0.12f), 0.5f, 0}, Quat{}, &g);
+            collide(rail, {0.3f, 1.0f, len3 + 0.6f}).center = {0, 0.5f, 0};
+            models::barrier(scene_, &rail, {}, 0, len3 + 0.6f);
         }
     }
     // Pillars down to the plain, spaced along the road.
@@ -148,10 +143,10 @@ void RoadBuilder::dress(float len, float rise) {
         const float t = (static_cast<float>(i) + 1) / (static_cast<float>(pendingCoins_) + 1);
         // A gentle weave across the lane, so collecting them all takes some steering.
         const float side = std::sin(static_cast<float>(i) * 0.9f) * width_ * 0.22f;
-        GameObject& c = make("Coin", along(t, side, 1.2f), Quat::euler(90, yaw_, 0));
+        GameObject& c = models::coin(scene_, &parent_, along(t, side, 1.3f), 1.3f);
+        c.transform().setLocalRotation(Quat::euler(0, yaw_, 0));
         c.tag = "Coin";
         collide(c, {1.8f, 1.8f, 1.8f}, true);
-        show(c, sd::MeshShape::Cylinder, {1.3f, 0.18f, 1.3f}, look_.coin);
         ++coins_;
     }
     static constexpr float kLanes[] = {0.0f, -0.28f, 0.28f, -0.12f, 0.14f};
@@ -182,15 +177,6 @@ void RoadBuilder::curve(float deg, float len, float sign) {
     }
 }
 
-void RoadBuilder::gate(GameObject& at, const sd::MaterialPtr& banner) {
-    for (float side : {-1.0f, 1.0f}) {
-        GameObject& post = make("Post", {side * (width_ * 0.5f + 0.6f), 3.0f, 0}, Quat{}, &at);
-        show(post, sd::MeshShape::Box, {0.6f, 6.0f, 0.6f}, look_.finish);
-    }
-    GameObject& beam = make("Banner", {0, 6.3f, 0}, Quat{}, &at);
-    show(beam, sd::MeshShape::Box, {width_ + 1.8f, 1.0f, 0.4f}, banner);
-}
-
 void RoadBuilder::volume(const std::string& name, const std::string& tag, float depth) {
     GameObject& v = make(name, cursor_ + Vec3{0, 2.5f, 0}, Quat::euler(0, yaw_, 0));
     v.tag = tag;
@@ -198,20 +184,19 @@ void RoadBuilder::volume(const std::string& name, const std::string& tag, float 
 }
 
 void RoadBuilder::checkpoint() {
-    GameObject& cp = make("Checkpoint", cursor_, Quat::euler(0, yaw_, 0));
-    gate(cp, look_.checkpoint);
+    GameObject& cp = models::savePoint(scene_, &parent_, cursor_, yaw_, width_);
+    cp.name = "Checkpoint";
     GameObject& sheet = make("Sheet", {0, 2.5f, 0}, Quat{}, &cp);
     sheet.tag = "checkpoint";
     collide(sheet, {width_, 5.0f, 1.0f}, true);
-    show(sheet, sd::MeshShape::Box, {width_, 5.0f, 0.1f}, look_.checkpoint);
 }
 
 void RoadBuilder::finish() {
     slab(15, 0);
     volume("FinishCamera", "finishRotate", 2.0f);
     slab(15, 0);
-    GameObject& f = make("Finish", cursor_, Quat::euler(0, yaw_, 0));
-    gate(f, look_.chequer);
+    GameObject& f = models::finishArch(scene_, &parent_, cursor_, yaw_, width_ + 1.0f);
+    f.name = "Finish";
     // A chequered band across the road.
     for (int i = 0; i < 8; ++i) {
         GameObject& sq = make("Chequer", {(static_cast<float>(i) - 3.5f) * width_ / 8, 0.03f, 0}, Quat{}, &f);

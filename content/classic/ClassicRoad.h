@@ -5,8 +5,9 @@
 // built with it, so they look and drive alike.
 //
 // The road floats on pillars high above a sandy plain; falling off ends the run. Coins ("Coin")
-// are trigger discs, hurdles ("hurdle") loose crates and barrels that slow time when the car
-// hits them, checkpoints ("checkpoint") green arches.
+// are spinning trigger discs, hurdles ("hurdle") loose crates and barrels that slow time when
+// the car hits them, checkpoints ("checkpoint") glowing gates; the looks come from the model
+// library.
 #include <span>
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ constexpr Step Rails(bool on) { return {'N', on ? 1.0f : 0.0f, 0}; }  // guard r
 
 // Shared materials of every classic road.
 struct RoadLook {
-    sd::MaterialPtr road, line, rail, pillar, coin, crate, barrel, checkpoint, finish, chequer;
+    sd::MaterialPtr road, pillar, crate, barrel, finish, chequer;
     RoadLook();
 };
 
@@ -71,7 +72,6 @@ class RoadBuilder {
     void curve(float deg, float len, float sign);
     void dress(float len, float rise);
     void checkpoint();
-    void gate(sd::GameObject& at, const sd::MaterialPtr& banner);
     void volume(const std::string& name, const std::string& tag, float depth);
     void grow(sd::Vec3 p);
 

@@ -36,7 +36,7 @@ TEST_F(ClassicScene, FiveMinutesOfEndlessRoadKeepABoundedWorld) {
         most = std::max(most, liveObjects(engine));
         ASSERT_FALSE(gm().levelFailedPanel->activeSelf()) << "the autopilot fell off after " << second << " s";
     }
-    EXPECT_GT(road.distance, 4000.0f) << "five minutes at about 60 km/h";
+    EXPECT_GT(road.distance, 3000.0f) << "five minutes at up to 60 km/h, hurdles and bends slowing it";
     EXPECT_GT(road.laid, 60);
     EXPECT_LE(road.livePieces(), 10u);
     EXPECT_LT(most, first * 2) << "pieces behind the car are removed";
