@@ -4,6 +4,8 @@
 
 #include "content/classic/ClassicScenes.h"
 #include "content/front/FrontScenes.h"
+#include "content/menu/MainMenuScene.h"
+#include "content/mode/GameplayScene.h"
 #include "content/tk/TKGameplay.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -20,12 +22,15 @@ void registerScenes(sd::Engine& engine) {
     engine.registerScene("GamePlay", classic::buildClassicGamePlay);
     engine.registerScene("LoadingScene", buildLoadingScene);
     engine.registerScene("EndlessMode", classic::buildClassicEndless);
+    engine.registerScene("MainMenu", buildMainMenuScene);
+    engine.registerScene("Gameplay", buildGameplayScene);
 }
 
 void prepareDirectStart(sd::Engine& engine, std::string_view scene) {
     auto& prefs = engine.prefs();
     if (scene == "GamePlay" && prefs.getInt("Mode") != 1) prefs.setInt("Mode", 1);
     if (scene == "EndlessMode") prefs.setInt("Mode", 2);
+    if (scene == "Gameplay" && !prefs.hasKey("mode")) prefs.setInt("mode", 1);  // free roam
     if (scene != "TK_Gameplay") return;
     if (!prefs.hasKey("modes")) prefs.setInt("modes", 1);
     if (!prefs.hasKey("stuntLevels")) prefs.setInt("stuntLevels", 0);

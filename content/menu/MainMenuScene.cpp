@@ -1,0 +1,63 @@
+#include "content/menu/MainMenuScene.h"
+
+#include "content/front/AdMediator.h"
+#include "content/menu/MenuWiring.h"
+#include "content/ui/UiBuilder.h"
+#include "platform/look/Camera.h"
+#include "platform/look/Light.h"
+#include "platform/look/RenderSettings.h"
+
+namespace content {
+
+namespace {
+constexpr sd::Color kBackdrop{0.03f, 0.05f, 0.12f, 0.92f};
+}
+
+void addFamily(FamilyMenu& menu, sd::GameObject& root, const std::string& caption, const std::string& blurb) {
+    const int n = static_cast<int>(menu.families.families.size());
+    menu.families.families.emplace_back(&root);
+    root.setActive(false);
+    const sd::Vec2 at{-430.0f + 860.0f * static_cast<float>(n % 2), 40.0f - 330.0f * static_cast<float>(n / 2)};
+    auto& b = ui::button(menu.scene, menu.chooser, "Family " + std::to_string(n + 1), at, {760, 220}, caption,
+                         &menu.families, "Open");
+    b.onClick.calls.back().arg = sd::Value{n};
+    b.onClick.calls.back().useArg = true;
+    ui::label(menu.scene, menu.chooser, "Blurb " + std::to_string(n + 1), {at.x, at.y - 150}, {800, 70}, blurb, 36,
+              sd::Color(0.85f, 0.9f, 1.0f));
+}
+
+void buildMainMenuScene(sd::Scene& s) {
+    addAdMediator(s);
+    auto& look = s.engine().service<sd::RenderSettings>();
+    auto sky = std::make_shared<sd::Material>("Sky");
+    sky->setColor("_SkyTint", sd::Color(0.16f, 0.22f, 0.42f));
+    sky->setColor("_GroundColor", sd::Color(0.05f, 0.06f, 0.1f));
+    look.setSkybox(sky);
+    look.setAmbientLight(sd::Color(0.55f, 0.55f, 0.62f, 0));
+    sd::GameObject& sun = s.create("Directional Light");
+    sun.transform().setLocalRotation(sd::Quat::euler(45, -35, 0));
+    auto& light = sun.addComponent<sd::Light>();
+    light.lightType = sd::LightType::Directional;
+    light.intensity = 1.1f;
+    sd::GameObject& cam = s.create("Main Camera");
+    cam.tag = "MainCamera";
+    cam.transform().setLocalPosition({-1.5f, 2.3f, -8.0f});
+    cam.transform().lookAt({-1.5f, 0.6f, 0});
+    cam.addComponent<sd::Camera>().fieldOfView = 45;
+
+    sd::GameObject& canvas = ui::canvas(s);
+    sd::GameObject& chooser = ui::panel(s, canvas, "FamilyChooser", kBackdrop);
+    ui::label(s, chooser, "Title", {0, 380}, {1400, 160}, "Choose your game", 100);
+    sd::GameObject& wiring = s.create("MenuWiring");
+    auto& families = wiring.addComponent<FamilyChooser>();
+    auto& panels = wiring.addComponent<PanelSwitch>();
+    families.chooser = sd::Ref<sd::GameObject>(chooser);
+    ui::button(s, chooser, "Back", {-820, 460}, {220, 100}, "Back", &families, "BackToTK");
+    FamilyMenu menu{s, canvas, chooser, families, panels};
+
+    addFamily(menu, buildModeFamilyScreens(menu), "City & Police",
+              "Free roam, police escape, bomb and stunt modes");
+    // The classic family enters here with its own screens.
+}
+
+}  // namespace content

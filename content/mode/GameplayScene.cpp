@@ -1,0 +1,616 @@
+#include "content/mode/GameplayScene.h"
+
+#include <memory>
+#include <string>
+
+#include "content/front/AdMediator.h"
+#include "content/menu/MenuWiring.h"
+#include "content/mode/City.h"
+#include "content/mode/ModeCars.h"
+#include "content/mode/ModeWiring.h"
+#include "content/tk/StuntLevels.h"
+#include "content/ui/UiBuilder.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/car/CarComponents.h"
+#include "platform/car/SpeedDisplay.h"
+#include "platform/look/Animator.h"
+#include "platform/look/Camera.h"
+#include "platform/look/Light.h"
+#include "platform/look/PostProcessVolume.h"
+#include "platform/look/RenderSettings.h"
+#include "platform/look/Renderer.h"
+#include "platform/traffic/Traffic.h"
+#include "platform/ui/EventTrigger.h"
+#include "platform/window/camera/ChaseCamera.h"
+#include "play/Countdown_Timer.h"
+#include "play/Customs.h"
+#include "play/Gameplay.h"
+#include "play/Gamplay.h"
+#include "play/Timer.h"
+#include "police/Dialough.h"
+#include "police/Missions_Trigger.h"
+#include "police/PoliceChase.h"
+#include "police/PoliceStars.h"
+#include "police/PoliceTrigger.h"
+#include "police/SpeedCamera.h"
+#include "police/SpeedCapture.h"
+#include "police/WaypointController.h"
+#include "scenery/LightAdjuster.h"
+#include "scenery/Rotation_off.h"
+#include "scenery/destroy.h"
+#include "scenery/light_control.h"
+#include "state/Coin_Amount.h"
+#include "track/Carblast.h"
+#include "track/DownForce.h"
+#include "track/HealthBar.h"
+#include "track/Health_freemode.h"
+#include "track/noscontroller.h"
+
+namespace content {
+
+using sd::Color;
+using sd::GameObject;
+using sd::Quat;
+using sd::Vec2;
+using sd::Vec3;
+using Obj = sd::Ref<GameObject>;
+
+namespace {
+
+constexpr Color kPanel{0.02f, 0.04f, 0.1f, 0.88f};
+constexpr Color kBanner{0.05f, 0.3f, 0.1f, 0.92f};
+constexpr Color kRed{0.45f, 0.05f, 0.05f, 0.92f};
+constexpr Color kGold{1.0f, 0.84f, 0.2f, 1};
+constexpr Color kBox{0.02f, 0.04f, 0.1f, 0.7f};
+
+GameObject& at(sd::Scene& s, GameObject* parent, const std::string& name, Vec3 pos, float yaw = 0) {
+    GameObject& g = s.create(name, parent);
+    g.transform().setLocalPosition(pos);
+    g.transform().setLocalRotation(Quat::euler(0, yaw, 0));
+    return g;
+}
+
+sd::Renderer& look(GameObject& g, sd::MeshShape shape, Vec3 size, sd::MaterialPtr m) {
+    auto& r = g.addComponent<sd::Renderer>();
+    r.shape = shape;
+    r.size = size;
+    r.setSharedMaterial(std::move(m));
+    return r;
+}
+
+sd::MaterialPtr glow(const std::string& name, Color c) {
+    auto m = std::make_shared<sd::Material>(name, c);
+    m->setColor("_EmissionColor", c);
+    return m;
+}
+
+sd::Value ref(GameObject& g) { return sd::Value{sd::RefBase(Obj(g))}; }
+
+// An explosion: a fireball and a light that fades (both start hidden with their parent).
+GameObject& explosion(sd::Scene& s, GameObject& parent, const std::string& name) {
+    GameObject& blast = at(s, &parent, name, {0, 1, 0});
+    look(blast, sd::MeshShape::Sphere, {4, 3, 4.5f}, glow("Fireball", Color(1, 0.45f, 0.05f)));
+    look(at(s, &blast, "Smoke", {0, 2, 0}), sd::MeshShape::Sphere, {3, 2.5f, 3},
+         std::make_shared<sd::Material>("Smoke", Color(0.15f, 0.15f, 0.15f)));
+    auto& light = at(s, &blast, "Flash", {0, 1, 0}).addComponent<sd::Light>();
+    light.color = Color(1, 0.6f, 0.2f);
+    light.range = 25;
+    light.intensity = 4;
+    light.gameObject().addComponent<light_control>();
+    blast.setActive(false);
+    return blast;
+}
+
+// The police car template: a traffic-style car body with the police driver, its health bar,
+// a flashing light bar and the explosion of a takedown.
+GameObject& buildPoliceCar(sd::Scene& s) {
+    GameObject& car = sd::makeTrafficCar(s, "PoliceCar", true);
+    car.tag = "Police";
+    car.layer = s.engine().layer("Traffic AI");
+    if (auto* sc = car.getComponent<sd::SimpleCar>()) sc->topSpeed = 150;
+    auto& chase = car.addComponent<PoliceChase>();
+    chase.chaseSpeed = 125;
+    GameObject& bodyObj = at(s, &car, "Body", {0, 0.1f, 0});
+    auto& body = bodyObj.addComponent<sd::Renderer>();
+    body.shape = sd::MeshShape::Car;
+    body.size = {1.9f, 1.15f, 4.7f};
+    auto paint = std::make_shared<sd::Material>("Police Paint", Color(0.92f, 0.93f, 0.95f));
+    auto trim = std::make_shared<sd::Material>("Police Trim", Color(0.05f, 0.1f, 0.3f));
+    body.setSharedMaterials({paint, trim});
+    look(at(s, &car, "Stripe", {0, 0.15f, 0}), sd::MeshShape::Box, {1.95f, 0.3f, 3.6f}, trim);
+    for (int i = 0; i < 4; ++i) {
+        auto& w = at(s, &car, "Wheel " + std::to_string(i), {i % 2 ? 0.85f : -0.85f, -0.35f, i < 2 ? 1.45f : -1.45f})
+                      .addComponent<sd::Renderer>();
+        w.shape = sd::MeshShape::Wheel;
+        w.size = {0.25f, 0.68f, 0.68f};
+        w.setSharedMaterial(std::make_shared<sd::Material>("Tyre", Color(0.07f, 0.07f, 0.07f)));
+    }
+    GameObject& bar = at(s, &car, "LightBar", {0, 1.05f, -0.2f});
+    look(at(s, &bar, "Red", {-0.4f, 0, 0}), sd::MeshShape::Box, {0.7f, 0.18f, 0.3f}, glow("Siren Red", Color(1, 0.05f, 0.05f)));
+    look(at(s, &bar, "Blue", {0.4f, 0, 0}), sd::MeshShape::Box, {0.7f, 0.18f, 0.3f}, glow("Siren Blue", Color(0.1f, 0.2f, 1)));
+    auto& siren = at(s, &bar, "Flash", {0, 0.6f, 0}).addComponent<sd::Light>();
+    siren.range = 14;
+    siren.intensity = 2.5f;
+    auto& flash = siren.gameObject().addComponent<LightAdjuster>();
+    flash.changeColors = true;
+    flash.repeatColor = true;
+    flash.colorSpeed = 1;
+    flash.startColor = Color(1, 0.05f, 0.05f);
+    flash.endColor = Color(0.1f, 0.2f, 1);
+    // Health: the bar's fill is the car's health; a 3D strip over the roof shows it.
+    GameObject& healthObj = at(s, &car, "Health", {0, 2.2f, 0});
+    auto& health = healthObj.addComponent<sd::Image>();
+    health.imageType = sd::ImageType::Filled;
+    GameObject& strip = at(s, &healthObj, "Strip", {});
+    look(strip, sd::MeshShape::Box, {2, 0.2f, 0.2f}, glow("Health Green", Color(0.2f, 1, 0.3f)));
+    strip.addComponent<HealthBarLook>().source = sd::Ref<sd::Image>(&health);
+    auto& hb = car.addComponent<HealthBar>();
+    hb.carBody = sd::Ref<sd::Renderer>(&body);
+    hb.Health = sd::Ref<sd::Image>(&health);
+    hb.Blast = Obj(explosion(s, car, "Blast"));
+    auto& sirenSound = at(s, &car, "Siren", {}).addComponent<sd::AudioSource>();
+    sirenSound.clip = sd::AudioClip("siren", 2.0f);
+    sirenSound.loop = true;
+    return car;
+}
+
+// The thief's getaway car: driven along the thief's route by its mover (a kinematic body, so
+// rams shake it but do not push it off its route), with the health the rams take.
+GameObject& buildThiefCar(sd::Scene& s, const std::string& name, Color paintColor, const City& city) {
+    GameObject& car = s.createTemplate(name);
+    car.tag = "Thief";
+    auto& rb = car.addComponent<sd::Rigidbody>();
+    rb.setMass(1300);
+    rb.setKinematic(true);
+    car.addComponent<sd::BoxCollider>().size = {1.9f, 1.3f, 4.5f};
+    ModeCarLook lookOf{name, 4.5f, 1.9f, 1.45f, 1300, 150, 0};
+    buildCarLooks(s, car, lookOf, std::make_shared<sd::Material>(name + " Paint", paintColor));
+    GameObject& healthObj = at(s, &car, "Health", {0, 2.2f, 0});
+    auto& health = healthObj.addComponent<sd::Image>();
+    health.imageType = sd::ImageType::Filled;
+    GameObject& strip = at(s, &healthObj, "Strip", {});
+    look(strip, sd::MeshShape::Box, {2, 0.2f, 0.2f}, glow("Health Red", Color(1, 0.2f, 0.1f)));
+    strip.addComponent<HealthBarLook>().source = sd::Ref<sd::Image>(&health);
+    car.addComponent<Health_freemode>().Health = sd::Ref<sd::Image>(&health);
+    auto& mover = car.addComponent<WaypointController>();
+    for (GameObject* w : city.thiefRoute) mover.waypoints.emplace_back(w);
+    return car;
+}
+
+// A traffic car of the city.
+GameObject& buildTrafficCar(sd::Scene& s, const std::string& name, Color paintColor) {
+    GameObject& car = sd::makeTrafficCar(s, name, true);
+    car.layer = s.engine().layer("Traffic AI");
+    ModeCarLook lookOf{name, 4.2f, 1.8f, 1.45f, 1200, 90, 0};
+    buildCarLooks(s, car, lookOf, std::make_shared<sd::Material>(name + " Paint", paintColor));
+    return car;
+}
+
+GameObject& trafficSystem(sd::Scene& s, GameObject& parent, const std::string& name, const std::vector<Vec3>& loop,
+                          GameObject& carTmpl, int count, bool reverse) {
+    GameObject& sys = s.create(name, parent);
+    GameObject& route = s.create("Route", sys);
+    auto& wr = route.addComponent<sd::WaypointRoute>();
+    wr.loop = true;
+    for (size_t i = 0; i < loop.size(); ++i) {
+        Vec3 p = loop[reverse ? loop.size() - 1 - i : i];
+        if (reverse) p = {p.x * 0.966f, p.y, p.z * 0.966f};  // the other lane
+        at(s, &route, "Point " + std::to_string(i), p);
+    }
+    auto& spawner = sys.addComponent<sd::TrafficSpawner>();
+    spawner.carTemplate = Obj(carTmpl);
+    spawner.route = sd::Ref<sd::WaypointRoute>(&wr);
+    spawner.count = count;
+    spawner.recycleDistance = 250;
+    sys.setActive(false);
+    return sys;
+}
+
+sd::Button& button(sd::Scene& s, GameObject& parent, const std::string& name, Vec2 pos, Vec2 size,
+                   const std::string& caption, sd::Component* target, const std::string& op) {
+    return ui::button(s, parent, name, pos, size, caption, target, op);
+}
+
+GameObject& banner(sd::Scene& s, GameObject& parent, const std::string& name, Vec2 pos, Vec2 size,
+                   const std::string& text, Color tint, int font = 64) {
+    GameObject& b = ui::box(s, parent, name, pos, size);
+    b.addComponent<sd::Image>().color = tint;
+    ui::label(s, b, "Text", {0, 0}, size, text, font);
+    return b;
+}
+
+}  // namespace
+
+void buildGameplayScene(sd::Scene& s) {
+    sd::Engine& engine = s.engine();
+    addAdMediator(s);
+
+    GameObject& controller = s.create("Gamplay");
+    auto& game = controller.addComponent<Gamplay>();
+    controller.addComponent<Gameplay>();
+    GameObject& wiring = s.create("SceneWiring");
+    auto& sw = wiring.addComponent<PanelSwitch>();
+    auto& carCall = wiring.addComponent<PlayerCarCall>();
+
+    // ---- Light, sky, camera. ---------------------------------------------------------------
+    GameObject& sun = at(s, nullptr, "Directional Light", {0, 100, 0});
+    sun.transform().setLocalRotation(Quat::euler(48, -35, 0));
+    auto& sunLight = sun.addComponent<sd::Light>();
+    sunLight.lightType = sd::LightType::Directional;
+    sunLight.intensity = 1.05f;
+    sunLight.color = Color(1, 0.95f, 0.86f);
+    auto& renderSettings = engine.service<sd::RenderSettings>();
+    auto sky = std::make_shared<sd::Material>("Sky");
+    sky->setColor("_SkyTint", Color(0.42f, 0.62f, 0.92f));
+    sky->setColor("_GroundColor", Color(0.75f, 0.8f, 0.85f));
+    sky->setFloat("_Exposure", 1.1f);
+    renderSettings.setSkybox(sky);
+    renderSettings.setAmbientLight(Color(0.72f, 0.74f, 0.8f, 0));
+
+    GameObject& cam = at(s, nullptr, "Main Camera", {0, 6, -160});
+    cam.tag = "MainCamera";
+    cam.addComponent<sd::Camera>().fieldOfView = 60;
+    cam.addComponent<sd::Animator>();
+    auto& chase = cam.addComponent<sd::ChaseCamera>();
+    chase.distance = 8.5f;
+    chase.height = 3.0f;
+    GameObject& post = s.create("PostProcess");
+    post.addComponent<sd::PostProcessVolume>().profile.addChromaticAberration();
+
+    // ---- The city, its traffic and its police. ------------------------------------------
+    City city = buildCity(s);
+    GameObject& traffic = s.create("Traffic");
+    GameObject& trafficA = buildTrafficCar(s, "TrafficCar A", Color(0.85f, 0.75f, 0.2f));
+    GameObject& trafficB = buildTrafficCar(s, "TrafficCar B", Color(0.25f, 0.45f, 0.75f));
+    GameObject& its1 = trafficSystem(s, traffic, "TrafficSystem 1", city.trafficLoop, trafficA, 7, false);
+    GameObject& its2 = trafficSystem(s, traffic, "TrafficSystem 2", city.trafficLoop, trafficB, 7, true);
+    game.PoliceCar = Obj(buildPoliceCar(s));
+    for (GameObject* p : city.policePosts) game.PolicePositions.emplace_back(p);
+
+    // ---- The player's five cars, all in one shared paint. -----------------------------------
+    sd::MaterialPtr paint = playerPaint();
+    GameObject& checkpointPick = s.createTemplate("CheckPointPick");
+    look(checkpointPick, sd::MeshShape::Sphere, {2, 2, 2}, glow("Pickup", Color(0.3f, 1, 0.5f)));
+    checkpointPick.addComponent<::destroy>();
+    std::vector<GameObject*> frontCams;
+    for (int i = 0; i < 5; ++i) {
+        GameObject& car = buildModePlayerCar(s, i, paint);
+        car.addComponent<PoliceTrigger>().CheckPointPick = Obj(checkpointPick);
+        car.addComponent<SpeedCamera>();
+        auto& bomb = car.addComponent<Carblast>();
+        bomb.setEnabled(false);
+        bomb.BeepSound = sd::AudioClip("beep", 0.15f);
+        bomb.BombSound = sd::AudioClip("explosion", 1.5f);
+        auto& bombAudio = at(s, &car, "BombAudio", {}).addComponent<sd::AudioSource>();
+        bombAudio.playOnAwake = false;
+        bomb.audios = sd::Ref<sd::AudioSource>(&bombAudio);
+        bomb.BombParticles = Obj(explosion(s, car, "BombBlast"));
+        // The speed camera's photo: a camera in front of the car looking back at it.
+        GameObject& front = at(s, &car, "FrontCamera", {0, 1.4f, 7}, 180);
+        front.tag = "MainCamera";
+        front.addComponent<sd::Camera>().fieldOfView = 40;
+        front.setActive(false);
+        frontCams.push_back(&front);
+        game.police_cars.emplace_back(car);
+    }
+    game.HondaCar = sd::Ref<sd::Rigidbody>(game.police_cars[0]->getComponent<sd::Rigidbody>());
+    game.newcar = game.police_cars[0];
+    game.front_cam = Obj(*frontCams[0]);
+    game.car_pos = Obj(*city.start);
+
+    // ---- Stunt levels in the sky (stunt mode), each with its start point. ---------------
+    LevelHooks hooks;
+    hooks.downForce = [](GameObject& zone, float g) { zone.addComponent<DownForce>().gravityValue = g; };
+    auto recipes = stuntLevelRecipes();
+    GameObject& stuntStarts = s.create("StuntPositions");
+    for (int i = 0; i < kModeStuntLevels && i < static_cast<int>(recipes.size()); ++i) {
+        GameObject& level = buildStuntLevel(s, i, recipes[static_cast<size_t>(i)], false, hooks);
+        game.Levels.emplace_back(level);
+        sd::Transform* start = level.transform().getChild(0);
+        GameObject& pose = at(s, &stuntStarts, "Start " + std::to_string(i + 1), {});
+        if (start) pose.transform().setPositionAndRotation(start->position(), start->rotation());
+        game.StuntPositions.emplace_back(pose);
+    }
+
+    // ---- Sounds. --------------------------------------------------------------------------
+    GameObject& siren = s.create("PoliceSound");
+    auto& sirenSource = siren.addComponent<sd::AudioSource>();
+    sirenSource.clip = sd::AudioClip("city ambience", 8.0f);
+    sirenSource.loop = true;
+    siren.setActive(false);
+    game.police_sound = Obj(siren);
+
+    // ---- Free-roam missions: the mission circle, the speed cameras. ----------------------
+    GameObject& missions = s.create("FreeRoamMissions");
+    GameObject& circle = at(s, &missions, "MissionCircle", city.missionSpot);
+    look(circle, sd::MeshShape::Cylinder, {9, 0.15f, 9}, glow("Mission Ring", Color(1, 0.75f, 0.1f)));
+    look(at(s, &circle, "Beacon", {0, 6, 0}), sd::MeshShape::Cylinder, {1.2f, 12, 1.2f},
+         glow("Mission Beacon", Color(1, 0.6f, 0.05f)));
+    auto& circleVolume = circle.addComponent<sd::BoxCollider>();
+    circleVolume.size = {9, 4, 9};
+    circleVolume.isTrigger = true;
+    circle.setActive(false);
+    GameObject& speedCams = s.create("SpeedCameras");
+    speedCams.setActive(false);
+    std::vector<SpeedCapture*> captures;
+    const float required[] = {100, 120};
+    for (size_t i = 0; i < city.speedCameraSpots.size(); ++i) {
+        GameObject& point = at(s, &speedCams, "SpeedCamera " + std::to_string(i + 1), city.speedCameraSpots[i],
+                               city.speedCameraYaw[i]);
+        point.tag = "speedcheck";
+        auto& v = point.addComponent<sd::BoxCollider>();
+        v.size = {16, 4, 3};
+        v.isTrigger = true;
+        auto& capture = point.addComponent<SpeedCapture>();
+        capture.RequiredSpeed = required[i % 2];
+        captures.push_back(&capture);
+        GameObject& sign = at(s, &point, "Sign", {9.5f, 0, 0});
+        look(at(s, &sign, "Pole", {0, 2.5f, 0}), sd::MeshShape::Cylinder, {0.2f, 5, 0.2f},
+             std::make_shared<sd::Material>("Pole", Color(0.3f, 0.3f, 0.3f)));
+        look(at(s, &sign, "Board", {0, 5.2f, 0}), sd::MeshShape::Box, {1.6f, 1.6f, 0.1f},
+             std::make_shared<sd::Material>("Board", Color(1, 1, 1)));
+        look(at(s, &sign, "Ring", {0, 5.2f, -0.06f}), sd::MeshShape::Cylinder, {1.5f, 0.05f, 1.5f},
+             glow("Limit Ring", Color(0.9f, 0.05f, 0.05f)))
+            .transform()
+            .setLocalRotation(Quat::euler(90, 0, 0));
+        look(at(s, &sign, "Camera", {0, 4.2f, 0.2f}), sd::MeshShape::Box, {0.5f, 0.4f, 0.7f},
+             std::make_shared<sd::Material>("Camera Body", Color(0.15f, 0.15f, 0.15f)));
+        // The sign stops turning while the car is right at it.
+        GameObject& pause = at(s, &speedCams, "SignPause " + std::to_string(i + 1), city.speedCameraSpots[i]);
+        auto& pv = pause.addComponent<sd::BoxCollider>();
+        pv.size = {20, 4, 10};
+        pv.isTrigger = true;
+        pause.addComponent<Rotation_off>().mytrigger = Obj(point);
+    }
+
+    // ---- The driving interface. -----------------------------------------------------------
+    GameObject& canvas = ui::canvas(s);
+    GameObject& hud = ui::panel(s, canvas, "HUD", Color::clear());
+    GameObject& speed = ui::label(s, hud, "Speed", {780, -470}, {300, 100}, "0", 64).gameObject();
+    speed.tag = "speed";
+    speed.addComponent<sd::SpeedDisplay>();
+    ui::label(s, hud, "SpeedUnit", {780, -520}, {300, 50}, "km/h", 32);
+    GameObject& wallet = ui::box(s, hud, "Wallet", {760, 480}, {360, 80});
+    wallet.addComponent<sd::Image>().color = kBox;
+    ui::label(s, wallet, "Caption", {-110, 0}, {120, 80}, "Gold", 34, kGold);
+    auto& gold = ui::label(s, wallet, "GoldAmount", {60, 0}, {220, 80}, "0", 44, kGold);
+    wallet.addComponent<Coin_Amount>().CashAmount = sd::Ref<sd::Text>(&gold);
+    button(s, hud, "Pause", {880, 370}, {120, 100}, "II", &game, "Pause");
+    GameObject& volOn = button(s, hud, "VolumeOn", {740, 370}, {140, 100}, "Sound", &game, "Voulme").gameObject();
+    GameObject& volOff = button(s, hud, "VolumeOff", {740, 370}, {140, 100}, "Muted", &game, "Voulme").gameObject();
+    volOn.getComponent<sd::Button>()->onClick.add(sw, "Hide", ref(volOn));
+    volOn.getComponent<sd::Button>()->onClick.add(sw, "Show", ref(volOff));
+    volOff.getComponent<sd::Button>()->onClick.add(sw, "Hide", ref(volOff));
+    volOff.getComponent<sd::Button>()->onClick.add(sw, "Show", ref(volOn));
+    volOff.setActive(false);
+    game.hide_Volumeon = Obj(volOn);
+    game.hide_Volumeoff = Obj(volOff);
+
+    // Driving controls (hidden during the stunt intro) and the car package's pedals.
+    GameObject& controls = ui::panel(s, hud, "Controls", Color::clear());
+    GameObject& pedals = ui::panel(s, hud, "Pedals", Color::clear(), false);
+    GameObject& gas = ui::box(s, pedals, "Gas", {820, -300}, {180, 220});
+    gas.addComponent<sd::Image>().color = Color(0.2f, 0.8f, 0.3f, 0.6f);
+    gas.addComponent<sd::GasPedal>();
+    ui::label(s, gas, "Text", {0, 0}, {180, 80}, "GAS", 44);
+    GameObject& brake = ui::box(s, pedals, "Brake", {620, -330}, {160, 160});
+    brake.addComponent<sd::Image>().color = Color(0.85f, 0.2f, 0.15f, 0.6f);
+    auto& brakeEvents = brake.addComponent<sd::EventTrigger>();
+    brakeEvents.pointerDown.add(game, "ApplyBrake");
+    brakeEvents.pointerUp.add(game, "ReleaseBrake");
+    ui::label(s, brake, "Text", {0, 0}, {160, 70}, "BRAKE", 36);
+    GameObject& nosHost = s.create("NOSController");
+    auto& nos = nosHost.addComponent<noscontroller>();
+    nos.setEnabled(false);
+    GameObject& nosButton = ui::box(s, controls, "NOS", {430, -400}, {150, 150});
+    nosButton.addComponent<sd::Image>().color = Color(0.1f, 0.3f, 0.9f, 0.7f);
+    auto& nosEvents = nosButton.addComponent<sd::EventTrigger>();
+    nosEvents.pointerDown.add(nos, "mouseDown");
+    nosEvents.pointerUp.add(nos, "mouseUp");
+    auto& gauge = ui::image(s, nosButton, "Gauge", {0, 0}, {130, 130}, Color(0.3f, 0.9f, 1.0f, 0.9f));
+    gauge.imageType = sd::ImageType::Filled;
+    gauge.raycastTarget = false;
+    ui::label(s, nosButton, "Text", {0, 0}, {130, 70}, "NOS", 40);
+    nos._img = Obj(gauge.gameObject());
+    nos.nos_button = Obj(nosButton);
+    nos._rccCam = Obj(cam);
+    nos._gas = Obj(gas);
+    nos.vol = sd::Ref<sd::PostProcessVolume>(post.getComponent<sd::PostProcessVolume>());
+    game._nosObject = sd::Ref<sd::Behaviour>(&nos);
+
+    // Bomb mode's score.
+    GameObject& scoreBox = ui::box(s, hud, "BombScore", {0, 470}, {420, 90});
+    scoreBox.addComponent<sd::Image>().color = kBox;
+    ui::label(s, scoreBox, "Caption", {-120, 0}, {160, 90}, "Score", 40);
+    game.Score = sd::Ref<sd::Text>(&ui::label(s, scoreBox, "Value", {90, 0}, {200, 90}, "0", 56, kGold));
+    scoreBox.setActive(false);
+    GameObject& bestBox = ui::box(s, hud, "BombBest", {0, 380}, {420, 70});
+    ui::label(s, bestBox, "Caption", {-120, 0}, {160, 70}, "Best", 34);
+    game.HighScore = sd::Ref<sd::Text>(&ui::label(s, bestBox, "Value", {90, 0}, {200, 70}, "0", 40));
+    bestBox.setActive(false);
+
+    // Police escape: the wanted stars, the radar line and the escape clock.
+    GameObject& policeHud = ui::panel(s, hud, "PoliceChase", Color::clear(), false);
+    GameObject& starRow = ui::box(s, policeHud, "WantedStars", {0, 470}, {560, 100});
+    starRow.addComponent<sd::Image>().color = kBox;
+    auto& stars = starRow.addComponent<PoliceStars>();
+    for (int i = 0; i < 5; ++i) {
+        auto& star = ui::image(s, starRow, "Star " + std::to_string(i + 1), {-220.0f + 110.0f * i, 0}, {80, 80}, kGold);
+        star.gameObject().setActive(i == 0);
+        stars.Stars.emplace_back(star.gameObject());
+    }
+    GameObject& radar =
+        banner(s, policeHud, "Radar", {0, 370}, {900, 70}, "Police on your tail! Ram them off the road.", kBox, 36);
+    GameObject& clockBox = ui::box(s, policeHud, "EscapeClock", {-780, 470}, {300, 90});
+    clockBox.addComponent<sd::Image>().color = kBox;
+    clockBox.addComponent<Timer>().UITimer = sd::Ref<sd::Text>(&ui::label(s, clockBox, "Text", {0, 0}, {300, 90}, "", 56));
+    GameObject& cityMap = banner(s, hud, "CityMap", {-700, -470}, {460, 70}, "Find the gold ring to start a mission", kBox, 30);
+    game.Map = Obj(radar);
+    game.map = Obj(cityMap);
+    game.police_missions = Obj(policeHud);
+    game.police_mission_hide = Obj(missions);
+    game.speedycamera = Obj(speedCams);
+    game.speed_cam_hide = Obj(speedCams);
+    game.mission_circle = Obj(circle);
+    game.speed_cam = Obj(speedCams);
+
+    // Speed camera labels: required and captured speed of each camera.
+    GameObject& camInfo = ui::box(s, hud, "SpeedCameraInfo", {-700, 300}, {460, 160});
+    camInfo.addComponent<sd::Image>().color = kBox;
+    ui::label(s, camInfo, "Title", {0, 50}, {440, 50}, "Speed cameras", 32, kGold);
+    for (size_t i = 0; i < captures.size(); ++i) {
+        const float y = -10.0f - 50.0f * static_cast<float>(i);
+        ui::label(s, camInfo, "Name " + std::to_string(i + 1), {-140, y}, {160, 50}, "Camera " + std::to_string(i + 1), 28);
+        captures[i]->RequiredSpeedText = sd::Ref<sd::Text>(&ui::label(s, camInfo, "Required " + std::to_string(i + 1),
+                                                                      {20, y}, {120, 50}, "", 30, kGold));
+        captures[i]->CapturedSpeedText = sd::Ref<sd::Text>(&ui::label(s, camInfo, "Captured " + std::to_string(i + 1),
+                                                                      {150, y}, {120, 50}, "", 30));
+    }
+    // The box is on screen while the speed cameras are in the city.
+    auto& follow = wiring.addComponent<FollowActive>();
+    follow.leader = Obj(speedCams);
+    follow.follower = Obj(camInfo);
+
+    // The speed camera's panels.
+    GameObject& slow = ui::panel(s, canvas, "TooSlow", Color::clear(), false);
+    GameObject& slowBox = banner(s, slow, "Box", {0, 250}, {1100, 130}, "", kRed, 52);
+    ui::label(s, slowBox, "Caption", {-180, 0}, {700, 130}, "Too slow! Needed more than", 52);
+    auto& needed = ui::label(s, slowBox, "Required", {330, 0}, {200, 130}, "", 60, kGold);
+    ui::label(s, slowBox, "Unit", {480, 0}, {150, 130}, "km/h", 44);
+    slow.addComponent<AutoHide>().seconds = 3;
+    GameObject& photo = ui::panel(s, canvas, "SpeedPhoto", Color(0, 0, 0, 0.25f), false);
+    banner(s, photo, "Title", {0, 380}, {1100, 130}, "Speed camera beaten!", kBanner, 72);
+    auto& captured = ui::label(s, photo, "Speed", {0, 220}, {600, 120}, "", 84, kGold);
+    ui::label(s, photo, "Reward", {0, 110}, {800, 80}, "+150 gold", 52);
+    button(s, photo, "Continue", {0, -380}, {360, 120}, "Continue", &carCall, "SpeedCameraContinue");
+    for (auto& car : game.police_cars) {
+        auto* camera = car->getComponent<SpeedCamera>();
+        camera->slow = Obj(slow);
+        camera->req_speed = sd::Ref<sd::Text>(&needed);
+        camera->high = Obj(photo);
+        camera->_currentspeed = sd::Ref<sd::Text>(&captured);
+        camera->rc_canvas = Obj(hud);
+        camera->main_cam = Obj(cam);
+    }
+    for (size_t i = 0; i < frontCams.size(); ++i)
+        game.police_cars[i]->getComponent<SpeedCamera>()->front_cam = Obj(*frontCams[i]);
+
+    // ---- The thief mission. ----------------------------------------------------------------
+    auto& mission = circle.addComponent<Missions_Trigger>();
+    mission.thiefcar.emplace_back(buildThiefCar(s, "ThiefCar Red", Color(0.7f, 0.08f, 0.08f), city));
+    mission.thiefcar.emplace_back(buildThiefCar(s, "ThiefCar Black", Color(0.08f, 0.08f, 0.09f), city));
+    GameObject& thiefStarts = s.create("ThiefPositions", city.root);
+    // On the last leg of the route, so a new thief heads along the road to the first waypoint.
+    for (float x : {-100.0f, -70.0f, -40.0f})
+        mission.ThiefPositions.emplace_back(at(s, &thiefStarts, "ThiefStart", {x, 0.9f, -116}));
+    GameObject& offer = ui::panel(s, canvas, "MissionOffer", Color::clear(), false);
+    GameObject& offerBox = ui::box(s, offer, "Box", {0, 120}, {1100, 420});
+    offerBox.addComponent<sd::Image>().color = kPanel;
+    ui::label(s, offerBox, "Title", {0, 130}, {1000, 110}, "Mission: catch the thief", 68, kGold);
+    ui::label(s, offerBox, "Text", {0, 20}, {1000, 80}, "Ram his car until he gives up. 4 minutes.", 42);
+    button(s, offerBox, "Accept", {0, -130}, {360, 110}, "Accept", &mission, "Thiefcar_play");
+    GameObject& dialogue = ui::panel(s, canvas, "MissionDialogue", Color::clear(), false);
+    GameObject& bar = ui::box(s, dialogue, "Bar", {0, -250}, {1500, 260});
+    bar.addComponent<sd::Image>().color = kPanel;
+    auto& typed = ui::label(s, bar, "Text", {0, 40}, {1440, 160}, "", 40);
+    auto& dlg = bar.addComponent<Dialough>();
+    dlg.TimePause = 0.02f;
+    dlg.DlgBar_Text = sd::Ref<sd::Text>(&typed);
+    auto& go = button(s, bar, "Go", {560, -80}, {260, 90}, "Go!", &mission, "dlog_m_1");
+    go.onClick.add(mission, "dlog_mission_1");
+    go.onClick.add(sw, "Hide", ref(dialogue));
+    GameObject& chaseLine = banner(s, hud, "ChaseThief", {0, 300}, {800, 70}, "Catch the thief!", kRed, 40);
+    chaseLine.setActive(false);
+    GameObject& thiefMap = banner(s, hud, "ThiefOnMap", {-700, -400}, {460, 60}, "Thief spotted downtown", kBox, 30);
+    thiefMap.setActive(false);
+    GameObject& failedMission = ui::panel(s, canvas, "MissionFailed", kPanel, false);
+    ui::label(s, failedMission, "Title", {0, 250}, {1000, 120}, "The thief got away", 80);
+    button(s, failedMission, "Retry", {-220, -100}, {360, 120}, "Try again", &mission, "Refresh_the_game");
+    button(s, failedMission, "Menu", {220, -100}, {360, 120}, "Menu", &game, "menu");
+    GameObject& busted = ui::panel(s, canvas, "Busted", Color::clear(), false);
+    banner(s, busted, "Title", {0, 300}, {1100, 140}, "Busted! +1000 gold", kBanner, 76);
+    GameObject& timerBox = ui::box(s, hud, "MissionTimer", {0, 470}, {300, 90});
+    timerBox.addComponent<sd::Image>().color = kBox;
+    auto& timerText = ui::label(s, timerBox, "Text", {0, 0}, {300, 90}, "04:0", 56);
+    timerBox.setActive(false);
+    GameObject& timerHost = s.create("MissionClock");
+    auto& clock = timerHost.addComponent<Countdown_Timer>();
+    clock.timer = sd::Ref<sd::Text>(&timerText);
+    clock.lvlfailed = Obj(failedMission);
+    clock.timertxt = Obj(timerBox);
+    clock.cruser = Obj(chaseLine);
+    clock.mission_1 = Obj(circle);
+    clock.busted_car = Obj(busted);
+    clock.mini_map = Obj(thiefMap);
+    clock.mission_circle = Obj(circle);
+    clock.police_mission = Obj(policeHud);
+    clock.speedycam = Obj(speedCams);
+    clock.police_sound = Obj(siren);
+    button(s, busted, "Continue", {0, -300}, {360, 120}, "Continue", &clock, "continue_game");
+    mission.Mission_1 = Obj(offer);
+    mission.mytrigger = Obj(circle);
+    mission.speed_cam = Obj(speedCams);
+    mission.traffic_car = Obj(traffic);
+    mission.dialogue = Obj(dialogue);
+    mission.Instruction = sd::Ref<Dialough>(&dlg);
+    mission.mission_window = Obj(offer);
+    mission.cruzer = Obj(chaseLine);
+    mission.timetext = Obj(timerBox);
+    mission.missionfailed = Obj(failedMission);
+    mission.speedycam = Obj(speedCams);
+    mission.minimap = Obj(thiefMap);
+    mission.mission_circle = Obj(circle);
+    mission.volumeOn = Obj(volOn);
+    mission.volumeOff = Obj(volOff);
+    game.timeres_ = Obj(timerBox);
+
+    // ---- Notices, dialogues, pause. --------------------------------------------------------
+    GameObject& takedown = banner(s, canvas, "PoliceTakeDown", {0, 250}, {1000, 120}, "Takedown! +100 cash", kBanner, 64);
+    takedown.addComponent<AutoHide>().seconds = 2.5f;
+    takedown.setActive(false);
+    game.PoliceTakeDown = Obj(takedown);
+    GameObject& intro = ui::panel(s, canvas, "StuntIntro", Color::clear(), false);
+    ui::label(s, intro, "GetReady", {0, 300}, {900, 140}, "Get ready!", 90);
+    game.stuntTimer = Obj(intro);
+    GameObject& welcome = ui::panel(s, canvas, "Welcome", Color::clear());
+    ui::label(s, welcome, "Text", {0, 300}, {1200, 120}, "Welcome to the city", 80);
+    welcome.addComponent<Customs>();
+
+    GameObject& complete = ui::panel(s, canvas, "LevelComplete", kPanel, false);
+    ui::label(s, complete, "Title", {0, 330}, {1000, 130}, "Level complete!", 90, kGold);
+    ui::label(s, complete, "Reward", {0, 180}, {1000, 90}, "A new stunt level is open", 48);
+    GameObject& dbl = button(s, complete, "DoubleCash", {0, 20}, {520, 120}, "Double gold (video)", &game, "DoubleCash")
+                          .gameObject();
+    dbl.setActive(false);
+    game.double_cash_btn = Obj(dbl);
+    button(s, complete, "Next", {380, -300}, {320, 120}, "Next", &game, "NextLevel");
+    button(s, complete, "Restart", {0, -300}, {320, 120}, "Restart", &game, "Restart");
+    button(s, complete, "Menu", {-380, -300}, {320, 120}, "Menu", &game, "menu");
+    GameObject& failed = ui::panel(s, canvas, "LevelFailed", kPanel, false);
+    ui::label(s, failed, "Title", {0, 300}, {1000, 130}, "Game over", 90);
+    button(s, failed, "Restart", {200, -300}, {320, 120}, "Restart", &game, "Restart");
+    button(s, failed, "Menu", {-200, -300}, {320, 120}, "Menu", &game, "menu");
+    GameObject& pauseMenu = ui::panel(s, canvas, "PauseMenu", kPanel, false);
+    ui::label(s, pauseMenu, "Title", {0, 330}, {900, 120}, "Paused", 90);
+    button(s, pauseMenu, "Resume", {0, 140}, {380, 110}, "Resume", &game, "ResumeGame");
+    button(s, pauseMenu, "Restart", {0, 10}, {380, 110}, "Restart", &game, "Restart");
+    button(s, pauseMenu, "Menu", {0, -120}, {380, 110}, "Menu", &game, "menu");
+    button(s, pauseMenu, "Steering", {-420, -300}, {300, 100}, "Wheel", &game, "stering_controller");
+    button(s, pauseMenu, "Tilt", {0, -300}, {300, 100}, "Tilt", &game, "tilt_controller");
+    button(s, pauseMenu, "Arrows", {420, -300}, {300, 100}, "Arrows", &game, "arrow_controller");
+
+    // ---- Wiring of the run controller. ------------------------------------------------------
+    game.pause = Obj(pauseMenu);
+    game.LevelCompleteDialogue = Obj(complete);
+    game.LevelFailDG = Obj(failed);
+    game.GamePlay_UI = Obj(hud);
+    game.ControlObject = Obj(controls);
+    game.rcc_canvas = Obj(pedals);
+    game.ItsSpawn = Obj(its1);
+    game.ITSMangaer = Obj(its2);
+    game.traffic_spawner = Obj(its1);
+    game.trafic_manager = Obj(its2);
+    game.env_game = Obj(*city.root);
+}
+
+}  // namespace content

@@ -1,0 +1,3 @@
+#include "play/Gameplay.h"
+
+SD_REGISTER(Gameplay)
