@@ -2,6 +2,7 @@
 #include "content/front/FrontLook.h"
 #include "content/front/FrontScenes.h"
 #include "content/front/SettingsLook.h"
+#include "content/menu/MainMenuScene.h"
 #include "frontend/MainMenu2.h"
 #include "frontend/PrivacyPolicy.h"
 #include "frontend/checkok.h"
@@ -67,6 +68,7 @@ void buildMainMenu(sd::Scene& s) {
     ui::label(s, game, "Title", {0, 300}, {1500, 180}, "STUNT DRIVE", 140);
     ui::label(s, game, "Tagline", {0, 190}, {1500, 70}, "Stunts on roads in the sky", 46, kSubtle);
     button(s, game, "Play", {0, 20}, {520, 170}, "PLAY", &menu, "PlayBtn", kAccent);
+    addOtherGamesButton(s, game);
     struct Entry {
         const char* name;
         const char* caption;

@@ -26,6 +26,12 @@ void addFamily(FamilyMenu& menu, sd::GameObject& root, const std::string& captio
               sd::Color(0.85f, 0.9f, 1.0f));
 }
 
+void addOtherGamesButton(sd::Scene& s, sd::GameObject& parent) {
+    sd::GameObject& host = s.create("OtherGames", parent);
+    auto& opener = host.addComponent<SceneOpener>();
+    ui::button(s, parent, "MoreModes", {600, 20}, {420, 130}, "City & more", &opener, "Open");
+}
+
 void buildMainMenuScene(sd::Scene& s) {
     addAdMediator(s);
     auto& look = s.engine().service<sd::RenderSettings>();

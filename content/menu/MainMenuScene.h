@@ -32,4 +32,7 @@ sd::GameObject& buildModeFamilyScreens(FamilyMenu& menu);
 
 void buildMainMenuScene(sd::Scene& s);
 
+// The TK main menu's button into "MainMenu" (the other game families), under PARENT.
+void addOtherGamesButton(sd::Scene& s, sd::GameObject& parent);
+
 }  // namespace content

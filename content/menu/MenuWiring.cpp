@@ -11,6 +11,9 @@ SD_REGISTER(PanelSwitch)
 SD_REGISTER(FamilyChooser)
 SD_REGISTER(StuntLevelList)
 SD_REGISTER(PanelFollower)
+SD_REGISTER(SceneOpener)
+
+void SceneOpener::Open() { engine().loadScene(scene); }
 
 void PanelFollower::onEnable() { tk::setActive(follower, true); }
 void PanelFollower::onDisable() { tk::setActive(follower, false); }

@@ -3,6 +3,7 @@
 // show and hide panels, the first screen that chooses between the mode and classic families
 // (and reopens the family played last when a game returns to the menu), and the mode
 // family's stunt level buttons, which start the chosen level.
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -50,6 +51,17 @@ class FamilyChooser : public sd::Behaviour {
             .op("Open", &FamilyChooser::Open)
             .op("ShowChooser", &FamilyChooser::ShowChooser)
             .op("BackToTK", &FamilyChooser::BackToTK);
+    }
+};
+
+// Loads SCENE at once (the TK main menu's way into the shared "MainMenu").
+class SceneOpener : public sd::Behaviour {
+    SD_COMPONENT(SceneOpener, sd::Behaviour)
+  public:
+    std::string scene = "MainMenu";
+    void Open();
+    static void describe(sd::Describe<SceneOpener>& d) {
+        d.field("scene", &SceneOpener::scene).op("Open", &SceneOpener::Open);
     }
 };
 
