@@ -1,6 +1,7 @@
 #include "content/front/AdMediator.h"
 
 #include "ads/AdCalls.h"
+#include "content/front/RewardPanels.h"
 #include "platform/core/Engine.h"
 
 namespace content {
@@ -16,6 +17,7 @@ sd::GameObject& addAdMediator(sd::Scene& scene) {
     ads.Admob_Rewarded_Android = "stuntdrive-rewarded";
     ads.Admob_Native_Android = "stuntdrive-native";
     ads.TwoBanners = false;
+    front::addCrossPromotionWindow(scene, g);
     return g;
 }
 

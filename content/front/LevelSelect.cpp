@@ -3,6 +3,7 @@
 #include "content/front/AdMediator.h"
 #include "content/front/FrontLook.h"
 #include "content/front/FrontScenes.h"
+#include "content/front/RewardPanels.h"
 #include "frontend/TK_LevelSelection.h"
 
 namespace content {
@@ -115,6 +116,7 @@ void buildLevelSelection(sd::Scene& s) {
     GameObject& c = ui::canvas(s);
     ui::panel(s, c, "Background", kBackdrop);
     walletBar(s, c);
+    nativeAdSlot(s, c, {830, 410});
 
     // ---- The mode panel. ----------------------------------------------------------------
     GameObject& modes = ui::panel(s, c, "ModeSelection", Color::clear());

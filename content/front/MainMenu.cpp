@@ -1,6 +1,7 @@
 #include "content/front/AdMediator.h"
 #include "content/front/FrontLook.h"
 #include "content/front/FrontScenes.h"
+#include "content/front/RewardPanels.h"
 #include "content/front/SettingsLook.h"
 #include "content/menu/MainMenuScene.h"
 #include "frontend/MainMenu2.h"
@@ -103,15 +104,16 @@ void buildMainMenu(sd::Scene& s) {
     closeButton(s, settingsCard, {0, -290}, "Done", menu, kAccent);
 
     GameObject& shop = ui::panel(s, c, "Shop", kDim, false);
-    GameObject& shopCard = card(s, shop, "Card", {0, 0}, {1200, 640});
-    ui::label(s, shopCard, "Title", {0, 230}, {1000, 110}, "Shop", 72);
+    GameObject& shopCard = card(s, shop, "Card", {0, 0}, {1200, 800});
+    ui::label(s, shopCard, "Title", {0, 310}, {1000, 110}, "Shop", 72);
     walletBar(s, shopCard);
-    shopCard.findChild("Wallet")->getComponent<sd::RectTransform>()->place({0, 100}, {560, 90});
-    ui::label(s, shopCard, "Body", {0, -40}, {1000, 160},
+    shopCard.findChild("Wallet")->getComponent<sd::RectTransform>()->place({0, 190}, {560, 90});
+    ui::label(s, shopCard, "Body", {0, 30}, {1000, 160},
               "Coins come from every level you finish and every coin you pick up on the way; gems "
               "from completed levels.",
               40, kSubtle);
-    closeButton(s, shopCard, {0, -230}, "Close", menu, kAccent);
+    freeCoinsButton(s, shopCard, {0, -140});
+    closeButton(s, shopCard, {0, -300}, "Close", menu, kAccent);
 
     GameObject& exit = ui::panel(s, c, "ExitDialogue", kDim, false);
     GameObject& exitCard = card(s, exit, "Card", {0, 0}, {1000, 500});
@@ -123,6 +125,16 @@ void buildMainMenu(sd::Scene& s) {
     rowButtons[0]->onClick.add(menu, "DialogueOpen", objectArg(settings));
     rowButtons[1]->onClick.add(menu, "DialogueOpen", objectArg(shop));
     rowButtons[4]->onClick.add(menu, "DialogueOpen", objectArg(exit));
+
+    // ---- Rewards, the native-ad slot and the promotion window. ----------------------------
+    GameObject& hourly = hourlyRewardDialogue(s, c, menu);
+    GameObject& calendar = calendarDialogue(s, c, menu);
+    button(s, game, "HourlyReward", {490, 470}, {290, 90}, "Hourly reward", nullptr, "", kGood)
+        .onClick.add(menu, "DialogueOpen", objectArg(hourly));
+    button(s, game, "DailyReward", {785, 470}, {270, 90}, "Daily reward", nullptr, "", kAccent)
+        .onClick.add(menu, "DialogueOpen", objectArg(calendar));
+    nativeAdSlot(s, game, {810, -400});
+    promotionWindowButton(s, game, {-790, -470}, menu);
 
     GameObject& loading = loadingOverlay(s, c, "LoadingScreen", false);
 

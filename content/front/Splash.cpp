@@ -1,6 +1,7 @@
 #include "content/front/AdMediator.h"
 #include "content/front/FrontLook.h"
 #include "content/front/FrontScenes.h"
+#include "content/front/RewardPanels.h"
 #include "frontend/SplashPanel.h"
 
 namespace content {
@@ -42,6 +43,7 @@ void titleArt(sd::Scene& s, GameObject& parent) {
 void buildSplash(sd::Scene& s) {
     addAdMediator(s);
     addSoundManager(s);
+    addPromotionTable(s);
     s.create("Splash").addComponent<SplashPanel>();
     GameObject& c = ui::canvas(s);
     ui::panel(s, c, "Background", kBackdrop);

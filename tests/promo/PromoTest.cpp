@@ -65,6 +65,8 @@ class Promo : public ::testing::Test {
         server_.set_keep_alive_max_count(1);  // no idle connection holds up the server's stop
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // A stop() before the accept loop runs would be lost and leave join() waiting for ever.
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         engine_.service<web::WebClient>().setLimits({.timeoutMs = 2000});
     }
     void TearDown() override {
