@@ -373,21 +373,27 @@ GameObject& savePoint(sd::Scene& s, GameObject* parent, Vec3 pos, float yaw, flo
     return p;
 }
 
-void roadMarkings(sd::Scene& s, GameObject& road, float width, float length, float thickness, bool kerbRed) {
+void roadMarkings(sd::Scene& s, GameObject& road, float width, float length, float thickness, bool kerbRed, bool lines) {
     const float top = thickness * 0.5f;
     auto paint = mat("RoadPaint", Color(0.92f, 0.92f, 0.88f));
     for (float side : {-1.0f, 1.0f})
-        part(s, road, side < 0 ? "EdgeLine L" : "EdgeLine R", MeshShape::Box, {side * (width * 0.5f - 1.0f), top + 0.01f, 0},
+        if (lines) part(s, road, side < 0 ? "EdgeLine L" : "EdgeLine R", MeshShape::Box, {side * (width * 0.5f - 1.0f), top + 0.01f, 0},
              {0.16f, 0.02f, length}, {paint});
     const float dash = 3.0f, gap = 5.0f;
-    int n = static_cast<int>(length / (dash + gap));
+    int n = lines ? static_cast<int>(length / (dash + gap)) : 0;
     for (int i = 0; i < n; ++i)
         part(s, road, "Dash", MeshShape::Box, {0, top + 0.01f, -length * 0.5f + (dash + gap) * (static_cast<float>(i) + 0.5f)},
              {0.16f, 0.02f, dash}, {paint});
-    auto kerb = mat(kerbRed ? "KerbRed" : "KerbWhite", kerbRed ? Color(0.85f, 0.12f, 0.1f) : Color(0.92f, 0.92f, 0.92f));
+    // Kerbs in red and white blocks (at most 16 a side; a short piece is one block).
+    auto red = mat("KerbRed", Color(0.78f, 0.14f, 0.12f));
+    auto white = mat("KerbWhite", Color(0.9f, 0.9f, 0.9f));
+    int blocks = std::clamp(static_cast<int>(length / 4.0f), 1, 16);
+    float block = length / static_cast<float>(blocks);
     for (float side : {-1.0f, 1.0f})
-        part(s, road, side < 0 ? "Kerb L" : "Kerb R", MeshShape::Bevel, {side * (width * 0.5f - 0.35f), top + 0.07f, 0},
-             {0.7f, 0.14f, length}, {kerb});
+        for (int i = 0; i < blocks; ++i)
+            part(s, road, side < 0 ? "Kerb L" : "Kerb R", MeshShape::Bevel,
+                 {side * (width * 0.5f - 0.3f), top + 0.06f, -length * 0.5f + block * (static_cast<float>(i) + 0.5f)},
+                 {0.6f, 0.12f, block}, {(i % 2 == 0) == kerbRed ? red : white});
 }
 
 }  // namespace content::models

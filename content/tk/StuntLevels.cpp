@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "content/models/Models.h"
 #include "platform/base/Log.h"
 #include "platform/car/CarComponents.h"
 #include "platform/core/Engine.h"
@@ -86,7 +87,8 @@ Vec3 rightOf(float yawDeg) {
 }
 
 struct Palette {
-    sd::MaterialPtr road = std::make_shared<sd::Material>("Road", Color(0.22f, 0.23f, 0.27f));
+    sd::MaterialPtr road = std::make_shared<sd::Material>("Road", Color(0.2f, 0.21f, 0.24f));
+    sd::MaterialPtr ramp = std::make_shared<sd::Material>("Ramp", Color(0.95f, 0.66f, 0.12f));
     sd::MaterialPtr kerb = std::make_shared<sd::Material>("Kerb", Color(0.9f, 0.2f, 0.15f));
     sd::MaterialPtr coin = std::make_shared<sd::Material>("Coin", Color(1.0f, 0.82f, 0.1f));
     sd::MaterialPtr save = std::make_shared<sd::Material>("SavePoint", Color(0.2f, 0.9f, 0.4f, 0.35f));
@@ -158,7 +160,16 @@ private:
         Vec3 size{width_ + widen, 1.0f, len3 + 0.6f};
         GameObject& g = make("Road " + std::to_string(++roadCount_), *pieces_, center, rot);
         box(g, size, false);
-        look(g, sd::MeshShape::Box, size, palette_.road);
+        const bool ramp = rise > 0;
+        look(g, sd::MeshShape::Box, size, ramp ? palette_.ramp : palette_.road);
+        if (ramp) {
+            // A ramp: a yellow deck with a red lip at the top; kerbs like the road's.
+            models::part(scene_, g, "Lip", sd::MeshShape::Bevel, {0, 0.56f, size.z * 0.5f - 0.6f}, {size.x, 0.12f, 0.5f},
+                         {palette_.kerb});
+            models::roadMarkings(scene_, g, size.x, size.z, size.y, true, false);
+        } else {
+            models::roadMarkings(scene_, g, size.x, size.z, size.y, roadCount_ % 2 == 1, true);
+        }
         extras(len, rise);
         cursor_ += dir;
         track(cursor_);
@@ -174,10 +185,10 @@ private:
         };
         for (int i = 0; i < pending_.coins; ++i) {
             float t = (static_cast<float>(i) + 1) / (static_cast<float>(pending_.coins) + 1);
-            GameObject& c = make("Coin", *pieces_, along(t, 0, 1.2f), Quat::euler(90, yaw_, 0));
+            GameObject& c = make("Coin", *pieces_, along(t, 0, 1.2f), Quat::euler(0, yaw_, 0));
             c.tag = "coin";
             box(c, {1.6f, 1.6f, 1.6f}, true);
-            look(c, sd::MeshShape::Cylinder, {1.2f, 0.2f, 1.2f}, palette_.coin);
+            models::coin(scene_, &c, {});
         }
         for (int i = 0; i < pending_.bottles; ++i) {
             float t = (static_cast<float>(i) + 1) / (static_cast<float>(pending_.bottles) + 1);
@@ -196,7 +207,7 @@ private:
                                          Quat::euler(0, yaw_, 0));
                     x.tag = "GameOver";
                     box(x, {1.5f, 1.5f, 3.0f}, false);
-                    look(x, sd::MeshShape::Box, {1.5f, 1.5f, 3.0f}, palette_.danger);
+                    look(x, sd::MeshShape::Bevel, {1.5f, 1.5f, 3.0f}, palette_.danger);
                 }
             }
         }
@@ -230,7 +241,7 @@ private:
         GameObject& s = make("SavePoint", *pieces_, cursor_ + Vec3{0, 2.0f, 0}, rot);
         s.tag = "SavePoint";
         box(s, {width_, 4.0f, 1.0f}, true);
-        look(s, sd::MeshShape::Box, {width_, 4.0f, 0.2f}, palette_.save);
+        models::savePoint(scene_, &s, {0, -2.0f, 0}, 0, width_);
     }
 
     void apply(const Segment& s) {
@@ -277,12 +288,7 @@ private:
             c.setActive(false);
         }
         GameObject& gate = make("Gate", f, {0, 0, 0}, Quat{});
-        for (float side : {-1.0f, 1.0f}) {
-            GameObject& post = make("Post", gate, {side * (width_ * 0.5f + 0.5f), 3.0f, 0}, Quat{});
-            look(post, sd::MeshShape::Box, {0.6f, 6, 0.6f}, palette_.finish);
-        }
-        GameObject& beam = make("Banner", gate, {0, 6.2f, 0}, Quat{});
-        look(beam, sd::MeshShape::Box, {width_ + 1.6f, 0.8f, 0.4f}, palette_.finish);
+        models::finishArch(scene_, &gate, {}, 0, width_);
         GameObject& line = make("FinishLine", gate, {0, 2.5f, 0}, Quat{});
         line.tag = "Finish";
         box(line, {width_, 5.0f, 2.0f}, true);
@@ -295,7 +301,7 @@ private:
         GameObject& g = make("InfiniteGoal", *pieces_, cursor_ + Vec3{0, 2.5f, 0}, Quat::euler(0, yaw_, 0));
         g.tag = "Infinite_Mode";
         box(g, {width_, 5.0f, 2.0f}, true);
-        look(g, sd::MeshShape::Box, {width_, 5.0f, 0.3f}, palette_.flag);
+        models::finishArch(scene_, &g, {0, -2.5f, 0}, 0, width_);
         slab(40, 0);
     }
 

@@ -6,6 +6,7 @@
 #include "content/models/Models.h"
 #include "content/tk/Cars.h"
 #include "content/tk/StuntLevels.h"
+#include "content/tk/StuntScenery.h"
 #include "content/tk/WorldSafety.h"
 #include "content/ui/UiBuilder.h"
 #include "platform/audio/AudioSource.h"
@@ -195,6 +196,7 @@ GameObject& buildStuntEnvironment(sd::Scene& s) {
                                {std::cos(a) * r, 30.0f + static_cast<float>(i % 4) * 15.0f, 400 + std::sin(a) * r});
         solid(cloud, sd::MeshShape::Sphere, {60, 18, 40}, {0.97f, 0.97f, 1.0f}, false);
     }
+    dressStuntSky(s, env);
     env.setActive(false);
     return env;
 }

@@ -48,9 +48,21 @@ const char* kSkyFunction = R"(
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyGround;
+uniform vec3 uSunDir;    // towards the sun; zero without one
+uniform vec3 uSunColor;
 vec3 skyColor(vec3 d) {
-    if (d.y >= 0.0) return mix(uSkyHorizon, uSkyTop, pow(clamp(d.y, 0.0, 1.0), 0.45));
-    return mix(uSkyHorizon, uSkyGround, pow(clamp(-d.y * 4.0, 0.0, 1.0), 0.5));
+    vec3 c;
+    if (d.y >= 0.0) c = mix(uSkyHorizon, uSkyTop, pow(clamp(d.y, 0.0, 1.0), 0.45));
+    else c = mix(uSkyHorizon, uSkyGround, pow(clamp(-d.y * 4.0, 0.0, 1.0), 0.5));
+    return c;
+}
+// The sky with the sun: a bright disc and a warm glow round it.
+vec3 skyWithSun(vec3 d) {
+    vec3 c = skyColor(d);
+    float s = max(dot(d, uSunDir), 0.0);
+    c += uSunColor * (pow(s, 8.0) * 0.25 + pow(s, 64.0) * 0.35);
+    c = mix(c, vec3(1.0, 0.98, 0.9), smoothstep(0.9985, 0.9993, s));
+    return c;
 }
 )";
 
@@ -60,6 +72,7 @@ in vec3 vNormal;
 in vec4 vShadow;
 uniform vec4 uColor;
 uniform vec3 uEmission;
+uniform float uGloss;
 uniform vec3 uAmbient;
 uniform int uDirCount;
 uniform vec3 uDirDir[2];
@@ -97,15 +110,18 @@ void main() {
     vec3 toEye = uCamPos - vWorld;
     float dist = length(toEye);
     vec3 v = toEye / max(dist, 1e-4);
-    vec3 diffuse = uAmbient;
+    // Ambient light from the sky above, less from the ground below.
+    vec3 diffuse = uAmbient * mix(0.55, 1.1, n.y * 0.5 + 0.5);
     vec3 specular = vec3(0.0);
+    float specPower = 16.0 + 112.0 * uGloss;
+    float specAmount = 0.06 + 0.5 * uGloss;
     for (int i = 0; i < uDirCount; ++i) {
         vec3 l = -uDirDir[i];
         float s = i == 0 ? shadowFactor(n) : 1.0;
         float ndl = max(dot(n, l), 0.0);
         diffuse += uDirColor[i] * ndl * s;
         vec3 h = normalize(l + v);
-        specular += uDirColor[i] * pow(max(dot(n, h), 0.0), 48.0) * 0.25 * s * step(0.0, ndl);
+        specular += uDirColor[i] * pow(max(dot(n, h), 0.0), specPower) * specAmount * s * step(0.0, ndl);
     }
     for (int i = 0; i < uPointCount; ++i) {
         if ((uPointMask & (1 << i)) == 0) continue;
@@ -125,7 +141,7 @@ void main() {
     vec3 col = uColor.rgb * diffuse + specular + uEmission;
     if (uReflect > 0.0) {
         vec3 r = reflect(-v, n);
-        float fres = 0.04 + 0.2 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
+        float fres = (0.04 + 0.2 * pow(1.0 - max(dot(n, v), 0.0), 5.0)) * (0.5 + uGloss);
         col += skyColor(r) * fres * uReflect;
     }
     if (uFog.a > 0.0) {
@@ -156,7 +172,7 @@ const char* kSkyFsBody = R"(
 void main() {
     vec4 p = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
     vec3 d = normalize(p.xyz / p.w - uCamPos);
-    fragColor = vec4(skyColor(d), 1.0);
+    fragColor = vec4(skyWithSun(d), 1.0);
 }
 )";
 
@@ -279,10 +295,10 @@ struct SceneRenderer::Impl {
     struct {
         GLint model, normalMat, viewProj, shadowMat, color, emission, ambient, dirCount, dirDir,
             dirColor, pointCount, pointMask, pointPos, pointColor, pointSpot, camPos, reflect, fog,
-            shadowMap, shadowOn, shadowTexel, skyTop, skyHorizon, skyGround;
+            shadowMap, shadowOn, shadowTexel, skyTop, skyHorizon, skyGround, gloss;
     } mu{};
     struct {
-        GLint invViewProj, camPos, skyTop, skyHorizon, skyGround;
+        GLint invViewProj, camPos, skyTop, skyHorizon, skyGround, sunDir, sunColor;
     } su{};
     GLint postScene = -1, postAberration = -1, shadowMvp = -1, effectViewProj = -1;
     std::map<MeshShape, GpuMesh> meshes;
@@ -326,9 +342,11 @@ struct SceneRenderer::Impl {
               m("uDirDir"),      m("uDirColor"),   m("uPointCount"), m("uPointMask"),
               m("uPointPos"),    m("uPointColor"), m("uPointSpot"),  m("uCamPos"),
               m("uReflect"),     m("uFog"),        m("uShadowMap"),  m("uShadowOn"),
-              m("uShadowTexel"), m("uSkyTop"),     m("uSkyHorizon"), m("uSkyGround")};
+              m("uShadowTexel"), m("uSkyTop"),     m("uSkyHorizon"), m("uSkyGround"),
+              m("uGloss")};
         auto s = [this](const char* n) { return glGetUniformLocation(sky.get(), n); };
-        su = {s("uInvViewProj"), s("uCamPos"), s("uSkyTop"), s("uSkyHorizon"), s("uSkyGround")};
+        su = {s("uInvViewProj"), s("uCamPos"),    s("uSkyTop"),  s("uSkyHorizon"),
+              s("uSkyGround"),   s("uSunDir"),    s("uSunColor")};
         postScene = glGetUniformLocation(post.get(), "uScene");
         postAberration = glGetUniformLocation(post.get(), "uAberration");
         shadowMvp = glGetUniformLocation(shadow.get(), "uLightMvp");
@@ -664,6 +682,8 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             setVec3(I.su.skyTop, sky.top);
             setVec3(I.su.skyHorizon, sky.horizon);
             setVec3(I.su.skyGround, sky.ground);
+            setVec3(I.su.sunDir, dirs.empty() ? Vec3{} : dirs[0].dir * -1.0f);
+            setVec3(I.su.sunColor, dirs.empty() ? Vec3{} : dirs[0].color);
             glBindVertexArray(I.emptyVao.get());
             glDrawArrays(GL_TRIANGLES, 0, 3);
             ++stats_.drawCalls;
@@ -765,6 +785,9 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             Color em = pd.mat->getColor("_EmissionColor");
             glUniform4f(I.mu.color, col.r, col.g, col.b, col.a);
             glUniform3f(I.mu.emission, em.r * it.glow, em.g * it.glow, em.b * it.glow);
+            glUniform1f(I.mu.gloss, pd.mat->hasProperty("_Glossiness")
+                                        ? std::clamp(pd.mat->getFloat("_Glossiness"), 0.0f, 1.0f)
+                                        : 0.3f);
             const MeshPart& part = gm.parts[pd.part];
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<uintptr_t>(part.firstIndex) *

@@ -27,28 +27,104 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aMode;
+layout(location = 4) in vec4 aLocal;
+layout(location = 5) in vec4 aShape;
 uniform mat4 uProj;
 out vec2 vUv;
 out vec4 vColor;
 out float vMode;
+out vec4 vLocal;
+out vec4 vShape;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vMode = aMode;
+    vLocal = aLocal;
+    vShape = aShape;
     gl_Position = uProj * vec4(aPos, 0.0, 1.0);
 }
 )";
 
+// Modes: 0 a textured quad, 1 a glyph (coverage in red), 2 a rounded rectangle, 3 a star,
+// 4 a coin, 5 a gem, 6 a padlock, 7 a circle. Shapes are distance fields in the quad's own
+// pixels: vLocal is (position from the centre, half size), vShape (corner radius, edge
+// softness, shading on/off).
 const char* kUiFs = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 in float vMode;
+in vec4 vLocal;
+in vec4 vShape;
 uniform sampler2D uTex;
 out vec4 fragColor;
+float roundBox(vec2 p, vec2 b, float r) {
+    vec2 q = abs(p) - b + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float star(vec2 p, float r, float rf) {
+    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0, 1);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+float edge(vec2 p, vec2 a, vec2 b) {
+    vec2 n = normalize(vec2(b.y - a.y, a.x - b.x));
+    return dot(p - a, n);
+}
 void main() {
-    vec4 t = texture(uTex, vUv);
-    // Mode 1: glyph coverage in the red channel.
-    fragColor = vMode > 0.5 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+    int mode = int(vMode + 0.5);
+    if (mode == 0) { fragColor = vColor * texture(uTex, vUv); return; }
+    if (mode == 1) { fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r); return; }
+    vec2 p = vLocal.xy;
+    vec2 half = vLocal.zw;
+    float R = min(half.x, half.y);
+    float aa = max(vShape.y, 0.75);
+    vec3 c = vColor.rgb;
+    float d;
+    if (mode == 2) {
+        d = roundBox(p, half, min(vShape.x, R));
+        // Lit from above: lighter at the top, a bright rim along the top edge.
+        if (vShape.z > 0.5) {
+            float t = p.y / max(half.y, 1.0) * 0.5 + 0.5;
+            c *= mix(0.82, 1.12, t);
+            c = mix(c, vec3(1.0), 0.25 * smoothstep(-3.0, 0.0, d) * step(0.0, p.y));
+        }
+    } else if (mode == 3) {
+        d = star(p * vec2(1.0, -1.0) + vec2(0.0, R * 0.08), R * 0.98, 0.46);
+        c = mix(c * 0.62, c, smoothstep(R * 0.16, R * 0.1, -d));
+        c *= mix(0.9, 1.12, p.y / R * 0.5 + 0.5);
+    } else if (mode == 4) {
+        float r = length(p);
+        d = r - R * 0.96;
+        c = mix(c * 0.7, c, smoothstep(R * 0.74, R * 0.7, r));
+        c = mix(c, c * 1.2, smoothstep(R * 0.52, R * 0.48, r) * 0.6);
+        c *= mix(0.85, 1.12, p.y / R * 0.5 + 0.5);
+    } else if (mode == 5) {
+        vec2 v0 = vec2(-0.5, 0.55) * R, v1 = vec2(0.5, 0.55) * R, v2 = vec2(0.85, 0.18) * R,
+             v3 = vec2(0.0, -0.85) * R, v4 = vec2(-0.85, 0.18) * R;
+        d = max(max(max(edge(p, v0, v1), edge(p, v1, v2)), max(edge(p, v2, v3), edge(p, v3, v4))),
+                edge(p, v4, v0));
+        c *= p.y > 0.18 * R ? 1.25 : (p.x < 0.0 ? 1.0 : 0.72);
+    } else if (mode == 6) {
+        float body = roundBox(p - vec2(0.0, -0.25 * R), vec2(0.7, 0.5) * R, 0.14 * R);
+        vec2 q = p - vec2(0.0, 0.22 * R);
+        float ring = abs(length(q) - 0.42 * R) - 0.11 * R;
+        if (q.y < 0.0) ring = abs(abs(q.x) - 0.42 * R) - 0.11 * R;
+        d = min(body, max(ring, -(p.y + 0.1 * R)));
+        float hole = length(p - vec2(0.0, -0.2 * R)) - 0.13 * R;
+        c = mix(c, c * 0.35, smoothstep(aa, -aa, hole) * step(body, 0.0));
+    } else {
+        d = length(p) - R;
+        c *= mix(0.85, 1.1, p.y / max(R, 1.0) * 0.5 + 0.5);
+    }
+    float a = clamp(0.5 - d / aa, 0.0, 1.0);
+    fragColor = vec4(c, vColor.a * a);
 }
 )";
 
@@ -56,7 +132,21 @@ struct UiVertex {
     float x, y, u, v;
     Color color;
     float mode;
+    float lx = 0, ly = 0, hw = 0, hh = 0;       // from the centre, and the half size
+    float radius = 0, soft = 0, shade = 0, pad = 0;
 };
+
+// How a themed image is drawn; the sprite names the content uses.
+enum class Look { Plain, Panel, Button, Bar, Round, Star, Coin, Gem, Lock };
+Look lookOf(std::string_view sprite) {
+    static const std::pair<std::string_view, Look> names[] = {
+        {"ui/panel", Look::Panel}, {"ui/button", Look::Button}, {"ui/bar", Look::Bar},
+        {"ui/round", Look::Round}, {"icon/star", Look::Star},   {"icon/coin", Look::Coin},
+        {"icon/gem", Look::Gem},   {"icon/lock", Look::Lock}};
+    for (const auto& [name, look] : names)
+        if (sprite == name) return look;
+    return Look::Plain;
+}
 
 constexpr int kAtlasSide = 1024;
 
@@ -168,6 +258,12 @@ struct UiRenderer::Impl {
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                               reinterpret_cast<const void*>(offsetof(UiVertex, mode)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<const void*>(offsetof(UiVertex, lx)));
+        glEnableVertexAttribArray(5);
+        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<const void*>(offsetof(UiVertex, radius)));
         glBindVertexArray(0);
         white = makeTexture();
         glBindTexture(GL_TEXTURE_2D, white.get());
@@ -193,6 +289,72 @@ struct UiRenderer::Impl {
             d{r.xMax(), r.yMax(), u1, v0, c, mode}, e{r.x, r.yMax(), u0, v0, c, mode};
         for (const UiVertex& v : {a, b, d, a, d, e}) push(v);
     }
+    // A shape drawn by the fragment shader in R (MODE as in kUiFs), with a margin for its
+    // soft edge.
+    void shape(Rect r, Color c, float mode, float radius = 0, float soft = 1, bool shade = false) {
+        if (c.a <= 0.001f || r.width <= 0 || r.height <= 0) return;
+        use(white.get());
+        float m = soft + 1;
+        float hw = r.width * 0.5f, hh = r.height * 0.5f;
+        Vec2 ctr = r.center();
+        auto v = [&](float x, float y) {
+            UiVertex u{x, y, 0, 0, c, mode};
+            u.lx = x - ctr.x;
+            u.ly = y - ctr.y;
+            u.hw = hw;
+            u.hh = hh;
+            u.radius = radius;
+            u.soft = soft;
+            u.shade = shade ? 1.0f : 0.0f;
+            return u;
+        };
+        UiVertex a = v(r.x - m, r.y - m), b = v(r.xMax() + m, r.y - m),
+                 d = v(r.xMax() + m, r.yMax() + m), e = v(r.x - m, r.yMax() + m);
+        for (const UiVertex& x : {a, b, d, a, d, e}) push(x);
+    }
+
+    // A themed image: rounded panels and buttons with a soft shadow, bars, icons.
+    void themed(Look look, Rect r, Color c, float scale) {
+        float small = std::min(r.width, r.height);
+        switch (look) {
+            case Look::Panel: {
+                float radius = std::min(small * 0.12f, 34 * scale);
+                shape({r.x, r.y - 6 * scale, r.width, r.height}, Color(0, 0, 0, 0.35f * c.a), 2,
+                      radius, 14 * scale);
+                shape(r, c, 2, radius, 1);
+                return;
+            }
+            case Look::Button: {
+                float radius = std::min(small * 0.3f, 26 * scale);
+                shape({r.x, r.y - 5 * scale, r.width, r.height}, Color(0, 0, 0, 0.3f * c.a), 2,
+                      radius, 8 * scale);
+                shape(r, c, 2, radius, 1, true);
+                return;
+            }
+            case Look::Bar:
+                shape(r, c, 2, small * 0.5f, 1);
+                return;
+            case Look::Round:
+                shape(r, c, 7, 0, 1);
+                return;
+            case Look::Star:
+                shape(r, c, 3, 0, 1);
+                return;
+            case Look::Coin:
+                shape(r, c, 4, 0, 1);
+                return;
+            case Look::Gem:
+                shape(r, c, 5, 0, 1);
+                return;
+            case Look::Lock:
+                shape(r, c, 6, 0, 1);
+                return;
+            case Look::Plain:
+                quad(r, c, white.get());
+                return;
+        }
+    }
+
     void outline(Rect r, Color c, float t) {
         quad({r.x, r.y, r.width, t}, c, white.get());
         quad({r.x, r.yMax() - t, r.width, t}, c, white.get());
@@ -230,9 +392,12 @@ struct UiRenderer::Impl {
         switch (img.fillMethod) {
             case FillMethod::Horizontal: {
                 float w = r.width * f;
-                quad(img.fillOrigin == 1 ? Rect{r.xMax() - w, r.y, w, r.height}
-                                         : Rect{r.x, r.y, w, r.height},
-                     c, white.get());
+                Rect part = img.fillOrigin == 1 ? Rect{r.xMax() - w, r.y, w, r.height}
+                                                : Rect{r.x, r.y, w, r.height};
+                if (lookOf(img.sprite) == Look::Bar)
+                    shape(part, c, 2, std::min(part.width, part.height) * 0.5f, 1, true);
+                else
+                    quad(part, c, white.get());
                 return;
             }
             case FillMethod::Vertical: {
@@ -291,7 +456,14 @@ struct UiRenderer::Impl {
             else if (local.width > 0.01f)
                 ppu = r.width / local.width;
         }
-        text(t.text, static_cast<float>(std::max(t.fontSize, 1)) * ppu, t.alignment, r, c);
+        float px = static_cast<float>(std::max(t.fontSize, 1)) * ppu;
+        // Light text gets a soft drop shadow so it reads over the picture.
+        if (c.r * 0.3f + c.g * 0.59f + c.b * 0.11f > 0.55f) {
+            float off = std::max(1.0f, px * 0.05f);
+            Rect sr{r.x + off * 0.5f, r.y - off, r.width, r.height};
+            text(t.text, px, t.alignment, sr, Color(0, 0, 0, 0.45f * c.a));
+        }
+        text(t.text, px, t.alignment, r, c);
     }
 
     void text(const std::string& str, float px, TextAnchor alignment, Rect r, Color c) {
@@ -364,10 +536,15 @@ void UiRenderer::render(Engine& engine, const RenderTarget& out, Vec2 mouse) {
         if (auto* t = dynamic_cast<Text*>(g)) {
             I.text(*t, r, c);
         } else if (auto* img = dynamic_cast<Image*>(g)) {
+            Look look = lookOf(img->sprite);
+            // A button's plain background gets the button look.
+            if (look == Look::Plain && targets.count(g) && img->imageType != ImageType::Filled &&
+                r.width < ui.screenSize().x * 0.9f)
+                look = Look::Button;
             if (img->imageType == ImageType::Filled)
                 I.filled(*img, r, c);
             else
-                I.quad(r, c, I.white.get());
+                I.themed(look, r, c, ui.screenSize().y / 1080.0f);
         } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
             I.quad(r, c, I.textureOf(raw->texture));
         } else {
