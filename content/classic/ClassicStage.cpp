@@ -183,7 +183,7 @@ Stage buildClassicStage(sd::Scene& s, bool endless) {
     GameObject& failed = ui::panel(s, canvas, "LevelFailedPanel", kPanel, false);
     ui::label(s, failed, "Title", {0, 300}, {1100, 140}, endless ? "Run Over" : "Level Failed", 100,
               Color(1, 0.4f, 0.3f));
-    ui::label(s, failed, "Hint", {0, 120}, {1100, 80}, "Your coins are safe: they were paid as you picked them up.",
+    ui::label(s, failed, "Hint", {0, 120}, {1300, 80}, "Your coins are safe: they were paid as you picked them up.",
               40);
     tint(ui::button(s, failed, "Restart", {200, -200}, {320, 120}, "Retry", &gm, "Restart"), kGreen);
     ui::button(s, failed, "MainMenu", {-200, -200}, {320, 120}, "Menu", &gm, "MainMenu");

@@ -13,8 +13,8 @@ using sd::Vec2;
 
 GameObject& card(sd::Scene& s, GameObject& parent, const std::string& name, Vec2 pos, Vec2 size, Color fill) {
     GameObject& edge = ui::box(s, parent, name, pos, size);
-    edge.addComponent<sd::Image>().color = kCardEdge;
-    ui::image(s, edge, "Fill", {0, 0}, {size.x - 8, size.y - 8}, fill);
+    ui::themed(edge.addComponent<sd::Image>(), kCardEdge);
+    ui::themed(ui::image(s, edge, "Fill", {0, 0}, {size.x - 8, size.y - 8}, fill), fill);
     return edge;
 }
 
@@ -33,7 +33,9 @@ sd::Button& button(sd::Scene& s, GameObject& parent, const std::string& name, Ve
 
 void walletBar(sd::Scene& s, GameObject& parent) {
     GameObject& bar = ui::box(s, parent, "Wallet", {-640, 470}, {560, 90});
-    bar.addComponent<sd::Image>().color = Color(0, 0, 0, 0.35f);
+    auto& barLook = bar.addComponent<sd::Image>();
+    barLook.color = Color(0, 0, 0, 0.35f);
+    barLook.sprite = ui::kBarSprite;
     struct Slot {
         const char* name;
         float x;
@@ -42,7 +44,7 @@ void walletBar(sd::Scene& s, GameObject& parent) {
     };
     for (Slot slot : {Slot{"Coins", -140, kCoin, true}, Slot{"Gems", 140, kGem, false}}) {
         GameObject& g = ui::box(s, bar, slot.name, {slot.x, 0}, {260, 80});
-        ui::image(s, g, "Icon", {-95, 0}, {56, 56}, slot.icon).raycastTarget = false;
+        ui::icon(s, g, "Icon", {-95, 0}, 56, slot.coins ? ui::Icon::Coin : ui::Icon::Gem, slot.icon);
         sd::Text& amount = ui::label(s, g, "Amount", {35, 0}, {190, 70}, "0", 46);
         amount.alignment = sd::TextAnchor::MiddleLeft;
         auto& label = g.addComponent<CashUpdate>();
@@ -57,12 +59,14 @@ sd::Slider& slider(sd::Scene& s, GameObject& parent, const std::string& name, Ve
     GameObject& g = ui::box(s, parent, name, pos, size);
     auto& track = g.addComponent<sd::Image>();
     track.color = Color(0.15f, 0.2f, 0.32f, 1);
+    track.sprite = ui::kBarSprite;
     GameObject& fill = s.create("Fill", g);
     fill.layer = 5;
     auto& fillRect = fill.addComponent<sd::RectTransform>();
     fillRect.stretch();
     auto& fillImg = fill.addComponent<sd::Image>();
     fillImg.color = kButton;
+    fillImg.sprite = ui::kBarSprite;
     fillImg.raycastTarget = false;
     GameObject& handle = s.create("Handle", g);
     handle.layer = 5;
@@ -70,6 +74,7 @@ sd::Slider& slider(sd::Scene& s, GameObject& parent, const std::string& name, Ve
     handleRect.sizeDelta = {size.y * 0.9f, size.y * 0.8f};
     auto& handleImg = handle.addComponent<sd::Image>();
     handleImg.color = Color(0.95f, 0.97f, 1, 1);
+    handleImg.sprite = ui::kRoundSprite;
     handleImg.raycastTarget = false;
     auto& sl = g.addComponent<sd::Slider>();
     sl.targetGraphic = sd::Ref<sd::Graphic>(&track);
@@ -100,8 +105,10 @@ GameObject& loadingOverlay(sd::Scene& s, GameObject& parent, const std::string& 
     ui::label(s, overlay, "Title", {0, 120}, {1000, 140}, "Loading...", 84);
     if (!withLoader) return overlay;
     GameObject& frame = ui::box(s, overlay, "Bar", {0, -40}, {1000, 56});
-    frame.addComponent<sd::Image>().color = Color(0.15f, 0.2f, 0.32f, 1);
+    ui::themed(frame.addComponent<sd::Image>(), Color(0.15f, 0.2f, 0.32f, 1));
+    frame.getComponent<sd::Image>()->sprite = ui::kBarSprite;
     auto& bar = ui::image(s, frame, "Fill", {0, 0}, {984, 40}, kAccent);
+    bar.sprite = ui::kBarSprite;
     bar.imageType = sd::ImageType::Filled;
     bar.fillMethod = sd::FillMethod::Horizontal;
     bar.setFillAmount(0);

@@ -366,6 +366,15 @@ GameObject& buildStuntLevel(sd::Scene& scene, int index, std::string_view text, 
     cam.addComponent<sd::Camera>().fieldOfView = 55;
 
     GameObject& pieces = scene.create("Track", root);
+    // An apron behind the start, so the chase camera looks over road rather than off its end.
+    GameObject& apron = scene.create("StartApron", pieces);
+    apron.transform().setLocalPosition({0, kSkyHeight - 0.5f, -12});
+    const Vec3 apronSize{12, 1, 24};
+    apron.addComponent<sd::BoxCollider>().size = apronSize;
+    auto& apronLook = apron.addComponent<sd::Renderer>();
+    apronLook.size = apronSize;
+    apronLook.setSharedMaterial(std::make_shared<sd::Material>("Road", Color(0.2f, 0.21f, 0.24f)));
+    models::roadMarkings(scene, apron, apronSize.x, apronSize.z, apronSize.y, false);
     Builder b(scene, root, hooks);
     b.setPieces(pieces);
     b.run(recipe, endless, index);

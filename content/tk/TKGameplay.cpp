@@ -12,6 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/car/CarComponents.h"
 #include "platform/car/SpeedDisplay.h"
+#include "platform/car/TouchControl.h"
 #include "platform/look/Animation.h"
 #include "platform/look/Animator.h"
 #include "platform/look/Camera.h"
@@ -46,7 +47,7 @@ using Obj = sd::Ref<GameObject>;
 
 namespace {
 
-constexpr Color kPanel{0.02f, 0.04f, 0.1f, 0.85f};
+constexpr Color kPanel = ui::kDimColor;
 constexpr Color kBanner{0.05f, 0.3f, 0.1f, 0.9f};
 constexpr Color kRed{0.45f, 0.05f, 0.05f, 0.9f};
 
@@ -308,14 +309,15 @@ void buildTKGameplay(sd::Scene& s) {
     // ---- The driving interface. ---------------------------------------------------------
     GameObject& canvas = ui::canvas(s);
     GameObject& hud = ui::panel(s, canvas, "HUD", Color::clear());
-    GameObject& speed = ui::label(s, hud, "Speed", {780, -470}, {300, 100}, "0", 64).gameObject();
+    ui::card(s, hud, "SpeedPanel", {0, -470}, {300, 120}, Color(0, 0, 0, 0.45f)).raycastTarget = false;
+    GameObject& speed = ui::label(s, hud, "Speed", {0, -455}, {280, 80}, "0", ui::kLargeText).gameObject();
     speed.tag = "speed";
     speed.addComponent<sd::SpeedDisplay>();
-    ui::label(s, hud, "SpeedUnit", {780, -520}, {300, 50}, "km/h", 32);
+    ui::label(s, hud, "SpeedUnit", {0, -507}, {280, 40}, "km/h", 30).color = ui::kCaption;
     GameObject& levelsText = ui::box(s, hud, "LevelTitle", {0, 470}, {600, 100});
     ui::label(s, levelsText, "Text", {0, 0}, {600, 100}, "Level 1", 60);
     levelsText.setActive(false);
-    GameObject& pause = ui::button(s, hud, "Pause", {880, 470}, {120, 100}, "II", &gc, "gamePause").gameObject();
+    GameObject& pause = ui::button(s, hud, "Pause", {880, 470}, {110, 100}, "II", &gc, "gamePause", ui::kQuiet).gameObject();
     GameObject& clock = ui::label(s, hud, "TestDriveClock", {0, 470}, {300, 100}, "00:50", 64).gameObject();
     clock.setActive(false);
     run.time = sd::Ref<sd::Text>(clock.getComponent<sd::Text>());
@@ -335,20 +337,42 @@ void buildTKGameplay(sd::Scene& s) {
     // Driving controls: hidden during the intro.
     GameObject& controls = ui::panel(s, hud, "Controls", Color::clear());
     GameObject& buttons = ui::panel(s, controls, "ControlButtons", Color::clear());
-    GameObject& gas = ui::box(s, buttons, "Gas", {820, -300}, {180, 220});
-    gas.addComponent<sd::Image>().color = Color(0.2f, 0.8f, 0.3f, 0.6f);
+    GameObject& gas = ui::box(s, buttons, "Gas", {820, -330}, {180, 240});
+    auto& gasLook = gas.addComponent<sd::Image>();
+    gasLook.color = Color(0.15f, 0.7f, 0.3f, 0.75f);
+    gasLook.sprite = ui::kButtonSprite;
     gas.addComponent<sd::GasPedal>();
     ui::label(s, gas, "Text", {0, 0}, {180, 80}, "GAS", 44);
+    // Steering and brake for the mouse and touch, in every control mode.
+    struct Pedal {
+        const char* name;
+        Vec2 pos, size;
+        const char* caption;
+        sd::TouchKind kind;
+    };
+    for (const Pedal& p : {Pedal{"SteerLeft", {-800, -380}, {190, 190}, "◀", sd::TouchKind::Left},
+                           Pedal{"SteerRight", {-580, -380}, {190, 190}, "▶", sd::TouchKind::Right},
+                           Pedal{"Brake", {820, -90}, {180, 150}, "BRAKE", sd::TouchKind::Brake}}) {
+        GameObject& g = ui::box(s, buttons, p.name, p.pos, p.size);
+        auto& look = g.addComponent<sd::Image>();
+        look.color = p.kind == sd::TouchKind::Brake ? Color(0.8f, 0.2f, 0.15f, 0.7f) : Color(0.1f, 0.12f, 0.2f, 0.55f);
+        look.sprite = ui::kButtonSprite;
+        g.addComponent<sd::TouchControl>().kind = p.kind;
+        ui::label(s, g, "Text", {0, 0}, p.size, p.caption, p.kind == sd::TouchKind::Brake ? 40 : 80);
+    }
     // The boost button: held down it boosts; its gauge is the filled image inside.
     GameObject& nosHost = s.create("NOSController");
     auto& nos = nosHost.addComponent<noscontroller>();
-    GameObject& nosButton = ui::box(s, buttons, "NOS", {600, -380}, {170, 170});
-    nosButton.addComponent<sd::Image>().color = Color(0.1f, 0.3f, 0.9f, 0.7f);
+    GameObject& nosButton = ui::box(s, buttons, "NOS", {600, -400}, {170, 170});
+    auto& nosLook = nosButton.addComponent<sd::Image>();
+    nosLook.color = Color(0.1f, 0.3f, 0.9f, 0.75f);
+    nosLook.sprite = ui::kRoundSprite;
     auto& nosEvents = nosButton.addComponent<sd::EventTrigger>();
     nosEvents.pointerDown.add(nos, "mouseDown");
     nosEvents.pointerUp.add(nos, "mouseUp");
-    auto& gauge = ui::image(s, nosButton, "Gauge", {0, 0}, {150, 150}, Color(0.3f, 0.9f, 1.0f, 0.9f));
+    auto& gauge = ui::image(s, nosButton, "Gauge", {0, -62}, {130, 22}, Color(0.3f, 0.9f, 1.0f, 0.95f));
     gauge.imageType = sd::ImageType::Filled;
+    gauge.sprite = ui::kBarSprite;
     gauge.raycastTarget = false;
     ui::label(s, nosButton, "Text", {0, 0}, {150, 80}, "NOS", 44);
     nos._img = Obj(gauge.gameObject());
@@ -357,27 +381,27 @@ void buildTKGameplay(sd::Scene& s) {
     nos._gas = Obj(gas);
     nos.vol = sd::Ref<sd::PostProcessVolume>(post.getComponent<sd::PostProcessVolume>());
     gc.nosbutton = Obj(nosButton);
-    ui::button(s, buttons, "Steering", {-820, -470}, {160, 70}, "Wheel", &run, "stering_controller");
-    ui::button(s, buttons, "Tilt", {-640, -470}, {160, 70}, "Tilt", &run, "tilt_controller");
-    ui::button(s, buttons, "Arrows", {-460, -470}, {160, 70}, "Arrows", &run, "arrow_controller");
+    ui::button(s, buttons, "Steering", {430, 470}, {140, 70}, "Wheel", &run, "stering_controller", ui::kQuiet);
+    ui::button(s, buttons, "Tilt", {580, 470}, {140, 70}, "Tilt", &run, "tilt_controller", ui::kQuiet);
+    ui::button(s, buttons, "Arrows", {730, 470}, {140, 70}, "Arrows", &run, "arrow_controller", ui::kQuiet);
 
     // Intro overlay of the stunt levels with its skip button.
     GameObject& intro = ui::panel(s, canvas, "StuntIntro", Color::clear(), false);
     ui::label(s, intro, "GetReady", {0, 300}, {900, 140}, "Get ready!", 90);
-    auto& skip = ui::button(s, canvas, "SkipIntro", {800, -450}, {260, 100}, "Skip", &run, "skipanimation");
+    auto& skip = ui::button(s, canvas, "SkipIntro", {800, -450}, {260, 100}, "Skip", &run, "skipanimation", ui::kQuiet);
     skip.gameObject().setActive(false);
 
     // Banners.
     GameObject& completeText = ui::box(s, canvas, "LevelCompleteBanner", {0, 200}, {1000, 160});
-    completeText.addComponent<sd::Image>().color = kBanner;
+    ui::themed(completeText.addComponent<sd::Image>(), kBanner);
     ui::label(s, completeText, "Text", {0, 0}, {1000, 160}, "Level Complete!", 90);
     completeText.setActive(false);
     GameObject& failedText = ui::box(s, canvas, "LevelFailedBanner", {0, 200}, {1000, 160});
-    failedText.addComponent<sd::Image>().color = kRed;
+    ui::themed(failedText.addComponent<sd::Image>(), kRed);
     ui::label(s, failedText, "Text", {0, 0}, {1000, 160}, "Level Failed", 90);
     failedText.setActive(false);
     GameObject& objective = ui::box(s, canvas, "Objective", {0, 320}, {1400, 140});
-    objective.addComponent<sd::Image>().color = kPanel;
+    ui::themed(objective.addComponent<sd::Image>(), ui::kCardColor);
     GameObject& objectiveInner = ui::box(s, objective, "Inner", {0, 0}, {1400, 140});
     ui::label(s, objectiveInner, "Text", {0, 0}, {1400, 140}, "", 52);
     objective.setActive(false);
@@ -391,31 +415,39 @@ void buildTKGameplay(sd::Scene& s) {
     // The complete dialogue with its panel.
     GameObject& complete = ui::panel(s, canvas, "LevelComplete", kPanel, false);
     auto& lc = complete.addComponent<levelcomplete>();
-    ui::label(s, complete, "Title", {0, 380}, {900, 120}, "Level Complete", 90);
+    ui::card(s, complete, "Card", {0, -10}, {1300, 980});
+    ui::label(s, complete, "Title", {0, 390}, {900, 120}, "Level Complete", ui::kTitleText);
     // Three star places, each an empty outline with its gold star over it; the panel shows as
     // many gold stars as the run earned.
     for (int i = 0; i < 3; ++i) {
         const Vec2 at{-220.0f + 220.0f * static_cast<float>(i), 220};
         const std::string name = "Star " + std::to_string(i + 1);
-        ui::label(s, complete, name + " Place", at, {200, 200}, "\u2606", 170).color = Color(1, 1, 1, 0.45f);
-        auto& star = ui::label(s, complete, name, at, {200, 200}, "\u2605", 170);
-        star.color = Color(1, 0.82f, 0.1f);
+        ui::icon(s, complete, name + " Place", at, 180, ui::Icon::Star, Color(1, 1, 1, 0.18f));
+        auto& star = ui::icon(s, complete, name, at, 180, ui::Icon::Star);
         star.gameObject().setActive(false);
         lc.stars.emplace_back(&star.gameObject());
     }
-    ui::label(s, complete, "CoinsCaption", {0, 115}, {800, 50}, "Coins collected", 36).color = Color(1, 1, 1, 0.7f);
-    lc.coinsCollected = sd::Ref<sd::Text>(&ui::label(s, complete, "CoinsCollected", {0, 65}, {800, 80}, "0", 56));
-    ui::label(s, complete, "RewardCaption", {0, 5}, {800, 50}, "Reward", 36).color = Color(1, 1, 1, 0.7f);
-    lc.levelcomCoins = sd::Ref<sd::Text>(&ui::label(s, complete, "Reward", {0, -55}, {800, 100}, "0", 72));
+    ui::label(s, complete, "CoinsCaption", {0, 115}, {800, 50}, "Coins collected", ui::kSmallText).color = ui::kCaption;
+    ui::icon(s, complete, "CoinsIcon", {-110, 65}, 56, ui::Icon::Coin);
+    auto& collected = ui::label(s, complete, "CoinsCollected", {90, 65}, {360, 80}, "0", 56);
+    collected.alignment = sd::TextAnchor::MiddleLeft;
+    lc.coinsCollected = sd::Ref<sd::Text>(&collected);
+    ui::label(s, complete, "RewardCaption", {0, 5}, {800, 50}, "Reward", ui::kSmallText).color = ui::kCaption;
+    ui::icon(s, complete, "RewardIcon", {-130, -55}, 70, ui::Icon::Coin);
+    auto& reward = ui::label(s, complete, "Reward", {90, -55}, {340, 100}, "0", 72);
+    reward.alignment = sd::TextAnchor::MiddleLeft;
+    reward.color = ui::kGold;
+    lc.levelcomCoins = sd::Ref<sd::Text>(&reward);
     GameObject& rewardCoins = ui::box(s, complete, "RewardCoins", {0, -140}, {600, 80});
     auto& rewardLabel = ui::label(s, rewardCoins, "Text", {0, 0}, {600, 80}, "", 48);
     GameObject& rewardGems = ui::box(s, complete, "RewardGems", {0, -210}, {600, 80});
     auto& gemLabel = ui::label(s, rewardGems, "Text", {0, 0}, {600, 80}, "", 48);
-    ui::button(s, complete, "Next", {360, -380}, {300, 110}, "Next", &gc, "NextBtn");
-    ui::button(s, complete, "Restart", {0, -380}, {300, 110}, "Restart", &gc, "restart");
-    ui::button(s, complete, "MainMenu", {-360, -380}, {300, 110}, "Menu", &gc, "mainMenu");
+    ui::button(s, complete, "Next", {360, -380}, {300, 110}, "Next", &gc, "NextBtn", ui::kGo);
+    ui::button(s, complete, "Restart", {0, -380}, {300, 110}, "Restart", &gc, "restart", ui::kQuiet);
+    ui::button(s, complete, "MainMenu", {-360, -380}, {300, 110}, "Menu", &gc, "mainMenu", ui::kQuiet);
     GameObject& doubleCash =
-        ui::button(s, complete, "DoubleCash", {0, -270}, {420, 100}, "Double Cash", &lc, "double_coins").gameObject();
+        ui::button(s, complete, "DoubleCash", {0, -250}, {480, 100}, "Double Cash", &lc, "double_coins", ui::kWarn)
+            .gameObject();
     // The level records pay no level reward here, so the level controller's own double-reward
     // button would pay nothing: the panel offers the one doubling above, and the controller's
     // button slot holds an empty, hidden object.
@@ -425,35 +457,47 @@ void buildTKGameplay(sd::Scene& s) {
     // The failed dialogue with its panel.
     GameObject& failed = ui::panel(s, canvas, "LevelFailed", kPanel, false);
     auto& lf = failed.addComponent<levelfailed>();
-    ui::label(s, failed, "Title", {0, 380}, {900, 120}, "Level Failed", 90);
-    lf.levelfailecoins = sd::Ref<sd::Text>(&ui::label(s, failed, "Coins", {0, 100}, {800, 110}, "0", 72));
-    ui::button(s, failed, "DoubleCash", {0, -100}, {420, 100}, "Double Cash", &lf, "double_coins1");
-    ui::button(s, failed, "Skip", {0, -220}, {420, 100}, "Skip Level", &lf, "skip_level");
-    ui::button(s, failed, "Restart", {200, -380}, {300, 110}, "Restart", &gc, "restart");
-    ui::button(s, failed, "MainMenu", {-200, -380}, {300, 110}, "Menu", &gc, "mainMenu");
+    ui::card(s, failed, "Card", {0, -10}, {1000, 980});
+    ui::label(s, failed, "Title", {0, 390}, {900, 120}, "Level Failed", ui::kTitleText);
+    ui::label(s, failed, "CoinsCaption", {0, 190}, {800, 50}, "Coins collected", ui::kSmallText).color = ui::kCaption;
+    ui::icon(s, failed, "CoinsIcon", {-120, 110}, 70, ui::Icon::Coin);
+    auto& failCoins = ui::label(s, failed, "Coins", {90, 110}, {340, 110}, "0", 72);
+    failCoins.alignment = sd::TextAnchor::MiddleLeft;
+    failCoins.color = ui::kGold;
+    lf.levelfailecoins = sd::Ref<sd::Text>(&failCoins);
+    ui::button(s, failed, "DoubleCash", {0, -60}, {480, 100}, "Double Cash", &lf, "double_coins1", ui::kWarn);
+    ui::button(s, failed, "Skip", {0, -190}, {480, 100}, "Skip Level", &lf, "skip_level");
+    ui::button(s, failed, "Restart", {200, -380}, {300, 110}, "Restart", &gc, "restart", ui::kGo);
+    ui::button(s, failed, "MainMenu", {-200, -380}, {300, 110}, "Menu", &gc, "mainMenu", ui::kQuiet);
 
     // The continue offer: child 0 / child 1 is the countdown label.
     GameObject& cont = ui::panel(s, canvas, "ContinueOffer", kPanel, false);
-    GameObject& contInner = ui::box(s, cont, "Inner", {0, 0}, {900, 500});
-    ui::label(s, contInner, "Title", {0, 150}, {900, 120}, "Continue?", 80);
-    ui::label(s, contInner, "Countdown", {0, 0}, {300, 160}, "3", 120);
-    ui::button(s, cont, "WatchVideo", {0, -220}, {460, 110}, "Watch a video", &run, "continuead");
+    GameObject& contInner = ui::box(s, cont, "Inner", {0, 0}, {900, 660});
+    ui::themed(contInner.addComponent<sd::Image>(), ui::kCardColor);
+    ui::label(s, contInner, "Title", {0, 220}, {900, 120}, "Continue?", 80);
+    ui::label(s, contInner, "Countdown", {0, 70}, {300, 160}, "3", 120).color = ui::kGold;
+    ui::button(s, cont, "WatchVideo", {0, -110}, {520, 110}, "Watch a video", &run, "continuead", ui::kGo);
+    // Declining ends the run now instead of waiting out the countdown.
+    ui::button(s, cont, "NoThanks", {0, -240}, {360, 90}, "No thanks", &run, "continuefunc", ui::kQuiet);
 
     // Drift failure, endless success, pause and loading.
     GameObject& driftFail = ui::panel(s, canvas, "DriftFailed", kRed, false);
-    ui::label(s, driftFail, "Title", {0, 300}, {900, 120}, "Splash! Run over", 80);
+    ui::card(s, driftFail, "Card", {0, 0}, {1000, 800});
+    ui::label(s, driftFail, "Title", {0, 250}, {900, 120}, "Splash! Run over", 80);
     ui::button(s, driftFail, "Restart", {200, -300}, {300, 110}, "Restart", &gc, "restart");
     ui::button(s, driftFail, "MainMenu", {-200, -300}, {300, 110}, "Menu", &gc, "mainMenu");
     GameObject& infinite = ui::panel(s, canvas, "InfiniteComplete", kBanner, false);
     auto& anim = infinite.addComponent<sd::Animation>();
     anim.playAutomatically = false;
-    ui::label(s, infinite, "Title", {0, 200}, {1200, 140}, "Endless track conquered! Car unlocked.", 70);
+    ui::card(s, infinite, "Card", {0, -20}, {1300, 800});
+    ui::label(s, infinite, "Title", {0, 150}, {1200, 200}, "Endless track conquered!\nCar unlocked.", 70);
     ui::button(s, infinite, "MainMenu", {0, -300}, {320, 110}, "Menu", &gc, "mainMenu");
     GameObject& pauseMenu = ui::panel(s, canvas, "PauseMenu", kPanel, false);
-    ui::label(s, pauseMenu, "Title", {0, 300}, {900, 120}, "Paused", 90);
-    ui::button(s, pauseMenu, "Resume", {0, 60}, {360, 110}, "Resume", &gc, "resume");
-    ui::button(s, pauseMenu, "Restart", {0, -80}, {360, 110}, "Restart", &gc, "restart");
-    ui::button(s, pauseMenu, "MainMenu", {0, -220}, {360, 110}, "Menu", &gc, "mainMenu");
+    ui::card(s, pauseMenu, "Card", {0, 0}, {700, 800});
+    ui::label(s, pauseMenu, "Title", {0, 270}, {600, 120}, "Paused", ui::kTitleText);
+    ui::button(s, pauseMenu, "Resume", {0, 60}, {420, 110}, "Resume", &gc, "resume", ui::kGo);
+    ui::button(s, pauseMenu, "Restart", {0, -80}, {420, 110}, "Restart", &gc, "restart");
+    ui::button(s, pauseMenu, "MainMenu", {0, -220}, {420, 110}, "Menu", &gc, "mainMenu", ui::kQuiet);
     GameObject& loading = ui::panel(s, canvas, "LoadingScreen", Color(0, 0, 0, 1), false);
     ui::label(s, loading, "Text", {0, 0}, {800, 140}, "Loading...", 80);
     GameObject& timerBox = ui::box(s, canvas, "LevelTimer", {0, 400}, {300, 90});

@@ -1,5 +1,7 @@
 #include "content/ui/UiBuilder.h"
 
+#include <algorithm>
+
 namespace content::ui {
 
 sd::GameObject& canvas(sd::Scene& s, const std::string& name) {
@@ -47,15 +49,51 @@ sd::Image& image(sd::Scene& s, sd::GameObject& parent, const std::string& name, 
 }
 
 sd::Button& button(sd::Scene& s, sd::GameObject& parent, const std::string& name, sd::Vec2 pos, sd::Vec2 size,
-                   const std::string& caption, sd::Component* target, const std::string& op) {
+                   const std::string& caption, sd::Component* target, const std::string& op, sd::Color color) {
     sd::GameObject& g = box(s, parent, name, pos, size);
     auto& img = g.addComponent<sd::Image>();
-    img.color = sd::Color(0.12f, 0.45f, 0.9f, 0.95f);
+    img.color = color;
+    img.sprite = kButtonSprite;
     auto& b = g.addComponent<sd::Button>();
     b.targetGraphic = sd::Ref<sd::Graphic>(&img);
     if (target) b.onClick.add(*target, op);
-    label(s, g, "Text", {0, 0}, size, caption, static_cast<int>(size.y * 0.45f));
+    // About 0.58 em a character in the game's font; a margin of a quarter height each side.
+    const float byWidth = (size.x - size.y * 0.5f) / (0.6f * static_cast<float>(std::max<size_t>(caption.size(), 1)));
+    const int px = static_cast<int>(std::max(12.0f, std::min(size.y * 0.45f, byWidth)));
+    label(s, g, "Text", {0, 0}, size, caption, px);
     return b;
+}
+
+const char* iconSprite(Icon icon) {
+    switch (icon) {
+        case Icon::Star: return "icon/star";
+        case Icon::Coin: return "icon/coin";
+        case Icon::Gem: return "icon/gem";
+        case Icon::Lock: return "icon/lock";
+    }
+    return "";
+}
+
+void themed(sd::Image& image, sd::Color color) {
+    image.color = color;
+    image.sprite = kCardSprite;
+}
+
+sd::Image& card(sd::Scene& s, sd::GameObject& parent, const std::string& name, sd::Vec2 pos, sd::Vec2 size,
+                sd::Color color) {
+    sd::Image& i = image(s, parent, name, pos, size, color);
+    i.sprite = kCardSprite;
+    return i;
+}
+
+sd::Image& icon(sd::Scene& s, sd::GameObject& parent, const std::string& name, sd::Vec2 pos, float size, Icon kind,
+                sd::Color color) {
+    static constexpr sd::Color own[] = {{1.0f, 0.8f, 0.15f, 1}, {1.0f, 0.78f, 0.18f, 1}, {0.35f, 0.85f, 1.0f, 1},
+                                        {0.75f, 0.78f, 0.85f, 1}};
+    sd::Image& i = image(s, parent, name, pos, {size, size}, color.a > 0 ? color : own[static_cast<int>(kind)]);
+    i.sprite = iconSprite(kind);
+    i.raycastTarget = false;
+    return i;
 }
 
 }  // namespace content::ui

@@ -15,9 +15,10 @@ SD_REGISTER(WaypointAutopilot)
 car::DriverInput mobileInput(car::MobileControl mode, const RawCarControls& raw, bool gasHeld) {
     car::DriverInput in;
     float steer = 0, throttle = gasHeld ? 1.0f : 0.0f, brake = raw.brakeButton ? 1.0f : 0.0f;
+    // The on-screen steering buttons work in every mode (a mouse cannot tilt a phone).
+    const float buttons = (raw.rightButton ? 1.0f : 0.0f) - (raw.leftButton ? 1.0f : 0.0f);
     switch (mode) {
         case car::MobileControl::TouchButtons:
-            steer = (raw.rightButton ? 1.0f : 0.0f) - (raw.leftButton ? 1.0f : 0.0f);
             break;
         case car::MobileControl::Tilt:
             steer = raw.tilt;
@@ -33,7 +34,7 @@ car::DriverInput mobileInput(car::MobileControl mode, const RawCarControls& raw,
     }
     // The keyboard and gamepad work in every mode; the larger push wins.
     auto stronger = [](float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; };
-    in.steer = std::clamp(stronger(steer, raw.keySteer), -1.0f, 1.0f);
+    in.steer = std::clamp(stronger(stronger(steer, buttons), raw.keySteer), -1.0f, 1.0f);
     in.throttle = std::clamp(std::max(throttle, raw.keyThrottle), 0.0f, 1.0f);
     in.brake = std::clamp(std::max(brake, raw.keyBrake), 0.0f, 1.0f);
     in.handbrake = raw.handbrakeButton || raw.keyHandbrake;
@@ -48,6 +49,7 @@ bool CarSystem::gasHeld() const {
 
 void GasPedal::onEnable() { engine().service<CarSystem>().pedals_.emplace_back(this); }
 void GasPedal::onDisable() {
+    pressed = false;
     auto& pedals = engine().service<CarSystem>().pedals_;
     std::erase_if(pedals, [this](const Ref<GasPedal>& p) { return p.get() == this || !p; });
 }

@@ -10,6 +10,7 @@
 #include "platform/car/Handling.h"
 #include "platform/car/Vehicle.h"
 #include "platform/physics/Components.h"
+#include "platform/ui/PointerHandler.h"
 
 namespace sd {
 
@@ -55,13 +56,16 @@ class CarSystem {
     std::vector<Ref<GasPedal>> pedals_;
 };
 
-// The on-screen gas pedal: while `pressed` the current car gets full throttle.
-class GasPedal : public Behaviour {
+// The on-screen gas pedal: while `pressed` the current car gets full throttle. A pointer
+// holding it down presses it.
+class GasPedal : public Behaviour, public PointerHandler {
     SD_COMPONENT(GasPedal, Behaviour)
   public:
     bool pressed = false;
     void onEnable() override;
     void onDisable() override;
+    void onPointerDown() override { pressed = true; }
+    void onPointerUp() override { pressed = false; }
     static void describe(Describe<GasPedal>& d);
 };
 

@@ -182,4 +182,23 @@ TextLayout layoutText(Font* font, std::string_view text, float fontPixels, Rect 
     return out;
 }
 
+TextExtent measureText(Font* font, std::string_view text, float fontPixels, float maxWidth) {
+    TextExtent e;
+    TextLayout lay = layoutText(font, text, fontPixels, Rect{0, 0, maxWidth, 0}, TextAnchor::UpperLeft);
+    e.lines = lay.lines;
+    const float px = static_cast<float>(lay.pixelSize);
+    e.height = static_cast<float>(lay.lines) * (font ? font->lineHeight(lay.pixelSize) : px * 1.17f);
+    for (const PlacedGlyph& g : lay.glyphs) {
+        float adv = font ? font->glyph(g.codepoint, lay.pixelSize).advance : px * 0.6f;
+        e.width = std::max(e.width, g.x + adv);
+    }
+    return e;
+}
+
+bool textFits(Font* font, std::string_view text, float fontPixels, Vec2 size) {
+    if (text.empty()) return true;
+    TextExtent e = measureText(font, text, fontPixels, size.x);
+    return e.width <= size.x + 0.5f && e.height <= size.y + 0.5f;
+}
+
 }  // namespace sd::gfx

@@ -67,4 +67,15 @@ struct TextLayout {
 TextLayout layoutText(Font* font, std::string_view text, float fontPixels, Rect rect,
                       TextAnchor alignment);
 
+// The space TEXT takes at FONTPIXELS when wrapped at MAXWIDTH: its widest line (a word longer
+// than the width stays whole and sticks out), the height of its lines and their number.
+struct TextExtent {
+    float width = 0, height = 0;
+    int lines = 0;
+};
+TextExtent measureText(Font* font, std::string_view text, float fontPixels, float maxWidth);
+
+// Whether TEXT at FONTPIXELS fits a rectangle of SIZE (the same wrapping as the drawing).
+bool textFits(Font* font, std::string_view text, float fontPixels, Vec2 size);
+
 }  // namespace sd::gfx

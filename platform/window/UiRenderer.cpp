@@ -74,7 +74,7 @@ float star(vec2 p, float r, float rf) {
     return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
 }
 float edge(vec2 p, vec2 a, vec2 b) {
-    vec2 n = normalize(vec2(b.y - a.y, a.x - b.x));
+    vec2 n = normalize(vec2(a.y - b.y, b.x - a.x));
     return dot(p - a, n);
 }
 void main() {
@@ -82,18 +82,18 @@ void main() {
     if (mode == 0) { fragColor = vColor * texture(uTex, vUv); return; }
     if (mode == 1) { fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r); return; }
     vec2 p = vLocal.xy;
-    vec2 half = vLocal.zw;
-    float R = min(half.x, half.y);
+    vec2 hs = vLocal.zw;
+    float R = min(hs.x, hs.y);
     float aa = max(vShape.y, 0.75);
     vec3 c = vColor.rgb;
     float d;
     if (mode == 2) {
-        d = roundBox(p, half, min(vShape.x, R));
+        d = roundBox(p, hs, min(vShape.x, R));
         // Lit from above: lighter at the top, a bright rim along the top edge.
         if (vShape.z > 0.5) {
-            float t = p.y / max(half.y, 1.0) * 0.5 + 0.5;
+            float t = p.y / max(hs.y, 1.0) * 0.5 + 0.5;
             c *= mix(0.82, 1.12, t);
-            c = mix(c, vec3(1.0), 0.25 * smoothstep(-3.0, 0.0, d) * step(0.0, p.y));
+            c = mix(c, vec3(1.0), 0.25 * smoothstep(-3.0, 0.0, d) * smoothstep(hs.y * 0.3, hs.y * 0.9, p.y));
         }
     } else if (mode == 3) {
         d = star(p * vec2(1.0, -1.0) + vec2(0.0, R * 0.08), R * 0.98, 0.46);
