@@ -22,7 +22,7 @@ void addFamily(FamilyMenu& menu, sd::GameObject& root, const std::string& captio
                          &menu.families, "Open");
     b.onClick.calls.back().arg = sd::Value{n};
     b.onClick.calls.back().useArg = true;
-    ui::label(menu.scene, menu.chooser, "Blurb " + std::to_string(n + 1), {at.x, at.y - 150}, {800, 70}, blurb, 36,
+    ui::label(menu.scene, menu.chooser, "Blurb " + std::to_string(n + 1), {at.x, at.y - 150}, {800, 70}, blurb, 32,
               sd::Color(0.85f, 0.9f, 1.0f));
 }
 
