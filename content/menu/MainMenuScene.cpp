@@ -1,5 +1,6 @@
 #include "content/menu/MainMenuScene.h"
 
+#include "content/classic/ClassicScenes.h"
 #include "content/front/AdMediator.h"
 #include "content/menu/MenuWiring.h"
 #include "content/ui/UiBuilder.h"
@@ -63,7 +64,7 @@ void buildMainMenuScene(sd::Scene& s) {
 
     addFamily(menu, buildModeFamilyScreens(menu), "City & Police",
               "Free roam, police escape, bomb and stunt modes");
-    // The classic family enters here with its own screens.
+    addFamily(menu, classic::buildClassicScreens(menu), "Classic", "19 levels, an endless road and a car shop");
 }
 
 }  // namespace content

@@ -86,21 +86,4 @@ float angle(Quat a, Quat b) {
     return 2.0f * std::acos(std::min(d, 1.0f)) * kRad2Deg;
 }
 
-Quat slerp(Quat a, Quat b, float t) {
-    t = clamp01(t);
-    float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-    if (d < 0) {  // the same rotation with the other sign: take the shorter way round
-        b = {-b.x, -b.y, -b.z, -b.w};
-        d = -d;
-    }
-    float wa = 1 - t, wb = t;
-    if (d < 0.9995f) {
-        float theta = std::acos(std::min(d, 1.0f));
-        float s = std::sin(theta);
-        wa = std::sin((1 - t) * theta) / s;
-        wb = std::sin(t * theta) / s;
-    }
-    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
-}
-
 }  // namespace sd

@@ -84,8 +84,6 @@ constexpr Quat operator*(Quat a, Quat b) {
 Vec3 operator*(Quat q, Vec3 v);
 // Angle in degrees between two rotations.
 float angle(Quat a, Quat b);
-// Spherical interpolation from A to B by T clamped to 0..1, along the shorter arc.
-Quat slerp(Quat a, Quat b, float t);
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;

@@ -34,8 +34,11 @@ class ClassicScene : public ::testing::Test {
     sd::PreferenceStore& prefs() { return engine.prefs(); }
     GameManager& gm() { return *GameManager::instance; }
     sd::CarController* car() { return sd::CarController::current(); }
+    // The object at PATH from an active root; the objects below it may be inactive.
     sd::GameObject& object(const std::string& path) {
-        sd::GameObject* g = engine.find(path);
+        const size_t slash = path.find('/');
+        sd::GameObject* g = engine.find(path.substr(0, slash));
+        if (g && slash != std::string::npos) g = g->findChild(path.substr(slash + 1));
         if (!g) throw std::runtime_error("no object " + path);
         return *g;
     }
