@@ -1,8 +1,6 @@
 #include "app/App.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <vector>
 
 #include "ads/PromoFeed.h"
@@ -10,6 +8,7 @@
 #include "app/DataFolder.h"
 #include "app/FrontEnd.h"
 #include "app/Options.h"
+#include "app/ScriptFile.h"
 #include "content/Content.h"
 #include "platform/ads/AdSimulation.h"
 #include "platform/analytics/Analytics.h"
@@ -25,6 +24,9 @@ namespace {
 // time stamps) is the same on every run; `clock set` moves it. Play uses the system clock.
 const sd::DateTime kScriptStart = sd::DateTime::local(2026, 1, 1, 12, 0, 0);
 
+// Lines of the log a script's `expect log` can search (the most recent ones).
+constexpr std::size_t kScriptLogLines = 100'000;
+
 bool haveDisplay(const EnvLookup& env) {
     auto set = [&](std::string_view name) {
         auto v = env(name);
@@ -37,15 +39,6 @@ bool haveDisplay(const EnvLookup& env) {
 struct LogFileGuard {
     ~LogFileGuard() { sd::log::setFile({}); }
 };
-
-std::optional<std::string> readFile(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return sd::cat("cannot read the script ", file);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -84,7 +77,7 @@ int runApp(std::span<const std::string_view> args, std::ostream& out, std::ostre
     std::optional<Script> script;
     if (options.script) {
         std::string text;
-        if (auto e = readFile(*options.script, text)) {
+        if (auto e = readScriptFile(*options.script, text)) {
             err << "stuntdrive: " << *e << "\n";
             return 2;
         }
@@ -107,7 +100,8 @@ int runApp(std::span<const std::string_view> args, std::ostream& out, std::ostre
     sd::log::setStderrLevel(options.logLevel);
     sd::log::setFile(data.path / "stuntdrive.log");
     LogFileGuard closeLog;
-    sd::LogCapture capture;  // what `expect log` searches
+    // What `expect log` searches: kept for scripts only, and bounded; play keeps none.
+    sd::LogCapture capture(script ? kScriptLogLines : 0);
 
     std::unique_ptr<sd::PreferenceStore> store;
     try {

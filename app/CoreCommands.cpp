@@ -367,8 +367,11 @@ Outcome runExpectTimescale(RunContext& ctx, Args a) {
 optional<string> checkText(Args a) { return check::count(a, 1, 1, "\"TEXT\""); }
 Outcome runExpectLog(RunContext& ctx, Args a) {
     if (ctx.log.contains(a[0].text)) return Outcome::pass();
-    return Outcome::mismatch(sd::cat("a log line containing ", inQuotes(a[0].text)),
-                             sd::cat("none among ", ctx.log.lines().size(), " lines"));
+    return Outcome::mismatch(
+        sd::cat("a log line containing ", inQuotes(a[0].text)),
+        sd::cat("none among ", ctx.log.lines().size(), " lines",
+                ctx.log.dropped() ? sd::cat(" (", ctx.log.dropped(), " older lines no longer kept)")
+                                  : std::string()));
 }
 
 // ---- clock -----------------------------------------------------------------------------------

@@ -31,7 +31,31 @@ DataFolder chooseDataFolder(const std::optional<std::filesystem::path>& fromComm
     return {{}, "no data folder: HOME is not set; give one with --data-dir or STUNTDRIVE_DATA"};
 }
 
+std::optional<std::string> refusedFolder(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path absolute = fs::absolute(folder, ec).lexically_normal();
+    if (ec) return std::nullopt;  // makeFolder reports what is wrong with it
+    // Through symlinks too: a link to /dev is /dev.
+    fs::path real = fs::weakly_canonical(absolute, ec);
+    for (const fs::path& p : {absolute, ec ? absolute : real}) {
+        fs::path top;  // the first folder below the root
+        auto it = p.begin();
+        if (it != p.end()) ++it;
+        if (it != p.end()) top = *it;
+        if (top.empty() || top == "." || p == p.root_path())
+            return sd::cat("the data folder ", folder,
+                           " is the root of the file system; choose a folder of its own");
+        if (top == "dev" || top == "proc" || top == "sys")
+            return sd::cat("the data folder ", folder, " is in /", top.string(),
+                           ", which holds devices and system files, not saved games; choose "
+                           "another folder");
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> makeFolder(const std::filesystem::path& folder) {
+    if (auto refused = refusedFolder(folder)) return refused;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return sd::cat("cannot create the data folder ", folder, ": ", ec.message());

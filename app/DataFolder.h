@@ -22,7 +22,11 @@ struct DataFolder {
 DataFolder chooseDataFolder(const std::optional<std::filesystem::path>& fromCommandLine,
                             const EnvLookup& env);
 
-// Creates the folder (and its parents) if missing; the reason when that fails.
+// Why FOLDER cannot hold the game's files: the file system's root, or a folder in the device,
+// process or kernel trees (/dev, /proc, /sys), also when reached through a symlink.
+std::optional<std::string> refusedFolder(const std::filesystem::path& folder);
+
+// Creates the folder (and its parents) if missing; the reason when it is refused or that fails.
 std::optional<std::string> makeFolder(const std::filesystem::path& folder);
 
 }  // namespace app

@@ -13,8 +13,23 @@ namespace {
 struct LogState {
     LogLevel stderrLevel = LogLevel::Info;
     std::ofstream file;
+    std::filesystem::path filePath;
+    std::uintmax_t fileBytes = 0;  // what the open file holds
+    std::uintmax_t maxFileBytes = log::kMaxFileBytes;
     std::vector<LogCapture*> captures;
 };
+
+// Moves the full log to FILE.1 and starts an empty one. When the rename fails (a read-only
+// folder), the file is reopened truncated rather than left to grow.
+void rotate(LogState& s) {
+    s.file.close();
+    std::error_code ec;
+    std::filesystem::path old = s.filePath;
+    old += ".1";
+    std::filesystem::rename(s.filePath, old, ec);
+    s.file.open(s.filePath, std::ios::trunc);
+    s.fileBytes = 0;
+}
 
 LogState& state() {
     static LogState s;
@@ -35,7 +50,7 @@ const char* levelName(LogLevel level) {
 
 void log::write(LogLevel level, std::string_view text) {
     auto& s = state();
-    for (LogCapture* c : s.captures) c->lines_.push_back({level, std::string(text)});
+    for (LogCapture* c : s.captures) c->record(level, text);
     if (level >= s.stderrLevel && s.stderrLevel != LogLevel::Off) {
         std::cerr << '[' << levelName(level) << "] " << text << '\n';
     }
@@ -45,17 +60,27 @@ void log::write(LogLevel level, std::string_view text) {
         localtime_r(&now, &tm);
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
-        s.file << stamp << " [" << levelName(level) << "] " << text << '\n';
+        const std::string line = cat(stamp, " [", levelName(level), "] ", text, '\n');
+        if (s.fileBytes > 0 && s.fileBytes + line.size() > s.maxFileBytes) rotate(s);
+        s.file << line;
         s.file.flush();
+        s.fileBytes += line.size();
     }
 }
 
 void log::setStderrLevel(LogLevel level) { state().stderrLevel = level; }
 
-void log::setFile(const std::filesystem::path& file) {
+void log::setFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
     auto& s = state();
     if (s.file.is_open()) s.file.close();
-    if (!file.empty()) s.file.open(file, std::ios::app);
+    s.filePath = file;
+    s.maxFileBytes = maxBytes;
+    s.fileBytes = 0;
+    if (file.empty()) return;
+    s.file.open(file, std::ios::app);
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (!ec) s.fileBytes = size;
 }
 
 bool log::parseLevel(std::string_view text, LogLevel& out) {
@@ -73,7 +98,22 @@ bool log::parseLevel(std::string_view text, LogLevel& out) {
     return false;
 }
 
-LogCapture::LogCapture() { state().captures.push_back(this); }
+LogCapture::LogCapture(std::size_t maxLines) : maxLines_(maxLines) {
+    state().captures.push_back(this);
+}
+
+void LogCapture::record(LogLevel level, std::string_view text) {
+    if (maxLines_ == 0) {
+        ++dropped_;
+        return;
+    }
+    if (lines_.size() >= maxLines_) {
+        const std::size_t drop = std::max<std::size_t>(1, maxLines_ / 4);
+        lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(drop));
+        dropped_ += drop;
+    }
+    lines_.push_back({level, std::string(text)});
+}
 
 LogCapture::~LogCapture() { std::erase(state().captures, this); }
 

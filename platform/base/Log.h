@@ -2,7 +2,10 @@
 // Diagnostics at info, warning and error level. Lines go to stderr (at or above the chosen
 // level) and to the log file in the data folder once one is set; tests capture them with
 // LogCapture. The log is a process resource like stderr itself, so it is reached statically.
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -20,8 +23,12 @@ struct LogLine {
 namespace log {
 void write(LogLevel level, std::string_view text);
 void setStderrLevel(LogLevel level);
-// Appends to FILE from now on (created if missing); an empty path closes the file.
-void setFile(const std::filesystem::path& file);
+// The size at which the log file is rotated: it becomes FILE.1 (replacing an older one) and a
+// new FILE starts, so the two together stay within twice this size.
+inline constexpr std::uintmax_t kMaxFileBytes = 4 * 1024 * 1024;
+// Appends to FILE from now on (created if missing), rotating it at MAXBYTES; an empty path
+// closes the file.
+void setFile(const std::filesystem::path& file, std::uintmax_t maxBytes = kMaxFileBytes);
 // Parses "info", "warning", "error" or "off"; false when the text is none of them.
 bool parseLevel(std::string_view text, LogLevel& out);
 }  // namespace log
@@ -38,20 +45,30 @@ std::string cat(const A&... a) {
     return out.str();
 }
 
-// Records every line written while it lives (nested captures all see the lines).
+// Records the lines written while it lives (nested captures all see the lines), at most
+// MAXLINES of them: past that the oldest quarter is dropped at a time, so a long run keeps its
+// recent lines in bounded memory. A capture of 0 lines records nothing.
 class LogCapture {
 public:
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    const std::vector<LogLine>& lines() const { return lines_; }
-    bool contains(std::string_view substring) const;
-    void clear() { lines_.clear(); }
+  explicit LogCapture(std::size_t maxLines = std::numeric_limits<std::size_t>::max());
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  const std::vector<LogLine>& lines() const { return lines_; }
+  bool contains(std::string_view substring) const;
+  // Lines dropped to stay within the bound.
+  std::size_t dropped() const { return dropped_; }
+  void clear() {
+      lines_.clear();
+      dropped_ = 0;
+  }
 
 private:
     friend void log::write(LogLevel, std::string_view);
+    void record(LogLevel level, std::string_view text);
     std::vector<LogLine> lines_;
+    std::size_t maxLines_;
+    std::size_t dropped_ = 0;
 };
 
 }  // namespace sd

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,7 +73,7 @@ struct StmtDeleter {
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
 // Outcome of trying to open the database file.
-enum class OpenResult { Ok, NotAStore, Failed };
+enum class OpenResult { Ok, NotAStore, TooNew, Failed };
 
 bool isCorruption(int rc) {
     int primary = rc & 0xff;
@@ -90,6 +91,53 @@ std::string localStamp() {
 
 fs::path withSuffix(const fs::path& p, std::string_view suffix) {
     return fs::path(p.string() + std::string(suffix));
+}
+
+// What kind of thing other than a regular file lives at a path, for messages.
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
+}
+
+// SQLite opens the database, its WAL and its shared-memory file by name; a pipe or device
+// there would block the open for ever or be written to. Only regular files (or nothing) pass.
+void requireRegularIfPresent(const fs::path& file, const fs::path& dbFile) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;
+    throw StoreOpenError(cat("preference store ", dbFile, ": ", file, " is ", kindOf(st.st_mode),
+                             ", not a regular file; move it away or choose another data folder"));
+}
+
+// Opens the database file itself (creating it empty) and takes an exclusive flock on it. The
+// lock belongs to the file, not to a name: a second game that reaches the same file through a
+// symlink or another path finds it held. (SQLite's own locks are POSIX record locks, which
+// flock does not touch on Linux.) Returns the descriptor; throws when held or impossible.
+int lockDatabaseFile(const fs::path& dbFile) {
+    int fd = ::open(dbFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+    if (fd < 0) {
+        throw StoreOpenError(
+            cat("preference store ", dbFile, " cannot be opened: ", std::strerror(errno)));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        requireRegularIfPresent(dbFile, dbFile);
+        throw StoreOpenError(cat("preference store ", dbFile, " is not a regular file"));
+    }
+    int rc;
+    while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (rc != 0) {
+        const int e = errno;
+        ::close(fd);
+        if (e == EWOULDBLOCK) throw StoreInUseError(dbFile);
+        throw StoreOpenError(
+            cat("preference store ", dbFile, ": cannot lock it: ", std::strerror(e)));
+    }
+    return fd;
 }
 
 }  // namespace
@@ -228,6 +276,11 @@ struct PreferenceStore::Impl {
             reason = cat("not a preference store: application_id ", appId);
             return OpenResult::NotAStore;
         }
+        if (version > kSchemaVersion) {
+            reason = cat("it was saved by a newer version of the game (save format ", version,
+                         "; this build reads format ", kSchemaVersion, ")");
+            return OpenResult::TooNew;
+        }
         if (version != kSchemaVersion) {
             reason = cat("unknown preference schema version ", version);
             return OpenResult::NotAStore;
@@ -358,8 +411,7 @@ struct PreferenceStore::Impl {
 
 StoreInUseError::StoreInUseError(const std::filesystem::path& dbFile)
     : std::runtime_error(cat("preference store ", dbFile,
-                             " is in use by another running game (its lock ",
-                             withSuffix(dbFile, ".lock"), " is held)")),
+                             " is in use by another running game (it holds the file's lock)")),
       path_(dbFile) {}
 
 PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl, std::filesystem::path path)
@@ -383,27 +435,40 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::pa
         }
     }
 
-    // The lock first: never inspect, let alone move aside, a file another game is using.
-    fs::path lockFile = withSuffix(dbFile, ".lock");
-    impl->lockFd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (impl->lockFd < 0) {
-        throw StoreOpenError(cat("preference store ", dbFile, ": cannot open its lock file ",
-                                 lockFile, ": ", std::strerror(errno)));
+    // SQLite keeps a WAL and a shared-memory file beside the database, so the folder itself
+    // must be writable; say so rather than report the write that fails later.
+    const fs::path folder = dbFile.has_parent_path() ? dbFile.parent_path() : fs::path(".");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        throw StoreOpenError(cat("the data folder ", folder, " is not writable (",
+                                 std::strerror(errno), "); the saved game cannot be kept there"));
     }
-    int rc;
-    while ((rc = ::flock(impl->lockFd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
-    if (rc != 0) {
-        if (errno == EWOULDBLOCK) throw StoreInUseError(dbFile);
-        throw StoreOpenError(cat("preference store ", dbFile, ": cannot lock ", lockFile, ": ",
-                                 std::strerror(errno)));
-    }
+    requireRegularIfPresent(dbFile, dbFile);
 
+    // The lock first: never inspect, let alone move aside, a file another game is using.
+    impl->lockFd = lockDatabaseFile(dbFile);
+    requireRegularIfPresent(withSuffix(dbFile, "-wal"), dbFile);
+    requireRegularIfPresent(withSuffix(dbFile, "-shm"), dbFile);
+
+    // SQLite's read-only look at a WAL database can leave an empty -wal or -shm behind.
+    const bool hadWal = fs::exists(withSuffix(dbFile, "-wal"), ec);
+    const bool hadShm = fs::exists(withSuffix(dbFile, "-shm"), ec);
     std::string reason;
     OpenResult result = impl->openDb(reason);
+    if (result == OpenResult::TooNew) {
+        // Moving it aside would look like lost progress; refuse and leave the files as they were.
+        if (!hadWal) fs::remove(withSuffix(dbFile, "-wal"), ec);
+        if (!hadShm) fs::remove(withSuffix(dbFile, "-shm"), ec);
+        throw StoreOpenError(cat("the saved game ", dbFile, " cannot be opened: ", reason,
+                                 "; it is left untouched (use a newer build to play it)"));
+    }
     if (result == OpenResult::NotAStore) {
         impl->closeDb();
         impl->moveAside(reason);
+        // The lock went with the old file; lock the new one before closing the old descriptor,
+        // so the store is never unguarded.
+        int oldFd = impl->lockFd;
+        impl->lockFd = lockDatabaseFile(dbFile);
+        ::close(oldFd);
         result = impl->openDb(reason);
     }
     if (result != OpenResult::Ok) {

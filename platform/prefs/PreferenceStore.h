@@ -8,10 +8,14 @@
 // skips the disk. A disk error during a write is logged, the in-memory value is kept (the game
 // keeps running) and lastWriteFailed() reports it; the next write of that key retries the disk.
 //
-// One running game owns a store file: open() takes an advisory lock (flock on "<db>.lock") held
-// for the store's lifetime and throws StoreInUseError when another store holds it. A file that is
-// not a readable store is renamed aside ("<db>.corrupt-YYYYMMDD-HHMMSS", with its -wal and -shm),
-// never deleted, and the store starts empty. Not thread-safe: use it from the main thread.
+// One running game owns a store file: open() takes an advisory lock (flock) on the database file
+// itself, held for the store's lifetime, and throws StoreInUseError when another store holds it;
+// the lock follows the file, so a symlink or second path to it finds it held. A file that is not
+// a readable store is renamed aside ("<db>.corrupt-YYYYMMDD-HHMMSS", with its -wal and -shm),
+// never deleted, and the store starts empty. open() refuses, touching nothing, a store saved by
+// a newer build (a higher schema version), a database, WAL or shared-memory path that is not a
+// regular file (a pipe there would hang the start) and a folder it cannot write. Not
+// thread-safe: use it from the main thread.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -32,7 +36,8 @@ class StoreInUseError : public std::runtime_error {
     std::filesystem::path path_;
 };
 
-// The store file could not be opened at all (unwritable folder, not a file, rename impossible).
+// The store file could not be opened at all (unwritable folder, not a regular file, saved by a
+// newer build, rename impossible).
 class StoreOpenError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;

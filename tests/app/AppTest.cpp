@@ -1,5 +1,6 @@
 // The whole program through runApp: exit statuses and what is said on each stream.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -99,4 +100,67 @@ TEST_F(AppRun, ASavedGameInUseStopsWithStatus3) {
 TEST_F(AppRun, ScreenshotNeedsAWindow) {
     EXPECT_EQ(run({"--headless", "--screenshot", (dir / "a.png").string(), "--frames", "5"}), 2);
     EXPECT_NE(err.str().find("--screenshot needs the window front end"), std::string::npos);
+}
+
+// A script must be a regular file of sensible size: anything else is named with its reason and
+// status 2, before a data folder is made (it used to read /dev/zero until memory ran out, and
+// ran a folder or /proc/self/mem as an empty script that passed).
+TEST_F(AppRun, OnlyARegularScriptFileOfSensibleSizeIsRead) {
+    std::filesystem::create_directories(dir);
+    const auto fifo = dir / "pipe.sd";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const auto big = dir / "big.sd";
+    {
+        std::ofstream out(big);
+        for (int i = 0; i < 600'000; ++i) out << "frames 1\n";  // 5.4 MB
+    }
+    struct Case {
+        std::string file, reason;
+    } cases[] = {
+        {"/dev/zero", "is not a regular file"},
+        {dir.string(), "is a folder"},
+        {"/proc/self/mem", "cannot be read"},
+        {fifo.string(), "is not a regular file"},
+        {big.string(), "is too large"},
+        {(dir / "missing.sd").string(), "cannot be opened: No such file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(run({"--headless", "--data-dir", data(), "--script", c.file}), 2);
+        EXPECT_NE(err.str().find(c.reason), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+        EXPECT_FALSE(std::filesystem::exists(dir / "data"));
+    }
+}
+
+// The root of the file system and the device, process and kernel trees never hold the game's
+// files, also when reached through a symlink; nothing is created there.
+TEST_F(AppRun, SystemFoldersAreRefusedAsTheDataFolder) {
+    std::filesystem::create_directories(dir);
+    std::filesystem::create_directory_symlink("/dev", dir / "devices");
+    const std::string passing = script("boot\n");
+    const std::vector<std::string> folders = {
+        "/",          "/dev",        "/dev/shm/stuntdrive-test",
+        "/proc/self", "/sys/kernel", (dir / "devices" / "sd").string(),
+        "/tmp/../"};
+    for (const std::string& folder : folders) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(run({"--headless", "--data-dir", folder, "--script", passing}), 1);
+        EXPECT_NE(err.str().find("the data folder"), std::string::npos) << err.str();
+        EXPECT_EQ(out.str(), "");
+    }
+    EXPECT_FALSE(std::filesystem::exists("/dev/shm/stuntdrive-test"));
+    EXPECT_FALSE(std::filesystem::exists("/prefs.db"));
+    EXPECT_FALSE(std::filesystem::exists("/dev/prefs.db"));
+}
+
+// A pipe at the saved game's path, or a save from a newer build, stops the start with status 1
+// and a message naming the file.
+TEST_F(AppRun, ASavedGameThatCannotBeOpenedStopsWithStatus1) {
+    std::filesystem::create_directories(dir / "data");
+    const auto db = dir / "data" / "prefs.db";
+    ASSERT_EQ(mkfifo(db.c_str(), 0644), 0);
+    EXPECT_EQ(run({"--headless", "--data-dir", data(), "--script", script("boot\n")}), 1);
+    EXPECT_NE(err.str().find("is a named pipe"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(db.string()), std::string::npos) << err.str();
 }

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 
 #include "platform/base/Log.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -386,12 +388,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 "CREATE TABLE prefs(k TEXT PRIMARY KEY, v);"
                                 "PRAGMA application_id=1396985926; PRAGMA user_version=1;");
                     }},
-        CorruptCase{"FutureSchemaVersion",
-                    [](const fs::path& db) {
-                        sqlExec(db,
-                                "CREATE TABLE prefs(key TEXT PRIMARY KEY, type, value);"
-                                "PRAGMA application_id=1396985926; PRAGMA user_version=9;");
-                    }},
         CorruptCase{"DamagedPages", makeDamagedStore}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -402,6 +398,99 @@ TEST(PreferenceStore, EmptyFileIsANewStore) {
     EXPECT_TRUE(movedAside(dir.path()).empty());
     store->setInt("a", 1);
     EXPECT_FALSE(store->lastWriteFailed());
+}
+
+// Opens DB in a child process (as an unprivileged user when UNPRIVILEGED and run as root, who
+// writes anywhere); 0 when the open failed with a message naming NAME and saying WHAT. An alarm
+// turns an open that blocks (on a pipe, say) into a failure instead of a hang.
+int openFailsInAChild(const fs::path& db, const std::string& name, const std::string& what,
+                      bool unprivileged) {
+    pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        alarm(10);
+        if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(4);
+        int rc = 1;
+        try {
+            PreferenceStore::open(db);
+        } catch (const StoreOpenError& e) {
+            const std::string message = e.what();
+            rc = message.find(name) != std::string::npos && message.find(what) != std::string::npos
+                     ? 0
+                     : 2;
+        } catch (...) {
+            rc = 3;
+        }
+        _exit(rc);
+    }
+    return waitChild(pid);
+}
+
+// Every file in DIR with its bytes.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (auto& e : fs::directory_iterator(dir))
+        out[e.path().filename().string()] = readFile(e.path());
+    return out;
+}
+
+TEST(PreferenceStore, AStoreFromANewerBuildIsRefusedAndLeftUntouched) {
+    TempDir dir;
+    const fs::path db = dir.path() / "prefs.db";
+    {
+        auto store = PreferenceStore::open(db);
+        store->setInt("coins", 500);
+    }
+    sqlExec(db, "PRAGMA user_version=2;");
+    const auto before = snapshot(dir.path());
+    try {
+        PreferenceStore::open(db);
+        FAIL() << "opened";
+    } catch (const StoreOpenError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find(db.string()), std::string::npos) << what;
+        EXPECT_NE(what.find("newer version"), std::string::npos) << what;
+        EXPECT_NE(what.find("format 2"), std::string::npos) << what;
+        EXPECT_NE(what.find("format 1"), std::string::npos) << what;
+    }
+    EXPECT_TRUE(snapshot(dir.path()) == before) << "something was moved aside, created or changed";
+}
+
+// A pipe, a folder or a device where SQLite expects its files: refused at once with the name.
+TEST(PreferenceStore, OnlyRegularFilesAreOpenedAsTheStoreItsWalAndShm) {
+    for (const char* name : {"prefs.db", "prefs.db-wal", "prefs.db-shm"}) {
+        for (bool pipe : {true, false}) {
+            SCOPED_TRACE(testing::Message() << name << (pipe ? " pipe" : " folder"));
+            TempDir dir;
+            const fs::path db = dir.path() / "prefs.db";
+            const fs::path odd = dir.path() / name;
+            if (pipe) {
+                ASSERT_EQ(mkfifo(odd.c_str(), 0644), 0);
+            } else {
+                fs::create_directory(odd);
+            }
+            EXPECT_EQ(openFailsInAChild(db, odd.string(), "not a regular file", false), 0);
+            EXPECT_TRUE(movedAside(dir.path()).empty());
+        }
+    }
+}
+
+// WAL needs new files beside the database, so a folder the game cannot write is named as such
+// (not reported as a database error). Run as an unprivileged user: root writes anywhere.
+TEST(PreferenceStore, AReadOnlyFolderIsReportedAsNotWritable) {
+    for (bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "existing store" : "new store");
+        TempDir dir;
+        fs::permissions(dir.path(), fs::perms(0755));
+        const fs::path folder = dir.path() / "ro";
+        const fs::path db = folder / "prefs.db";
+        if (existing) PreferenceStore::open(db)->setInt("coins", 3);
+        fs::create_directories(folder);
+        if (existing) fs::permissions(db, fs::perms(0666));
+        fs::permissions(folder, fs::perms(0555));
+        EXPECT_EQ(openFailsInAChild(db, folder.string(), "is not writable", true), 0);
+        fs::permissions(folder, fs::perms(0755));
+    }
 }
 
 // --- One game per store -------------------------------------------------------------------------
@@ -453,6 +542,33 @@ TEST(PreferenceStore, StoreHeldByAnotherProcessIsInUse) {
     close(ready[0]);
     ASSERT_EQ(waitChild(pid), 0);
     EXPECT_EQ(PreferenceStore::open(db)->getInt("owner"), 2);
+}
+
+// The lock is the database file's own: a second path to the same file (a data folder whose
+// prefs.db is a symlink to the first's), or a lock file deleted under a running game, does not
+// let a second store open it.
+TEST(PreferenceStore, TheGuardFollowsTheFileNotItsPath) {
+    TempDir dir;
+    const fs::path db = dir.path() / "a" / "prefs.db";
+    auto first = PreferenceStore::open(db);
+    first->setInt("coins", 1);
+
+    fs::create_directories(dir.path() / "b");
+    const fs::path link = dir.path() / "b" / "prefs.db";
+    fs::create_symlink(db, link);
+    EXPECT_THROW(PreferenceStore::open(link), StoreInUseError);
+    const fs::path hard = dir.path() / "a" / "same.db";
+    fs::create_hard_link(db, hard);
+    EXPECT_THROW(PreferenceStore::open(hard), StoreInUseError);
+    std::error_code ec;
+    fs::remove(db.string() + ".lock", ec);  // where an older build kept its lock
+    EXPECT_THROW(PreferenceStore::open(db), StoreInUseError);
+
+    EXPECT_EQ(first->getInt("coins"), 1);
+    first->setInt("coins", 2);
+    EXPECT_FALSE(first->lastWriteFailed());
+    first.reset();
+    EXPECT_EQ(PreferenceStore::open(link)->getInt("coins"), 2);
 }
 
 }  // namespace
