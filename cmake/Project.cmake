@@ -3,6 +3,11 @@
 # Warnings are errors in project code; third-party headers come in as SYSTEM.
 function(sd_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(SD_FUZZ)
+    # The fuzz build uses clang, whose warnings differ from GCC's; the main (GCC) build is the
+    # one that keeps them errors.
+    target_compile_options(${target} PRIVATE -Wno-error)
+  endif()
   if(SD_SANITIZE)
     # The sanitizers' instrumentation makes GCC 12 report std::variant copies as maybe
     # uninitialized (a known false positive); keep it a warning there.
