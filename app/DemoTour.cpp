@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "content/Content.h"
 #include "platform/base/Log.h"
 #include "platform/car/CarComponents.h"
 #include "platform/car/Scenario.h"
@@ -180,6 +181,8 @@ int runDemoTour(sd::Engine& engine, std::ostream& out,
             engine.prefs().setInt("stuntLevels", 0);
             tour.stamp() << "loading " << name << ", stunt level 1\n";
         } else {
+            // What the menus would have stored before it (the classic scenes' "Mode").
+            content::prepareDirectStart(engine, name);
             tour.stamp() << "loading " << name << "\n";
         }
         engine.loadScene(i);

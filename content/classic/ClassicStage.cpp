@@ -14,6 +14,7 @@
 #include "platform/window/camera/ChaseCamera.h"
 #include "state/GamePlayDataManager.h"
 #include "state/cashUpdate.h"
+#include "track/CheckpointRetry.h"
 #include "track/LevelEndCamera.h"
 #include "track/ParticleManager.h"
 
@@ -187,6 +188,10 @@ Stage buildClassicStage(sd::Scene& s, bool endless) {
               40);
     tint(ui::button(s, failed, "Restart", {200, -200}, {320, 120}, "Retry", &gm, "Restart"), kGreen);
     ui::button(s, failed, "MainMenu", {-200, -200}, {320, 120}, "Menu", &gm, "MainMenu");
+    auto& retry = failed.addComponent<CheckpointRetry>();
+    auto& fromCheckpoint = ui::button(s, failed, "FromCheckpoint", {0, -360}, {520, 110}, "From the checkpoint", &retry, "Retry");
+    tint(fromCheckpoint, kOrange);
+    retry.retryButton = Obj(fromCheckpoint.gameObject());
 
     GameObject& pause = ui::panel(s, canvas, "PausePanel", kPanel, false);
     ui::label(s, pause, "Title", {0, 300}, {900, 140}, "Paused", 100);

@@ -1,6 +1,7 @@
 // The classic level scene: which level and car it plays, the next-level button, coins, the
 // finish, hurdles, the failure volume and the boost.
 #include "Classic.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "track/PlayerDetection.h"
 
@@ -139,6 +140,29 @@ TEST_F(ClassicScene, FallingOffTheRoadHidesTheControlsThenShowsTheFailedPanel) {
     EXPECT_FALSE(gm().gameplayCanvas->activeSelf());
     EXPECT_TRUE(car()->rigidbody()->isKinematic()) << "the car stops falling";
     EXPECT_EQ(prefs().getInt("Cash"), 40);
+    EXPECT_FALSE(object("Canvas/LevelFailedPanel/FromCheckpoint").activeSelf()) << "no checkpoint passed yet";
+}
+
+TEST_F(ClassicScene, AfterACheckpointAFallCanBeRetriedFromThere) {
+    play(1);  // level 2 has a checkpoint
+    Collider& gate = tagged("checkpoint");
+    enter(gate);
+    EXPECT_EQ(gm().checkPoint.get(), &gate.gameObject());
+    GameObject& pit = *engine.findWithTag("GameFail");
+    for (int fall = 0; fall < 2; ++fall) {
+        SCOPED_TRACE(fall);
+        car()->placeAt(pit.transform().position(), Quat{});
+        engine.runSeconds(1.2);
+        ASSERT_TRUE(gm().levelFailedPanel->activeSelf());
+        GameObject& retry = object("Canvas/LevelFailedPanel/FromCheckpoint");
+        ASSERT_TRUE(retry.activeSelf());
+        retry.getComponent<Button>()->onClick.invoke();
+        engine.runSeconds(0.5);
+        EXPECT_FALSE(gm().levelFailedPanel->activeSelf());
+        EXPECT_TRUE(gm().RccCanvas->activeInHierarchy());
+        EXPECT_FALSE(car()->rigidbody()->isKinematic());
+        EXPECT_LT((car()->transform().position() - gate.transform().position()).length(), 3.0f);
+    }
 }
 
 TEST_F(ClassicScene, BoostPushesTheCarAlongItsHeading) {
