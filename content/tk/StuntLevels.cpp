@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "content/models/Models.h"
 #include "platform/base/Log.h"
@@ -36,9 +37,9 @@ bool readNumber(std::string_view& s, float& out) {
 // How many numbers each segment word takes.
 int arity(char kind) {
     switch (kind) {
-        case 'S': case 'W': case 'C': case 'B': case 'F': return 1;
+        case 'S': case 'W': case 'C': case 'E': case 'B': case 'F': case 'M': case 'O': case 'K': case 'V': return 1;
         case 'U': case 'D': case 'G': case 'L': case 'R': return 2;
-        case 'P': case 'X': return 0;
+        case 'P': case 'X': case 'N': return 0;
         default: return -1;
     }
 }
@@ -76,6 +77,11 @@ namespace {
 
 // How far out from the road the failure volume reaches.
 constexpr float kPitReach = 250.0f;
+// Road slabs are cut into pieces no longer than this: the wheels' rays find moderate boxes
+// more reliably than long thin ones.
+constexpr float kMaxPiece = 40.0f;
+// The narrowest lane the obstacles and failure blocks leave free in the middle of the road.
+constexpr float kFreeLane = 5.0f;
 
 Vec3 forwardOf(float yawDeg) {
     float a = yawDeg * sd::kDeg2Rad;
@@ -88,19 +94,15 @@ Vec3 rightOf(float yawDeg) {
 
 struct Palette {
     sd::MaterialPtr road = std::make_shared<sd::Material>("Road", Color(0.2f, 0.21f, 0.24f));
-    sd::MaterialPtr ramp = std::make_shared<sd::Material>("Ramp", Color(0.95f, 0.66f, 0.12f));
+    sd::MaterialPtr rampDeck = std::make_shared<sd::Material>("Ramp", Color(0.95f, 0.66f, 0.12f));
     sd::MaterialPtr kerb = std::make_shared<sd::Material>("Kerb", Color(0.9f, 0.2f, 0.15f));
-    sd::MaterialPtr coin = std::make_shared<sd::Material>("Coin", Color(1.0f, 0.82f, 0.1f));
-    sd::MaterialPtr save = std::make_shared<sd::Material>("SavePoint", Color(0.2f, 0.9f, 0.4f, 0.35f));
     sd::MaterialPtr danger = std::make_shared<sd::Material>("Danger", Color(0.95f, 0.35f, 0.05f));
+    sd::MaterialPtr mover = std::make_shared<sd::Material>("Mover", Color(0.85f, 0.1f, 0.35f));
     sd::MaterialPtr bottle = std::make_shared<sd::Material>("Bottle", Color(0.3f, 0.75f, 0.35f));
-    sd::MaterialPtr finish = std::make_shared<sd::Material>("Finish", Color(1, 1, 1));
     sd::MaterialPtr flag = std::make_shared<sd::Material>("Flag", Color(0.1f, 0.4f, 1.0f));
     sd::MaterialPtr zone = std::make_shared<sd::Material>("DownForce", Color(0.4f, 0.3f, 1.0f, 0.25f));
     Palette() {
-        coin->setColor("_EmissionColor", Color(0.6f, 0.45f, 0.0f));
-        save->setColor("_EmissionColor", Color(0.1f, 0.5f, 0.2f));
-        finish->setColor("_EmissionColor", Color(0.3f, 0.3f, 0.3f));
+        mover->setColor("_EmissionColor", Color(0.3f, 0.0f, 0.1f));
     }
 };
 
@@ -116,14 +118,18 @@ public:
         finalize(index);
     }
 
-    GameObject& pieces() { return *pieces_; }
     void setPieces(GameObject& g) { pieces_ = &g; }
 
 private:
     struct Pending {
-        int coins = 0, bottles = 0;
-        bool blocks = false;
+        int coins = 0, edgeCoins = 0, bottles = 0, movers = 0, sweepers = 0;
+        bool blocks = false, boost = false;
         float downForce = 0;
+    };
+    struct Waypoint {
+        Vec3 at;
+        float speed;
+        bool boost;
     };
 
     GameObject& make(const std::string& name, GameObject& parent, Vec3 pos, Quat rot) {
@@ -147,69 +153,101 @@ private:
         return c;
     }
 
-    void waypoint() { waypoints_.push_back(cursor_ + Vec3{0, 1.0f, 0}); }
+    void waypoint() { waypoints_.push_back({cursor_ + Vec3{0, 1.0f, 0}, speed_, pending_.boost}); }
 
-    // A slab whose top runs from the cursor along the heading by LEN, rising by RISE.
-    void slab(float len, float rise, float widen = 0) {
+    // One road piece whose top runs from the cursor along the heading by LEN, rising by RISE,
+    // tilted by ROLL degrees about its length (a banked turn).
+    void piece(float len, float rise, float widen, float roll, bool ramp) {
         Vec3 dir = forwardOf(yaw_) * len + Vec3{0, rise, 0};
         float len3 = dir.length();
         float pitch = -std::atan2(rise, len) * sd::kRad2Deg;
-        Quat rot = Quat::euler(pitch, yaw_, 0);
+        Quat rot = Quat::euler(pitch, yaw_, 0) * Quat::euler(0, 0, roll);
         Vec3 up = rot * Vec3::up();
         Vec3 center = cursor_ + dir * 0.5f - up * 0.5f;
         Vec3 size{width_ + widen, 1.0f, len3 + 0.6f};
-        GameObject& g = make("Road " + std::to_string(++roadCount_), *pieces_, center, rot);
+        GameObject& g = make((ramp ? "Ramp " : "Road ") + std::to_string(++roadCount_), *pieces_, center, rot);
         box(g, size, false);
-        const bool ramp = rise > 0;
-        look(g, sd::MeshShape::Box, size, ramp ? palette_.ramp : palette_.road);
+        look(g, sd::MeshShape::Box, size, ramp ? palette_.rampDeck : palette_.road);
         if (ramp) {
             // A ramp: a yellow deck with a red lip at the top; kerbs like the road's.
             models::part(scene_, g, "Lip", sd::MeshShape::Bevel, {0, 0.56f, size.z * 0.5f - 0.6f}, {size.x, 0.12f, 0.5f},
                          {palette_.kerb});
             models::roadMarkings(scene_, g, size.x, size.z, size.y, true, false);
         } else {
-            models::roadMarkings(scene_, g, size.x, size.z, size.y, roadCount_ % 2 == 1, true);
+            // Lane lines on straight pieces; a banked curve's pieces keep only their kerbs.
+            models::roadMarkings(scene_, g, size.x, size.z, size.y, roadCount_ % 2 == 1, roll == 0 && widen == 0);
         }
-        extras(len, rise);
         cursor_ += dir;
         track(cursor_);
-        waypoint();
     }
 
-    // Coins, bottles, blocks and zones asked for by the words before this segment.
+    // A straight or sloped segment: its extras, then its pieces, a waypoint at each joint.
+    void segment(float len, float rise, bool ramp = false) {
+        extras(len, rise);
+        int n = std::max(1, static_cast<int>(std::ceil(len / kMaxPiece)));
+        for (int i = 0; i < n; ++i) {
+            piece(len / static_cast<float>(n), rise / static_cast<float>(n), 0, 0, ramp);
+            waypoint();
+        }
+        pending_.boost = false;
+    }
+
+    // Coins, bottles, blocks, obstacles and zones asked for by the words before this segment.
     void extras(float len, float rise) {
         Vec3 fwd = forwardOf(yaw_);
         Vec3 right = rightOf(yaw_);
         auto along = [&](float t, float side, float lift) {
             return cursor_ + fwd * (len * t) + Vec3{0, rise * t + lift, 0} + right * side;
         };
-        for (int i = 0; i < pending_.coins; ++i) {
-            float t = (static_cast<float>(i) + 1) / (static_cast<float>(pending_.coins) + 1);
-            GameObject& c = make("Coin", *pieces_, along(t, 0, 1.2f), Quat::euler(0, yaw_, 0));
-            c.tag = "coin";
-            box(c, {1.6f, 1.6f, 1.6f}, true);
-            models::coin(scene_, &c, {});
+        auto spread = [](int i, int n) { return (static_cast<float>(i) + 1) / (static_cast<float>(n) + 1); };
+        for (int i = 0; i < pending_.coins; ++i) coin(along(spread(i, pending_.coins), 0, 1.2f));
+        // Coins for the bold: along the very edge of the road.
+        for (int i = 0; i < pending_.edgeCoins; ++i) {
+            float side = (i % 2 ? 1.0f : -1.0f) * (width_ * 0.5f - 0.9f);
+            coin(along(spread(i, pending_.edgeCoins), side, 1.2f));
         }
         for (int i = 0; i < pending_.bottles; ++i) {
-            float t = (static_cast<float>(i) + 1) / (static_cast<float>(pending_.bottles) + 1);
             float side = (i % 2 ? 1.0f : -1.0f) * (width_ * 0.5f - 0.8f);
-            GameObject& b = make("Bottle", *pieces_, along(t, side, 0.6f), Quat::euler(0, yaw_, 0));
+            GameObject& b = make("Bottle", *pieces_, along(spread(i, pending_.bottles), side, 0.6f), Quat::euler(0, yaw_, 0));
             b.tag = "Bottle";
             box(b, {0.5f, 1.2f, 0.5f}, true);
             look(b, sd::MeshShape::Cylinder, {0.4f, 1.2f, 0.4f}, palette_.bottle);
         }
-        if (pending_.blocks && width_ >= 8) {
+        // The edge space the blocks and obstacles may take: they always leave the middle lane.
+        const float edgeRoom = std::max(0.6f, (width_ - kFreeLane) * 0.5f);
+        if (pending_.blocks) {
             int n = std::max(1, static_cast<int>(len / 15));
+            float w = std::min(1.5f, edgeRoom);
             for (int i = 0; i < n; ++i) {
                 float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
                 for (float side : {-1.0f, 1.0f}) {
-                    GameObject& x = make("Spikes", *pieces_, along(t, side * (width_ * 0.5f - 0.75f), 0.75f),
+                    GameObject& x = make("Spikes", *pieces_, along(t, side * (width_ * 0.5f - w * 0.5f), 0.75f),
                                          Quat::euler(0, yaw_, 0));
                     x.tag = "GameOver";
-                    box(x, {1.5f, 1.5f, 3.0f}, false);
-                    look(x, sd::MeshShape::Bevel, {1.5f, 1.5f, 3.0f}, palette_.danger);
+                    box(x, {w, 1.5f, 3.0f}, false);
+                    look(x, sd::MeshShape::Bevel, {w, 1.5f, 3.0f}, palette_.danger);
                 }
             }
+        }
+        // Pushers slide in from alternate edges, from the edge as far as the middle lane.
+        for (int i = 0; i < pending_.movers; ++i) {
+            float side = i % 2 ? 1.0f : -1.0f;
+            float reach = edgeRoom;
+            GameObject& m = make("Pusher", *pieces_, along(spread(i, pending_.movers), side * (width_ * 0.5f), 1.0f),
+                                 Quat::euler(0, yaw_, 0));
+            box(m, {reach, 2.0f, 2.0f}, false);
+            look(m, sd::MeshShape::Box, {reach, 2.0f, 2.0f}, palette_.mover);
+            if (hooks_.obstacle) hooks_.obstacle(m, {false, reach * 0.5f, 2.4f + 0.4f * static_cast<float>(i), 0.25f * static_cast<float>(i)});
+        }
+        // Sweepers: arms turning about a post at the road's edge, over the edge space.
+        for (int i = 0; i < pending_.sweepers; ++i) {
+            float side = i % 2 ? 1.0f : -1.0f;
+            float arm = edgeRoom * 2;
+            GameObject& post = make("Sweeper", *pieces_, along(spread(i, pending_.sweepers), side * (width_ * 0.5f), 0.9f),
+                                    Quat::euler(0, yaw_, 0));
+            box(post, {arm, 1.2f, 0.8f}, false);
+            look(post, sd::MeshShape::Box, {arm, 1.2f, 0.8f}, palette_.mover);
+            if (hooks_.obstacle) hooks_.obstacle(post, {true, 0, 3.0f, 0.3f * static_cast<float>(i)});
         }
         if (pending_.downForce > 0) {
             float zl = std::min(pending_.downForce, len);
@@ -221,7 +259,34 @@ private:
             look(z, sd::MeshShape::Box, size, palette_.zone);
             if (hooks_.downForce) hooks_.downForce(z, 20.0f);
         }
+        const bool boost = pending_.boost;
         pending_ = {};
+        pending_.boost = boost;
+    }
+
+    void coin(Vec3 at) {
+        GameObject& c = make("Coin", *pieces_, at, Quat::euler(0, yaw_, 0));
+        c.tag = "coin";
+        box(c, {1.6f, 1.6f, 1.6f}, true);
+        models::coin(scene_, &c, {0, 0, 0});
+        ++coinCount_;
+    }
+
+    void gap(float len, float drop) {
+        // Coins asked for before a gap hang over it on the flight of a car that takes the ramp
+        // at the route's speed: the reward for committing to the jump.
+        Vec3 fwd = forwardOf(yaw_);
+        const float v = speed_ / 3.6f;
+        const float vx = v * std::cos(rampAngle_), vy = v * std::sin(rampAngle_);
+        for (int i = 0; i < pending_.coins; ++i) {
+            float x = len * (static_cast<float>(i) + 1) / (static_cast<float>(pending_.coins) + 1);
+            float t = x / std::max(vx, 1.0f);
+            float y = std::max(vy * t - 4.9f * t * t, -drop) + 0.9f;
+            coin(cursor_ + fwd * x + Vec3{0, y, 0});
+        }
+        pending_.coins = 0;
+        cursor_ += fwd * len + Vec3{0, -drop, 0};
+        track(cursor_);
     }
 
     void curve(float deg, float len, float sign) {
@@ -229,11 +294,31 @@ private:
         float step = deg / static_cast<float>(n) * sign;
         float radius = len / (deg * sd::kDeg2Rad);
         float chord = 2.0f * radius * std::sin(std::abs(step) * 0.5f * sd::kDeg2Rad);
+        // Banked: the inside edge lower than the outside.
+        float roll = bank_;
+        if (roll != 0 && ((Quat::euler(0, 0, roll) * Vec3::right()).y > 0) == (sign > 0)) roll = -roll;
+        // Coins follow the curve: each on the middle (or the edge) of its own piece.
+        const int coins = std::exchange(pending_.coins, 0), edgeCoins = std::exchange(pending_.edgeCoins, 0);
+        extras(len, 0);
+        auto onPiece = [n](int count, int piece) {
+            int placed = 0;
+            for (int k = 0; k < count; ++k) placed += static_cast<int>((static_cast<float>(k) + 0.5f) / static_cast<float>(count) * static_cast<float>(n)) == piece;
+            return placed;
+        };
         for (int i = 0; i < n; ++i) {
             yaw_ += step * 0.5f;
-            slab(chord, 0, 1.0f);
+            const Vec3 mid = cursor_ + forwardOf(yaw_) * (chord * 0.5f) + Vec3{0, 1.2f, 0};
+            for (int k = onPiece(coins, i); k > 0; --k) coin(mid);
+            for (int k = onPiece(edgeCoins, i); k > 0; --k)
+                coin(mid + rightOf(yaw_) * ((i % 2 ? 1.0f : -1.0f) * (width_ * 0.5f - 0.9f)));
+            // The bank eases in over the first pieces and out over the last, so the road has
+            // no step where it meets a flat piece or a curve banked the other way.
+            const float ease = std::min({1.0f, (static_cast<float>(i) + 1) / 3.0f, static_cast<float>(n - i) / 3.0f});
+            piece(chord, 0, 1.0f, roll * ease, false);
+            waypoint();
             yaw_ += step * 0.5f;
         }
+        pending_.boost = false;
     }
 
     void savePoint() {
@@ -246,20 +331,27 @@ private:
 
     void apply(const Segment& s) {
         switch (s.kind) {
-            case 'S': slab(s.a, 0); break;
-            case 'U': slab(s.a, s.b); rampLip(); break;
-            case 'D': slab(s.a, -s.b); break;
-            case 'G':
-                cursor_ += forwardOf(yaw_) * s.a + Vec3{0, -s.b, 0};
-                track(cursor_);
+            case 'S': segment(s.a, 0); break;
+            case 'U':
+                segment(s.a, s.b, true);
+                rampAngle_ = std::atan2(s.b, std::max(s.a, 1.0f));
+                rampLip();
                 break;
+            case 'D': segment(s.a, -s.b); break;
+            case 'G': gap(s.a, s.b); break;
             case 'L': curve(s.a, s.b, -1); break;
             case 'R': curve(s.a, s.b, 1); break;
             case 'W': width_ = std::max(4.0f, s.a); break;
             case 'C': pending_.coins = static_cast<int>(s.a); break;
+            case 'E': pending_.edgeCoins = static_cast<int>(s.a); break;
             case 'B': pending_.bottles = static_cast<int>(s.a); break;
             case 'X': pending_.blocks = true; break;
+            case 'M': pending_.movers = static_cast<int>(s.a); break;
+            case 'O': pending_.sweepers = static_cast<int>(s.a); break;
             case 'F': pending_.downForce = s.a; break;
+            case 'K': bank_ = s.a; break;
+            case 'V': speed_ = std::max(10.0f, s.a); break;
+            case 'N': pending_.boost = true; break;
             case 'P': savePoint(); break;
             default: break;
         }
@@ -276,7 +368,7 @@ private:
     }
 
     void finish() {
-        slab(20, 0);
+        segment(20, 0);
         Quat rot = Quat::euler(0, yaw_, 0);
         GameObject& f = make("Finish", *pieces_, cursor_, rot);
         const char* names[] = {"FlagLeft", "FlagRight", "Fireworks"};
@@ -288,21 +380,22 @@ private:
             c.setActive(false);
         }
         GameObject& gate = make("Gate", f, {0, 0, 0}, Quat{});
-        models::finishArch(scene_, &gate, {}, 0, width_);
+        models::finishArch(scene_, &gate, {0, 0, 0}, 0, width_);
         GameObject& line = make("FinishLine", gate, {0, 2.5f, 0}, Quat{});
         line.tag = "Finish";
         box(line, {width_, 5.0f, 2.0f}, true);
         // Run-off after the line: the car keeps rolling through the slow-motion finish.
-        slab(40, 0);
+        speed_ = 40;
+        segment(40, 0);
     }
 
     void goal() {
-        slab(20, 0);
+        segment(20, 0);
         GameObject& g = make("InfiniteGoal", *pieces_, cursor_ + Vec3{0, 2.5f, 0}, Quat::euler(0, yaw_, 0));
         g.tag = "Infinite_Mode";
         box(g, {width_, 5.0f, 2.0f}, true);
         models::finishArch(scene_, &g, {0, -2.5f, 0}, 0, width_);
-        slab(40, 0);
+        segment(40, 0);
     }
 
     void finalize(int index) {
@@ -320,12 +413,17 @@ private:
         box(pit, size, true);
         GameObject& floor = make("KillPlane", root_, {mid.x, lo_.y - kKillPlaneDepth, mid.z}, Quat{});
         if (hooks_.killPlane) hooks_.killPlane(floor);
-        // The route the playtests and the demo tour drive.
+        // The route the playtests and the demo tour drive; each point's name carries the speed
+        // to drive at from there and whether to hold the boost ("WP 3 v90 nos").
         GameObject& route = make("Route", root_, {}, Quat{});
         auto& wr = route.addComponent<sd::WaypointRoute>();
         wr.loop = false;
         wr.declared = true;
-        for (size_t i = 0; i < waypoints_.size(); ++i) make("WP " + std::to_string(i), route, waypoints_[i], Quat{});
+        for (size_t i = 0; i < waypoints_.size(); ++i) {
+            const Waypoint& w = waypoints_[i];
+            make(sd::cat("WP ", i, " v", static_cast<int>(w.speed), w.boost ? " nos" : ""), route, w.at, Quat{});
+        }
+        if (coinCount_ == 0) sd::logWarning(sd::cat("stunt level ", index + 1, " has no coins"));
     }
 
     sd::Scene& scene_;
@@ -337,12 +435,16 @@ private:
     Vec3 start_;
     float yaw_ = 0;
     float width_ = 12;
+    float bank_ = 0;
+    float speed_ = 60;
+    float rampAngle_ = 0;  // radians, of the last ramp
     int roadCount_ = 0;
+    int coinCount_ = 0;
     Pending pending_;
     bool haveRamp_ = false;
     Vec3 rampTop_;
     Vec3 lo_{0, kSkyHeight, 0}, hi_{0, kSkyHeight, 0};
-    std::vector<Vec3> waypoints_;
+    std::vector<Waypoint> waypoints_;
 };
 
 }  // namespace

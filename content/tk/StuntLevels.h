@@ -5,18 +5,25 @@
 // goes on from the start point:
 //
 //   S<len>            straight road of LEN metres
-//   U<len>/<rise>     slope up by RISE over LEN (a ramp when it ends at a gap)
+//   U<len>/<rise>     ramp: a slope up by RISE over LEN (a jump when a gap follows)
 //   D<len>/<drop>     slope down
 //   G<len>/<drop>     a gap of LEN metres; the road goes on DROP metres lower
 //   L<deg>/<len>      curve to the left by DEG degrees over LEN metres
 //   R<deg>/<len>      curve to the right
+//   K<deg>            bank the curves from here on by DEG degrees, inside edge low (0: flat)
 //   W<width>          the road's width from here on (default 12)
-//   C<n>              N coins along the next segment
+//   C<n>              N coins along the middle of the next segment (over it, before a gap)
+//   E<n>              N coins along the edges of the next segment
 //   P                 a save point here
 //   B<n>              N bottles at the roadside of the next segment
 //   X                 solid failure blocks at both road edges of the next segment
+//   M<n>              N pushers sliding in from the edges over the next segment
+//   O<n>              N sweeping arms turning at the edges of the next segment
 //   F<len>            a down-force zone over the next LEN metres
+//   V<kmh>            the speed the autopilot drives at from here on (default 60)
+//   N                 the autopilot holds the boost over the next segment
 //
+// Blocks and obstacles always leave a lane of 5 m free in the middle of the road.
 // The generator adds what every level has: the start point (child 0), the intro camera set
 // (child 1 / child 0), "Mission <index>" with its "ramp" at the highest ramp lip, a failure
 // volume under the whole road and far beyond it, a kill plane below that (a car that flies
@@ -53,11 +60,22 @@ Recipe parseRecipe(std::string_view text);
 // The recipes of "Level 1" to "Level 31"; the last is the endless track.
 std::span<const std::string_view> stuntLevelRecipes();
 
+// How an obstacle moves: sliding AMPLITUDE metres each way along its local x, or turning
+// about its vertical (SPIN), once per PERIOD seconds, starting PHASE periods in.
+struct ObstacleMotion {
+    bool spin = false;
+    float amplitude = 0;
+    float period = 3;
+    float phase = 0;
+};
+
 struct LevelHooks {
     // Adds the down-force data to a zone volume (the track library's component).
     std::function<void(sd::GameObject& zone, float gravity)> downForce;
     // Makes the object a kill plane at its height (the track library's component).
     std::function<void(sd::GameObject& plane)> killPlane;
+    // Sets a moving obstacle going (the track library's component); without it it stands.
+    std::function<void(sd::GameObject& obstacle, const ObstacleMotion& motion)> obstacle;
 };
 
 // Builds template "Level <index + 1>" in SCENE; the last recipe index ends in the endless goal.

@@ -32,6 +32,7 @@
 #include "track/DownForce.h"
 #include "track/GameTriggers.h"
 #include "track/KillPlane.h"
+#include "track/StuntObstacle.h"
 #include "track/collisiondetection.h"
 #include "track/jump.h"
 #include "track/noscontroller.h"
@@ -271,6 +272,16 @@ void buildTKGameplay(sd::Scene& s) {
     LevelHooks hooks;
     hooks.downForce = [](GameObject& zone, float g) { zone.addComponent<DownForce>().gravityValue = g; };
     hooks.killPlane = [](GameObject& plane) { plane.addComponent<KillPlane>(); };
+    hooks.obstacle = [](GameObject& obstacle, const ObstacleMotion& motion) {
+        auto& body = obstacle.addComponent<sd::Rigidbody>();
+        body.setMass(5000);
+        body.setKinematic(true);
+        auto& mover = obstacle.addComponent<StuntObstacle>();
+        mover.spin = motion.spin;
+        mover.amplitude = motion.amplitude;
+        mover.period = motion.period;
+        mover.phase = motion.phase;
+    };
     auto recipes = stuntLevelRecipes();
     for (size_t i = 0; i < recipes.size(); ++i) {
         GameObject& level = buildStuntLevel(s, static_cast<int>(i), recipes[i], i + 1 == recipes.size(), hooks);

@@ -1,10 +1,11 @@
-// The stunt levels as built from their recipes: readable, and each one drivable to its end.
+// The stunt levels as built from their recipes: readable, and each one built with what a stunt
+// level needs. Driving them is tests/content/TKGameplayTest.cpp's job.
 #include <gtest/gtest.h>
 
-#include "content/tk/Cars.h"
+#include <map>
+
 #include "content/tk/StuntLevels.h"
 #include "platform/base/Log.h"
-#include "platform/car/CarComponents.h"
 #include "platform/core/Engine.h"
 
 using namespace sd;
@@ -21,48 +22,40 @@ TEST(StuntRecipes, EveryLevelReadsWithoutErrorsAndBadWordsAreReported) {
     EXPECT_EQ(bad.segments.size(), 2u);
 }
 
-namespace {
+// What every level is built with: ramps and gaps to jump, a save point, coins, a finish (the
+// endless goal on the last), a failure volume and a kill plane, and a route whose points say
+// how fast to drive.
+class StuntLevelShape : public ::testing::TestWithParam<int> {};
 
-struct Drive {
-    bool finished = false;
-    float lowestY = 1e9f;
-    float seconds = 0;
-};
-
-Drive driveLevel(int index) {
+TEST_P(StuntLevelShape, EveryLevelHasWhatAStuntLevelNeeds) {
+    const int index = GetParam();
     Engine engine;
     Scene& scene = engine.emptyScene("Test");
-    GameObject& level = content::buildStuntLevel(scene, index, content::stuntLevelRecipes()[index], index == 30, {});
-    GameObject& carTmpl = content::buildCarTemplate(scene, 0, nullptr);
-    GameObject& copy = engine.instantiate(level, {0, 0, 0}, Quat{});
-    GameObject* start = copy.child(0);
-    GameObject& car = engine.instantiate(carTmpl, start->transform().position(), start->transform().rotation());
-    engine.frame();
-    std::vector<Vec3> points;
-    GameObject* route = copy.findChild("Route");
-    for (auto& w : route->children()) points.push_back(w->transform().position());
-    auto& pilot = car.addComponent<WaypointAutopilot>();
-    pilot.targetSpeed = 60;
-    pilot.follow(points, false);
-    Drive d;
-    for (int f = 0; f < 60 * 240 && !pilot.finished; ++f) {
-        engine.frame();
-        d.lowestY = std::min(d.lowestY, car.transform().position().y);
+    LogCapture log;
+    GameObject& level =
+        content::buildStuntLevel(scene, index, content::stuntLevelRecipes()[static_cast<size_t>(index)], index == 30, {});
+    EXPECT_FALSE(log.contains("has no coins")) << "level " << index + 1;
+    std::map<std::string, int> count;
+    std::vector<GameObject*> open{&level};
+    while (!open.empty()) {
+        GameObject* g = open.back();
+        open.pop_back();
+        ++count[g->tag.empty() || g->tag == "Untagged" ? g->name.substr(0, g->name.find(' ')) : "#" + g->tag];
+        for (auto& c : g->children()) open.push_back(c.get());
     }
-    d.finished = pilot.finished;
-    d.seconds = static_cast<float>(engine.time().time);
-    return d;
+    EXPECT_GE(count["Ramp"], 1) << "level " << index + 1;
+    EXPECT_GE(count["#SavePoint"], 1) << "level " << index + 1;
+    EXPECT_GE(count["#coin"], 3) << "level " << index + 1;
+    EXPECT_EQ(count[index == 30 ? "#Infinite_Mode" : "#Finish"], 1) << "level " << index + 1;
+    EXPECT_GE(count["#GameOver"], 1) << "level " << index + 1;
+    EXPECT_EQ(count["KillPlane"], 1) << "level " << index + 1;
+    auto gaps = 0;
+    for (const auto& seg : content::parseRecipe(content::stuntLevelRecipes()[static_cast<size_t>(index)]).segments)
+        gaps += seg.kind == 'G';
+    EXPECT_GE(gaps, 1) << "level " << index + 1 << " has nothing to jump";
+    GameObject* route = level.findChild("Route");
+    ASSERT_NE(route, nullptr);
+    for (auto& wp : route->children()) EXPECT_NE(wp->name.find(" v"), std::string::npos) << wp->name;
 }
 
-}  // namespace
-
-class StuntLevelDrive : public ::testing::TestWithParam<int> {};
-
-TEST_P(StuntLevelDrive, AutopilotReachesTheEndWithoutFalling) {
-    int index = GetParam();
-    Drive d = driveLevel(index);
-    EXPECT_TRUE(d.finished) << "level " << index + 1 << " not finished in " << d.seconds << " s";
-    EXPECT_GT(d.lowestY, content::kSkyHeight - 40) << "level " << index + 1 << ": the car fell";
-}
-
-INSTANTIATE_TEST_SUITE_P(AllLevels, StuntLevelDrive, ::testing::Range(0, 31));
+INSTANTIATE_TEST_SUITE_P(AllLevels, StuntLevelShape, ::testing::Range(0, 31));

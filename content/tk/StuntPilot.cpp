@@ -1,0 +1,128 @@
+#include "content/tk/StuntPilot.h"
+
+#include <charconv>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+#include "platform/car/CarComponents.h"
+#include "platform/physics/Components.h"
+#include "play/Custom.h"
+#include "track/GameTriggers.h"
+#include "track/noscontroller.h"
+
+namespace content {
+
+namespace {
+
+struct Hint {
+    sd::Vec3 at;
+    float speed = 60;
+    bool boost = false;
+};
+
+// "WP 3 v90 nos": the speed after " v", the boost when the name ends in " nos".
+Hint readHint(const sd::GameObject& wp) {
+    Hint h;
+    h.at = wp.transform().position();
+    std::string_view name = wp.name;
+    if (size_t v = name.find(" v"); v != std::string_view::npos) {
+        std::string_view rest = name.substr(v + 2);
+        float speed = 0;
+        auto [ptr, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), speed);
+        if (ec == std::errc() && speed > 0) h.speed = speed;
+    }
+    h.boost = name.ends_with(" nos");
+    return h;
+}
+
+// The first waypoint ahead of POS: the one after the nearest.
+int resumeFrom(const std::vector<Hint>& hints, sd::Vec3 pos) {
+    int best = 0;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < hints.size(); ++i) {
+        float d = sd::distance(hints[i].at, pos);
+        if (d < bestDistance) bestDistance = d, best = static_cast<int>(i);
+    }
+    return std::min(best + 1, static_cast<int>(hints.size()) - 1);
+}
+
+}  // namespace
+
+StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunOptions& options) {
+    StuntRunResult r;
+    // A scene loaded at once starts its controllers in the next frame.
+    for (int f = 0; f < 3 && !Custom::instance; ++f) engine.frame();
+    Custom* game = Custom::instance.get();
+    sd::CarController* car = sd::CarController::current();
+    sd::WaypointRoute* route = sd::WaypointRoute::declaredRoute(engine);
+    if (!game || !car || !route) return r;
+    std::vector<Hint> hints;
+    for (const auto& wp : route->gameObject().children()) hints.push_back(readHint(*wp));
+    if (hints.empty()) return r;
+
+    // The intro holds the car until it is released, and hides its camera set then.
+    sd::Rigidbody* body = car->rigidbody();
+    for (int f = 0; f < engine.fps() * 10; ++f) {
+        sd::GameObject* intro = game->introSet();
+        if (!(intro && intro->activeInHierarchy()) && !(body && body->isKinematic())) break;
+        engine.frame();
+    }
+
+    sd::GameObject& carObj = car->gameObject();
+    auto* pilot = carObj.getComponent<sd::WaypointAutopilot>();
+    if (!pilot) pilot = &carObj.addComponent<sd::WaypointAutopilot>();
+    std::vector<sd::Vec3> points;
+    for (const Hint& h : hints) points.push_back(h.at);
+    pilot->follow(points, false);
+    pilot->setEnabled(true);
+
+    sd::Ref<sd::GameObject> complete = game->LevelCompleteDialogue;
+    sd::Ref<sd::GameObject> failed = game->LevelFailDG;
+    sd::Ref<sd::GameObject> offer = game->continuebutton;
+    auto showing = [](const sd::Ref<sd::GameObject>& g) { return g && g->activeInHierarchy(); };
+    bool holding = false;
+    bool wasHeld = false;  // the car was held for a respawn
+    const double start = engine.time().time;
+    const long maxFrames = static_cast<long>(options.timeout * 3 * static_cast<float>(engine.fps()));
+    for (long f = 0; f < maxFrames && engine.time().time - start < options.timeout; ++f) {
+        if (showing(complete)) {
+            r.completed = true;
+            break;
+        }
+        if (showing(failed) || showing(offer)) {
+            r.failed = true;
+            break;
+        }
+        if (!carObj.activeInHierarchy()) {
+            engine.frame();  // hidden at the finish: the dialogue follows
+            continue;
+        }
+        // After a respawn the car is put back behind where it fell: drive on from there.
+        const bool held = body && body->isKinematic();
+        if (held && !wasHeld && r.firstFall < 0) r.firstFall = pilot->next;
+        if (wasHeld && !held) pilot->next = resumeFrom(hints, carObj.transform().position());
+        wasHeld = held;
+        const int next = std::clamp(pilot->next, 0, static_cast<int>(hints.size()) - 1);
+        pilot->targetSpeed = hints[static_cast<size_t>(next)].speed * options.speedScale;
+        const bool wantBoost = options.boost && hints[static_cast<size_t>(next)].boost && !pilot->finished;
+        if (noscontroller* nos = noscontroller::instance.get(); nos && wantBoost != holding) {
+            if (wantBoost) nos->mouseDown();
+            else nos->mouseUp();
+            holding = wantBoost;
+            r.boosted = r.boosted || wantBoost;
+        }
+        engine.frame();
+    }
+    if (holding)
+        if (noscontroller* nos = noscontroller::instance.get()) nos->mouseUp();
+    if (GameTriggers* t = GameTriggers::instance.get()) {
+        r.respawns = t->failtime;
+        r.coins = t->coinscount;
+    }
+    r.seconds = static_cast<float>(engine.time().time - start);
+    r.stoppedAt = pilot->next;
+    return r;
+}
+
+}  // namespace content

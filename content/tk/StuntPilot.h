@@ -1,0 +1,32 @@
+#pragma once
+// The playtest driver of the stunt levels: drives the loaded level of the TK gameplay scene
+// along its declared route at the speeds its waypoints ask for ("WP 3 v90 nos"), holding the
+// boost button where they say so, until the complete or failed dialogue shows. After a respawn
+// it picks the route up again from where the car was put back. Used by the level tests, the
+// difficulty tool and anything else that needs a level played as a steady driver would.
+#include "platform/core/Engine.h"
+
+namespace content {
+
+struct StuntRunOptions {
+    bool boost = true;        // hold the boost where the route asks for it
+    float speedScale = 1.0f;  // drive this much faster or slower than the route asks
+    float timeout = 240;      // game seconds
+};
+
+struct StuntRunResult {
+    bool completed = false;  // the complete dialogue showed
+    bool failed = false;     // the failed dialogue or the continue offer showed
+    int respawns = 0;        // falls the run paid for with a respawn
+    bool boosted = false;    // the boost was held at some point
+    float seconds = 0;       // game time from the release of the car to the end
+    int coins = 0;           // coins picked up
+    int firstFall = -1;      // the route point the car was heading for when it first fell
+    int stoppedAt = -1;      // the route point it was heading for when the run ended
+};
+
+// Waits out the stunt intro if it is still running, then drives. Needs the TK gameplay scene
+// loaded in mode 1 or 3.
+StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunOptions& options = {});
+
+}  // namespace content
