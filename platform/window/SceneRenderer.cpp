@@ -16,7 +16,10 @@
 #include "platform/look/RenderSettings.h"
 #include "platform/look/Renderer.h"
 #include "platform/look/TrailRenderer.h"
+#include "platform/window/CarEffects.h"
+#include "platform/window/FramePoses.h"
 #include "platform/window/MeshBuilder.h"
+#include "platform/window/camera/ChaseCamera.h"
 
 namespace sd::gfx {
 
@@ -526,6 +529,20 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
     std::unordered_map<const GameObject*, const LookMotion*> motions;
     for (LookMotion* m : engine.findObjectsOfType<LookMotion>())
         if (m->isActiveAndEnabled()) motions[&m->gameObject()] = m;
+    // Moving bodies drawn between their last two physics steps: the correction from where
+    // each is to where it is drawn, for it and everything under it.
+    std::unordered_map<const GameObject*, Mat4> drawnAt;
+    if (const FramePoses* fp = engine.findService<FramePoses>())
+        for (const FramePoses::Drawn& d : fp->drawnPoses()) {
+            const Transform& bt = d.object->transform();
+            Mat4 now = Mat4::trs(bt.position(), bt.rotation(), {1, 1, 1});
+            drawnAt[d.object] = Mat4::trs(d.pose.position, d.pose.rotation, {1, 1, 1}) * now.inverse();
+        }
+    auto correctionOf = [&](const GameObject* g) -> const Mat4* {
+        for (; g && !drawnAt.empty(); g = g->parent())
+            if (auto it = drawnAt.find(g); it != drawnAt.end()) return &it->second;
+        return nullptr;
+    };
     for (Renderer* r : engine.findObjectsOfType<Renderer>()) {
         if (!r->isVisible()) continue;
         Transform& t = r->transform();
@@ -549,6 +566,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
                 model = frame * Mat4::translation({0, lift, 0}) *
                         Mat4::rotation(Quat::euler(0, spin, 0)) * frame.inverse() * model;
             }
+        if (const Mat4* c = correctionOf(&r->gameObject())) model = *c * model;
         Vec3 half = sd::scale(r->size, t.lossyScale()) * 0.5f;
         Vec3 centre = model.transformPoint({0, 0, 0});
         float radius = Vec3{std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)}.length();
@@ -598,8 +616,22 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
     for (Camera* c : Camera::allCameras(engine)) {
         if (!c->gameObject().activeInHierarchy()) continue;
         Transform& t = c->transform();
-        poses.push_back({t.position(), t.rotation(), c->fieldOfView, c->nearClip, c->farClip,
-                         c->clearFlags, c->backgroundColor});
+        Vec3 pos = t.position();
+        Quat rot = t.rotation();
+        // A camera that follows a body moves with it between steps too.
+        if (auto* chase = c->getComponent<ChaseCamera>()) {
+            const GameObject* followed = chase->target.get();
+            if (!followed)
+                if (CarController* car = CarController::current()) followed = &car->gameObject();
+            if (auto it = drawnAt.find(followed); followed && it != drawnAt.end()) {
+                pos = it->second.transformPoint(pos);
+                Mat4 turned = it->second * Mat4::rotation(rot);
+                Vec3 f = turned.transformDirection(Vec3::forward()), u = turned.transformDirection(Vec3::up());
+                rot = Quat::lookRotation(f, u);
+            }
+        }
+        poses.push_back({pos, rot, c->fieldOfView, c->nearClip, c->farClip, c->clearFlags,
+                         c->backgroundColor});
     }
     if (poses.empty()) poses.push_back(defaultPose());
 
@@ -837,6 +869,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         I.particles.clear();
         for (ParticleSystem* ps : engine.findObjectsOfType<ParticleSystem>())
             burstParticles(*ps, now, I.particles);
+        if (carEffects_) carEffects_->append(I.particles);
         stats_.particles = static_cast<int>(I.particles.size());
         Vec3 camRight = pose.rotation * Vec3::right(), camUp = pose.rotation * Vec3::up();
         for (const Particle& p : I.particles) {

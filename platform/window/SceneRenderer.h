@@ -20,6 +20,8 @@
 
 namespace sd::gfx {
 
+class CarEffects;
+
 class SceneRenderer {
   public:
     // Needs the current OpenGL context; throws std::runtime_error when a shader fails.
@@ -30,6 +32,8 @@ class SceneRenderer {
 
     // Draws the scene into OUT (the full window size).
     void render(Engine& engine, const RenderTarget& out);
+    // The car's smoke, sparks and dust, drawn with the particles (null: none).
+    void setCarEffects(const CarEffects* effects) { carEffects_ = effects; }
 
     // Counters of the last frame, for the benchmark and tests.
     struct Stats {
@@ -46,6 +50,7 @@ class SceneRenderer {
     static Quat wheelTurn(Impl& I, const Renderer& wheel, double now);
     std::unique_ptr<Impl> impl_;
     Stats stats_;
+    const CarEffects* carEffects_ = nullptr;
 };
 
 }  // namespace sd::gfx

@@ -60,11 +60,27 @@ Voice voiceFor(std::string_view clipName) {
         return Voice::Explosion;
     if (has(n, "siren") || has(n, "police")) return Voice::Siren;
     if (has(n, "heli")) return Voice::Helicopter;
+    if (has(n, "skid") || has(n, "squeal") || has(n, "tyre")) return Voice::Squeal;
+    if (has(n, "boost") || has(n, "nitro") || has(n, "nos")) return Voice::Boost;
+    if (has(n, "impact") || has(n, "hit") || has(n, "thud")) return Voice::Impact;
     return Voice::Blip;
 }
 
-float engineFrequency(float speedKmh) {
-    return 38.0f + std::clamp(std::fabs(speedKmh), 0.0f, 300.0f) * 0.9f;
+float engineFrequency(float speedKmh, float throttle) {
+    static constexpr float gearTop[] = {35, 65, 100, 140, 185};
+    float v = std::clamp(std::fabs(speedKmh), 0.0f, 300.0f);
+    float lo = 0, rpm = 1;
+    for (float top : gearTop) {
+        if (v < top) {
+            rpm = (v - lo) / (top - lo);
+            break;
+        }
+        lo = top;
+    }
+    if (v >= gearTop[4]) rpm = std::min(1.0f, 0.7f + (v - gearTop[4]) / 400.0f);
+    // Low gear starts from idle; the higher ones start from where the change drops the revs.
+    float from = lo == 0 ? 0.12f : 0.45f;
+    return 32.0f + 120.0f * (from + (1 - from) * rpm) + 10.0f * std::clamp(throttle, 0.0f, 1.0f);
 }
 
 std::vector<float> synthesize(Voice kind, int rate) {
@@ -112,6 +128,32 @@ std::vector<float> synthesize(Voice kind, int rate) {
                 float beat = std::fmod(t, 0.125f) / 0.125f;
                 float thump = std::exp(-beat * 9.0f);
                 return 0.8f * low * (0.3f + thump);
+            });
+        }
+        case Voice::Squeal: {  // a tyre's screech: two close high tones wavering over hiss (looped)
+            Noise nz;
+            return tone(rate, 0.5f, [&](float t, float) {
+                float wobble = 1 + 0.02f * std::sin(kTau * 6.0f * t);
+                return 0.22f * std::sin(kTau * 1750.0f * wobble * t) + 0.14f * std::sin(kTau * 2210.0f * t) +
+                       0.08f * nz.next();
+            });
+        }
+        case Voice::Boost: {  // a rushing roar (looped)
+            Noise nz;
+            float low = 0;
+            return tone(rate, 0.6f, [&](float t, float) {
+                low += (nz.next() - low) * 0.25f;
+                return 0.7f * low + 0.1f * std::sin(kTau * 90.0f * t);
+            });
+        }
+        case Voice::Impact: {  // a short low thud with a metallic knock
+            Noise nz;
+            float low = 0;
+            return tone(rate, 0.35f, [&](float t, float len) {
+                low += (nz.next() - low) * 0.12f;
+                float e = std::exp(-t * 14.0f) * env(t, 0.002f, len * 2);
+                return 1.4f * low * e + 0.35f * std::sin(kTau * 70.0f * t) * e +
+                       0.12f * std::sin(kTau * 540.0f * t) * std::exp(-t * 30.0f);
             });
         }
         case Voice::Engine:  // one cycle at 1 Hz is not used: the engine is a live oscillator
@@ -168,7 +210,21 @@ void SoundMixer::frame(const AudioFrame& f, float carSpeedKmh) {
     playedOnce_ = std::move(seen);
     std::erase_if(loops_, [](const auto& kv) { return !kv.second.alive; });
     engineVolume_ = engine;
-    engineFreq_ = engineFrequency(carSpeedKmh);
+    engineFreq_ = engineFrequency(carSpeedKmh, throttle_);
+}
+
+void SoundMixer::car(const CarSound& c) {
+    throttle_ = std::clamp(c.throttle, 0.0f, 1.0f);
+    engineFreq_ = engineFrequency(c.speedKmh, throttle_);
+    squeal_.volume = 0.45f * std::clamp(c.slide, 0.0f, 1.0f);
+    boost_.volume = c.boosting ? 0.35f : 0.0f;
+    if (paused_) return;
+    auto thud = [&](float volume) {
+        if (oneShots_.size() >= 32) oneShots_.erase(oneShots_.begin());
+        oneShots_.push_back({samplesFor(Voice::Impact), 0, volume});
+    };
+    if (c.impact > 0) thud(std::clamp(c.impact / 10.0f, 0.3f, 1.2f));
+    if (c.landed) thud(0.45f);
 }
 
 void SoundMixer::mix(float* out, size_t frames) {
@@ -198,7 +254,16 @@ void SoundMixer::mix(float* out, size_t frames) {
             // A few harmonics of a rough saw: a low hum that rises with the revs.
             float e = std::sin(kTau * ph) * 0.6f + std::sin(kTau * 2 * ph) * 0.25f +
                       std::sin(kTau * 3 * ph) * 0.12f;
-            s += e * 0.22f * engineVolumeNow_;
+            s += e * 0.22f * engineVolumeNow_ * (0.75f + 0.35f * throttle_);
+        }
+        // The car's loops: squeal and boost, each eased to its loudness.
+        for (auto [loop, voice] : {std::pair{&squeal_, Voice::Squeal}, std::pair{&boost_, Voice::Boost}}) {
+            loop->volumeNow += (loop->volume - loop->volumeNow) * ease;
+            if (loop->volumeNow < 1e-4f) continue;
+            const auto& buf = *samplesFor(voice);
+            s += buf[static_cast<size_t>(loop->pos)] * loop->volumeNow;
+            loop->pos += 1;
+            if (loop->pos >= static_cast<double>(buf.size())) loop->pos = 0;
         }
         s = std::tanh(s * listenerNow_);
         out[2 * i] = s;
@@ -238,6 +303,11 @@ void SoundOutput::callback(void* self, uint8_t* stream, int len) {
     std::lock_guard lock(me->mutex_);
     me->mixer_.mix(reinterpret_cast<float*>(stream),
                    static_cast<size_t>(len) / (2 * sizeof(float)));
+}
+
+void SoundOutput::car(const CarSound& c) {
+    std::lock_guard lock(mutex_);
+    mixer_.car(c);
 }
 
 void SoundOutput::onOneShot(const AudioClip& clip, float volume, Vec3) {

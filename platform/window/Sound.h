@@ -22,14 +22,26 @@ namespace sd::sound {
 using Samples = std::shared_ptr<const std::vector<float>>;
 
 // The kind of sound a clip name asks for, from words in it ("CoinSound" is a coin).
-enum class Voice { Coin, SavePoint, Click, Beep, Explosion, Siren, Helicopter, Engine, Blip };
+enum class Voice {
+    Coin, SavePoint, Click, Beep, Explosion, Siren, Helicopter, Engine, Blip, Squeal, Boost, Impact
+};
 Voice voiceFor(std::string_view clipName);
 
 // Mono samples in -1..1 at RATE of the sound of KIND (one cycle of it for looping sounds).
 std::vector<float> synthesize(Voice kind, int rate);
 
-// The engine tone's fundamental frequency at SPEEDKMH.
-float engineFrequency(float speedKmh);
+// The engine tone's fundamental frequency at SPEEDKMH: the revs climb through five gears and
+// drop at each change; THROTTLE adds a little.
+float engineFrequency(float speedKmh, float throttle = 0);
+
+// The player's car, for the sounds that follow it.
+struct CarSound {
+    float speedKmh = 0, throttle = 0;
+    float slide = 0;     // 0..1: tyre squeal
+    bool boosting = false;
+    float impact = 0;    // m/s lost in a hit this frame: a thud
+    bool landed = false;  // a touch-down after a jump: a softer thud
+};
 
 class SoundMixer {
   public:
@@ -40,6 +52,8 @@ class SoundMixer {
     void oneShot(std::string_view clip, float volume);
     // The frame's state: listener, playing sources, and the car's speed for the engine tone.
     void frame(const AudioFrame& frame, float carSpeedKmh);
+    // The car's own sounds: revs, squeal and boost follow it; hits and landings thud once.
+    void car(const CarSound& car);
     // Adds the next N frames of stereo sound into OUT (2 × N floats, interleaved).
     void mix(float* out, size_t frames);
 
@@ -70,6 +84,13 @@ class SoundMixer {
     float engineVolume_ = 0, engineVolumeNow_ = 0;
     float engineFreq_ = 40, engineFreqNow_ = 40;
     double enginePhase_ = 0;
+    float throttle_ = 0;
+    // Squeal and boost: loops whose loudness follows the car.
+    struct CarLoop {
+        double pos = 0;
+        float volume = 0, volumeNow = 0;
+    };
+    CarLoop squeal_, boost_;
 };
 
 // SDL2 audio device playing a SoundMixer. Without a sound device it stays silent (a warning
@@ -84,6 +105,8 @@ class SoundOutput final : public AudioOutput {
     bool open() const { return device_ != 0; }
     void onOneShot(const AudioClip& clip, float volume, Vec3 position) override;
     void onFrame(const AudioFrame& frame) override;
+    // What the player's car did in the last simulated frame.
+    void car(const CarSound& car);
 
   private:
     static void callback(void* self, uint8_t* stream, int len);

@@ -9,7 +9,11 @@
 #include "platform/input/Device.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UISystem.h"
+#include "platform/look/QualitySettings.h"
+#include "platform/window/CarEffects.h"
+#include "platform/window/CarFeel.h"
 #include "platform/window/Controls.h"
+#include "platform/window/FramePoses.h"
 #include "platform/window/Gl.h"
 #include "platform/window/SceneRenderer.h"
 #include "platform/window/Sound.h"
@@ -107,6 +111,8 @@ struct WindowApp::Impl {
     std::unique_ptr<gfx::UiRenderer> ui;
     gfx::RenderTarget finalTarget;
     Controls controls;
+    gfx::CarFeel carFeel;
+    gfx::CarEffects carEffects;
     std::shared_ptr<sound::SoundOutput> soundOut;
     BrowserLauncher browser;
     std::vector<std::unique_ptr<SDL_GameController, PadCloser>> pads;
@@ -310,6 +316,8 @@ struct WindowApp::Impl {
     void attachServices() {
         Audio& audio = engine.service<Audio>();
         if (soundOut && audio.output() != soundOut.get()) audio.setOutput(soundOut);
+        // Bodies are drawn between their physics steps (the system records their poses).
+        engine.service<gfx::FramePoses>();
         Device& device = engine.service<Device>();
         device.setOpenHook([this](const std::string& address) { return browser.open(address); });
         device.setQuitHook([this] { quit = true; });
@@ -320,6 +328,12 @@ struct WindowApp::Impl {
         engine.service<UISystem>().setScreenSize(drawableSize());
         controls.beforeFrame();
         engine.frame(dt);
+        // The car's feel: smoke, sparks and dust (not at the lowest quality), and its sounds.
+        const float gameDt = engine.time().deltaTime;
+        const gfx::CarState& car = carFeel.update(engine, gameDt);
+        carEffects.update(car, gameDt, engine.service<QualitySettings>().qualityLevel() > 0);
+        if (soundOut)
+            soundOut->car({car.speedKmh, car.throttle, car.slide, car.boosting, car.impact, car.landed});
         if (engine.service<Device>().quitRequested()) quit = true;
     }
 
@@ -328,6 +342,7 @@ struct WindowApp::Impl {
         int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
         finalTarget.resize(w, h, false);
         engine.service<UISystem>().setScreenSize(size);
+        scene->setCarEffects(&carEffects);
         scene->render(engine, finalTarget);
         ui->render(engine, finalTarget, mouseInside ? mouse : Vec2{-1e6f, -1e6f});
         // On screen: the finished picture copied to the window.

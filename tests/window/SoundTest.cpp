@@ -30,7 +30,8 @@ TEST(Sound, ClipNamesPickTheirSounds) {
 TEST(Sound, EverySoundIsShortAudibleAndBounded) {
     std::vector<std::vector<float>> all;
     for (Voice v : {Voice::Coin, Voice::SavePoint, Voice::Click, Voice::Beep, Voice::Explosion,
-                    Voice::Siren, Voice::Helicopter, Voice::Blip}) {
+                    Voice::Siren, Voice::Helicopter, Voice::Blip, Voice::Squeal, Voice::Boost,
+                    Voice::Impact}) {
         SCOPED_TRACE(static_cast<int>(v));
         std::vector<float> s = synthesize(v, 22050);
         ASSERT_FALSE(s.empty());
@@ -133,4 +134,31 @@ TEST(Sound, LoopingSourcesPlayUntilTheyStopAndOneShotSourcesPlayOnce) {
     // A source playing its own clip once starts one voice, however many frames it plays.
     for (int i = 0; i < 3; ++i) m.frame(frameWith({source(2, "coin", false)}), 0);
     EXPECT_EQ(m.voiceCount(), 1u);
+}
+
+TEST(Sound, TheCarSquealsWhileItSlidesRoarsWhileItBoostsAndThudsWhenItHits) {
+    SoundMixer m(16000);
+    m.frame(frameWith({}), 0);
+    m.car({80, 1, 0, false, 0, false});
+    energy(m, 4000);
+    EXPECT_LT(energy(m, 4000), 1e-6f) << "gripping, no engine source: silence";
+    m.car({80, 1, 1, false, 0, false});
+    energy(m, 2000);
+    EXPECT_GT(energy(m, 4000), 1e-3f) << "squeal while sliding";
+    m.car({80, 1, 0, false, 0, false});
+    energy(m, 4000);
+    EXPECT_LT(energy(m, 4000), 1e-6f) << "the squeal stops with the slide";
+    m.car({80, 1, 0, true, 0, false});
+    energy(m, 2000);
+    EXPECT_GT(energy(m, 4000), 1e-3f) << "boost roar";
+    m.car({80, 1, 0, false, 0, false});
+    energy(m, 8000);
+    m.car({80, 1, 0, false, 12, false});
+    EXPECT_EQ(m.voiceCount(), 1u) << "a hit is one thud";
+    EXPECT_GT(energy(m, 2000), 1e-3f);
+    // Through the listener: a muted listener hears none of it.
+    m.frame(frameWith({}, 0), 0);
+    m.car({80, 1, 1, true, 0, false});
+    energy(m, 4000);
+    EXPECT_LT(energy(m, 4000), 1e-6f);
 }

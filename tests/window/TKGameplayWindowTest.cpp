@@ -1,10 +1,13 @@
 // The game's TK gameplay scene drawn in the window: the sky, the road and the player car show
 // (a colour histogram of the frame, not a blank picture). Needs a display.
+#include <optional>
 #include <set>
 
 #include "TestScene.h"
 #include "content/Content.h"
 #include "platform/car/CarComponents.h"
+#include "platform/look/Camera.h"
+#include "platform/window/Mat4.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/window/WindowApp.h"
 
@@ -18,11 +21,8 @@ bool roadLike(int r, int g, int b) {
 }
 bool skyLike(int r, int g, int b) { return b > 150 && b > r + 30 && b >= g; }
 
-}  // namespace
-
-TEST(TKGameplayWindow, ShowsSkyRoadAndTheCar) {
-    if (!wtest::haveDisplay()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
-    Engine engine;
+// Loads stunt level 1 of the game's TK gameplay scene; the options of a small hidden window.
+WindowOptions stuntLevelOne(Engine& engine) {
     content::registerScenes(engine);
     engine.prefs().setInt("modes", 1);
     engine.prefs().setInt("stuntLevels", 0);
@@ -32,7 +32,15 @@ TEST(TKGameplayWindow, ShowsSkyRoadAndTheCar) {
     o.height = 360;
     o.hidden = true;
     o.sound = false;
-    WindowApp app(engine, o);
+    return o;
+}
+
+}  // namespace
+
+TEST(TKGameplayWindow, ShowsSkyRoadAndTheCar) {
+    if (!wtest::haveDisplay()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
+    Engine engine;
+    WindowApp app(engine, stuntLevelOne(engine));
     for (int i = 0; i < 120; ++i) ASSERT_TRUE(app.stepOneFrame());
     ASSERT_NE(CarController::current(), nullptr);
     gfx::Image img = app.capture();
@@ -46,4 +54,79 @@ TEST(TKGameplayWindow, ShowsSkyRoadAndTheCar) {
         colours.insert(static_cast<uint32_t>(img.pixels[i] << 16 | img.pixels[i + 1] << 8 |
                                              img.pixels[i + 2]));
     EXPECT_GT(colours.size(), 200u) << "a picture, not a blank frame";
+}
+
+namespace {
+
+// Where world point P shows in IMG, seen by the main camera (pixels from the top left), or
+// nothing when it is behind the camera.
+std::optional<std::pair<int, int>> onScreen(const gfx::Image& img, Vec3 p) {
+    Camera* cam = Camera::main(Engine::current());
+    if (!cam) return std::nullopt;
+    Transform& t = cam->transform();
+    float aspect = static_cast<float>(img.width) / static_cast<float>(img.height);
+    gfx::Mat4 vp = gfx::Mat4::perspective(cam->fieldOfView, aspect, cam->nearClip, cam->farClip) *
+                   gfx::Mat4::view(t.position(), t.rotation());
+    if (dot(p - t.position(), t.forward()) <= 0) return std::nullopt;
+    Vec3 ndc = vp.transformPoint(p);
+    return std::pair{static_cast<int>((ndc.x * 0.5f + 0.5f) * static_cast<float>(img.width)),
+                     static_cast<int>((0.5f - ndc.y * 0.5f) * static_cast<float>(img.height))};
+}
+
+// The darkest pixel within R of (X, Y).
+int darkestNear(const gfx::Image& img, int x, int y, int r) {
+    int best = 255;
+    for (int j = std::max(0, y - r); j <= std::min(img.height - 1, y + r); ++j)
+        for (int i = std::max(0, x - r); i <= std::min(img.width - 1, x + r); ++i) {
+            const uint8_t* px = &img.pixels[(static_cast<size_t>(j) * static_cast<size_t>(img.width) + static_cast<size_t>(i)) * 4];
+            best = std::min(best, std::max({int{px[0]}, int{px[1]}, int{px[2]}}));
+        }
+    return best;
+}
+
+}  // namespace
+
+// A stunt level as a player sees it while driving: not flat boxes. The car shows shaded
+// paint, glowing lights and its four wheels (dark tyres where each wheel is); the road has
+// white lines and red and white kerbs; a slide leaves tyre smoke.
+TEST(TKGameplayWindow, StuntLevelShowsTheModelledCarRoadMarkingsAndSmoke) {
+    if (!wtest::haveDisplay()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
+    Engine engine;
+    WindowApp app(engine, stuntLevelOne(engine));
+    for (int i = 0; i < 360; ++i) ASSERT_TRUE(app.stepOneFrame());  // the intro is over
+    CarController* car = CarController::current();
+    ASSERT_NE(car, nullptr);
+    auto& driver = car->gameObject().addComponent<ScriptedDriver>();
+    driver.hold({1, 0, 0, false}, 1.5f);
+    driver.hold({1, 0, 0.8f, true}, 0.6f);
+    int particles = 0;
+    for (int i = 0; i < 125; ++i) {
+        ASSERT_TRUE(app.stepOneFrame());
+        particles = std::max(particles, app.stats().particles);
+    }
+    gfx::Image img = app.capture();
+    wtest::keepIfAsked(img, "tk_stunt_level");
+    EXPECT_GT(car->speedKmh(), 20) << "the car drove";
+    EXPECT_GT(particles, 10) << "tyre smoke from the slide";
+
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < img.pixels.size(); i += 4)
+        colours.insert(static_cast<uint32_t>(img.pixels[i] << 16 | img.pixels[i + 1] << 8 | img.pixels[i + 2]));
+    EXPECT_GT(colours.size(), 1500u) << "shaded surfaces, not flat slabs";
+    EXPECT_GT(wtest::shareLike(img, wtest::reddish), 0.01) << "paint and kerbs";
+    EXPECT_GT(wtest::shareLike(img, [](int r, int g, int b) { return r > 215 && g > 215 && b > 205; }), 0.003)
+        << "white lines and kerbs";
+    // Wheels: a dark tyre round the hub of at least the two wheels on the camera's side (the
+    // body hides the others).
+    int tyres = 0;
+    for (const char* name : {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"}) {
+        GameObject* wheel = car->gameObject().findChild(name);
+        ASSERT_NE(wheel, nullptr) << name;
+        Vec3 hub = wheel->transform().position();
+        auto at = onScreen(img, hub), rim = onScreen(img, hub + Vec3{0, 0.34f, 0});
+        if (!at || !rim) continue;
+        int r = std::max(2, std::abs(rim->second - at->second));
+        if (darkestNear(img, at->first, at->second, r) < 40) ++tyres;
+    }
+    EXPECT_GE(tyres, 2) << "wheels with tyres";
 }
