@@ -82,7 +82,8 @@ void MainPanel::start() {
 void MainPanel::update() { tk::setLabel(pricetxt, std::to_string(cash)); }
 
 void MainPanel::interstitial() {
-    if (sd::Component* ads = tk::findAdMediator(engine())) engine().callOperation(*ads, "Unity_Admob");
+    if (sd::Component* ads = tk::findAdMediator(engine()))
+        engine().callOperation(*ads, "Unity_Admob");
 }
 
 void MainPanel::OpenModeReardVideo(std::string mode) { tk::requestRewardVideo(engine(), mode); }
@@ -179,10 +180,13 @@ void MainPanel::No() {
 
 void MainPanel::Yes() { engine().service<sd::Device>().quit(); }
 
-void MainPanel::More_Games() { tk::openInBrowser(engine(), std::string(kDeveloperPage) + kPublisherId); }
+void MainPanel::More_Games() {
+    tk::openInBrowser(engine(), std::string(kDeveloperPage) + kPublisherId);
+}
 
 void MainPanel::Rate_Us() {
-    tk::openInBrowser(engine(), std::string(kStorePage) + engine().service<sd::Device>().identifier());
+    tk::openInBrowser(engine(),
+                      std::string(kStorePage) + engine().service<sd::Device>().identifier());
 }
 
 void MainPanel::OpenLink(std::string link) {

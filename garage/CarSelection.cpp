@@ -34,7 +34,9 @@ void CarSelection::describe(sd::Describe<CarSelection>& d) {
         .op("rewardCash_unlock_color", &CarSelection::rewardCash_unlock_color);
 }
 
-void CarSelection::onEnable() { rewardToken_ = AdCalls::add_OnRewardCompleted(*this, &CarSelection::onReward); }
+void CarSelection::onEnable() {
+    rewardToken_ = AdCalls::add_OnRewardCompleted(*this, &CarSelection::onReward);
+}
 
 void CarSelection::onDisable() {
     if (rewardToken_) AdCalls::remove_OnRewardCompleted(rewardToken_);
@@ -54,7 +56,8 @@ void CarSelection::start() {
     i = prefs.getInt("selectedCar");
     if (cars.empty()) return;
     if (i < 0 || i >= static_cast<int>(cars.size())) {
-        sd::logWarning(sd::cat("CarSelection: stored \"selectedCar\" ", i, " is out of range; showing car 0"));
+        sd::logWarning(
+            sd::cat("CarSelection: stored \"selectedCar\" ", i, " is out of range; showing car 0"));
         i = 0;
     }
     show();
@@ -102,7 +105,8 @@ void CarSelection::Buy() {
 }
 
 void CarSelection::Play_Game() {
-    if (sd::Component* ads = tk::findAdMediator(engine())) engine().callOperation(*ads, "Unity_Admob");
+    if (sd::Component* ads = tk::findAdMediator(engine()))
+        engine().callOperation(*ads, "Unity_Admob");
 }
 
 void CarSelection::back() {
@@ -120,4 +124,6 @@ void CarSelection::rewardCash_unlock_color() {
     prefs.setInt("selectedCar", i);
 }
 
-void CarSelection::update() { tk::setLabel(coins, std::to_string(engine().prefs().getInt("GoldAmount"))); }
+void CarSelection::update() {
+    tk::setLabel(coins, std::to_string(engine().prefs().getInt("GoldAmount")));
+}

@@ -28,7 +28,9 @@ void ColorPicker::describe(sd::Describe<ColorPicker>& d) {
         .op("rewardCash_unlock_color", &ColorPicker::rewardCash_unlock_color);
 }
 
-void ColorPicker::onEnable() { rewardToken_ = AdCalls::add_OnRewardCompleted(*this, &ColorPicker::onReward); }
+void ColorPicker::onEnable() {
+    rewardToken_ = AdCalls::add_OnRewardCompleted(*this, &ColorPicker::onReward);
+}
 
 void ColorPicker::onDisable() {
     if (rewardToken_) AdCalls::remove_OnRewardCompleted(rewardToken_);

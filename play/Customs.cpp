@@ -15,6 +15,7 @@ void Customs::start() {
 void Customs::cutscene() {
     if (gameplay) tk::setActive(gameplay->rcc_canvas, true);
     engine().destroy(gameObject());
-    if (auto* timer = engine().findObjectOfType<Countdown_Timer>(true)) tk::setActive(timer->police_sound, true);
+    if (auto* timer = engine().findObjectOfType<Countdown_Timer>(true))
+        tk::setActive(timer->police_sound, true);
     sd::logInfo("123");
 }

@@ -6,5 +6,7 @@ class Gameplay : public sd::Behaviour {
     SD_COMPONENT(Gameplay, sd::Behaviour)
   public:
     sd::Ref<sd::GameObject> corola_car;
-    static void describe(sd::Describe<Gameplay>& d) { d.field("corola_car", &Gameplay::corola_car); }
+    static void describe(sd::Describe<Gameplay>& d) {
+        d.field("corola_car", &Gameplay::corola_car);
+    }
 };

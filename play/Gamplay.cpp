@@ -18,12 +18,12 @@ SD_REGISTER(Gamplay)
 
 bool paintColour(int index, sd::Color& out) {
     static constexpr sd::Color kPaints[] = {
-        {1, 1, 1, 1},                         // white
-        {1, 0.92156863f, 0.015686275f, 1},    // yellow
-        {0.5f, 0.5f, 0.5f, 1},                // gray
-        {1, 0, 0, 1},                         // red
-        {0, 0, 0, 1},                         // black
-        {0, 0, 1, 1},                         // blue
+        {1, 1, 1, 1},                       // white
+        {1, 0.92156863f, 0.015686275f, 1},  // yellow
+        {0.5f, 0.5f, 0.5f, 1},              // gray
+        {1, 0, 0, 1},                       // red
+        {0, 0, 0, 1},                       // black
+        {0, 0, 1, 1},                       // blue
     };
     if (index < 0 || index >= static_cast<int>(std::size(kPaints))) return false;
     out = kPaints[index];
@@ -115,8 +115,8 @@ void place(sd::GameObject& car, const sd::GameObject& at) {
 template <class List>
 int checkedIndex(int value, const List& list, int fallback, std::string_view key) {
     if (value >= 0 && value < static_cast<int>(list.size())) return value;
-    sd::logWarning(sd::cat("Gamplay: stored \"", key, "\" ", value, " is out of range (", list.size(),
-                           " entries); using ", fallback));
+    sd::logWarning(sd::cat("Gamplay: stored \"", key, "\" ", value, " is out of range (",
+                           list.size(), " entries); using ", fallback));
     return fallback;
 }
 
@@ -130,7 +130,9 @@ void Gamplay::awake() {
         place(HondaCar->gameObject(), *StuntPositions[0]);
 }
 
-void Gamplay::onEnable() { rewardToken_ = AdCalls::add_OnRewardCompleted(*this, &Gamplay::onReward); }
+void Gamplay::onEnable() {
+    rewardToken_ = AdCalls::add_OnRewardCompleted(*this, &Gamplay::onReward);
+}
 
 void Gamplay::onDisable() {
     if (rewardToken_) AdCalls::remove_OnRewardCompleted(rewardToken_);
@@ -188,10 +190,12 @@ void Gamplay::start() {
         settings.behavior = sd::car::HandlingProfile::Simulator;
         // The bomb lives in the track library, which builds on this one: found by type name.
         if (const sd::TypeInfo* bombType = sd::TypeInfo::byName("Carblast"); car && bombType)
-            if (auto* bomb = dynamic_cast<sd::Behaviour*>(car->getComponent(*bombType))) bomb->setEnabled(true);
+            if (auto* bomb = dynamic_cast<sd::Behaviour*>(car->getComponent(*bombType)))
+                bomb->setEnabled(true);
         for (const sd::Ref<sd::Text>& label : {Score, HighScore})
             if (label)
-                if (sd::Transform* parent = label->transform().parent()) parent->gameObject().setActive(true);
+                if (sd::Transform* parent = label->transform().parent())
+                    parent->gameObject().setActive(true);
         GameRunning = true;
         tk::reportEvent(e, "bombmode");
         toStart();
@@ -219,7 +223,8 @@ void Gamplay::start() {
         tk::setActive(ControlObject, false);
         tk::setActive(env_game, false);
         if (!Levels.empty()) {
-            const int level = checkedIndex(stuntLevels, Levels, static_cast<int>(Levels.size()) - 1, "stuntLevels");
+            const int level = checkedIndex(stuntLevels, Levels, static_cast<int>(Levels.size()) - 1,
+                                           "stuntLevels");
             if (Levels[level]) e.instantiate(*Levels[level], {}, {});
             // The stunt start pose: the start point of the level being played.
             if (car && level < static_cast<int>(StuntPositions.size()) && StuntPositions[level])
@@ -268,13 +273,15 @@ void Gamplay::SpawnPoliceCar() {
     for (const auto& p : PolicePositions)
         if (p) posts.push_back(p.get());
     if (!PoliceCar || posts.empty()) return;
-    sd::GameObject* post = posts[static_cast<size_t>(engine().random().range(0, static_cast<int>(posts.size())))];
-    SpawnedCar = sd::Ref<sd::GameObject>(
-        &engine().instantiate(*PoliceCar, post->transform().position(), post->transform().rotation()));
+    sd::GameObject* post =
+        posts[static_cast<size_t>(engine().random().range(0, static_cast<int>(posts.size())))];
+    SpawnedCar = sd::Ref<sd::GameObject>(&engine().instantiate(
+        *PoliceCar, post->transform().position(), post->transform().rotation()));
 }
 
 void Gamplay::interstitial() {
-    if (sd::Component* ads = tk::findAdMediator(engine())) engine().callOperation(*ads, "Unity_Admob");
+    if (sd::Component* ads = tk::findAdMediator(engine()))
+        engine().callOperation(*ads, "Unity_Admob");
 }
 
 void Gamplay::Level_Completed() {
@@ -286,7 +293,8 @@ void Gamplay::Level_Completed() {
     if (unlocked <= 20) {
         if (prefs.getInt("stuntLevels") == unlocked) {
             prefs.setInt("unlockedStuntLevel", unlocked + 1);
-            prefs.setInt("GoldAmount", tk::addAmounts(prefs.getInt("GoldAmount"), 300, "GoldAmount"));
+            prefs.setInt("GoldAmount",
+                         tk::addAmounts(prefs.getInt("GoldAmount"), 300, "GoldAmount"));
         }
         tk::setActive(hide_Volumeon, false);
         tk::setActive(hide_Volumeoff, false);
@@ -304,7 +312,8 @@ void Gamplay::showComplete() {
 }
 
 void Gamplay::Level_Failed() {
-    if (engine().prefs().getInt("mode") == 4) tk::reportEvent(engine(), sd::cat("StuntFail", stuntLevels + 1));
+    if (engine().prefs().getInt("mode") == 4)
+        tk::reportEvent(engine(), sd::cat("StuntFail", stuntLevels + 1));
     tk::setActive(hide_Volumeon, false);
     tk::setActive(hide_Volumeoff, false);
     invoke("showFailed", 0.2f);
@@ -328,7 +337,8 @@ void Gamplay::onReward(const std::string& tag) {
     if (tag != "doublecash" || doublePaid) return;
     doublePaid = true;
     auto& prefs = engine().prefs();
-    prefs.setInt("GoldAmount", tk::addAmounts(prefs.getInt("GoldAmount"), doubleCashReward, "GoldAmount"));
+    prefs.setInt("GoldAmount",
+                 tk::addAmounts(prefs.getInt("GoldAmount"), doubleCashReward, "GoldAmount"));
     dbl_cash();
 }
 
@@ -374,7 +384,8 @@ void Gamplay::Voulme() {
 }
 
 void Gamplay::stering_controller() {
-    engine().service<sd::CarSystem>().settings.mobileController = sd::car::MobileControl::SteeringWheel;
+    engine().service<sd::CarSystem>().settings.mobileController =
+        sd::car::MobileControl::SteeringWheel;
     ResumeGame();
 }
 
@@ -384,7 +395,8 @@ void Gamplay::tilt_controller() {
 }
 
 void Gamplay::arrow_controller() {
-    engine().service<sd::CarSystem>().settings.mobileController = sd::car::MobileControl::TouchButtons;
+    engine().service<sd::CarSystem>().settings.mobileController =
+        sd::car::MobileControl::TouchButtons;
     ResumeGame();
 }
 

@@ -16,8 +16,8 @@ class Missions_Trigger : public sd::Behaviour {
     std::vector<sd::Ref<sd::GameObject>> ThiefPositions;
     sd::Ref<sd::GameObject> mytrigger, speed_cam, traffic_car, dialogue;
     sd::Ref<Dialough> Instruction;
-    sd::Ref<sd::GameObject> mission_window, cruzer, timetext, missionfailed, objcar, speedycam, minimap,
-        mission_circle, volumeOn, volumeOff, Rcc_cam;
+    sd::Ref<sd::GameObject> mission_window, cruzer, timetext, missionfailed, objcar, speedycam,
+        minimap, mission_circle, volumeOn, volumeOff, Rcc_cam;
 
     void onTriggerEnter(sd::Collider& other) override;
     void onTriggerExit(sd::Collider& other) override;
@@ -31,5 +31,6 @@ class Missions_Trigger : public sd::Behaviour {
 
 // The briefing typed when the mission is accepted.
 inline constexpr const char* kThiefBriefing =
-    "Mission ...! Catch the Thief.The Thief is running.He has stolen 1 Lac Dollars from Your Property.Catch the "
+    "Mission ...! Catch the Thief.The Thief is running.He has stolen 1 Lac Dollars from Your "
+    "Property.Catch the "
     "thief by Hiting His Car";

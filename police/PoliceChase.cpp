@@ -8,10 +8,11 @@ SD_REGISTER(PoliceChase)
 
 namespace {
 constexpr float kStep = 0.02f;
-constexpr float kStuckSpeed = 4;      // km/h
+constexpr float kStuckSpeed = 4;  // km/h
 constexpr float kStuckSeconds = 1.5f;
 constexpr float kReverseSeconds = 1.2f;
 constexpr float kTippedSeconds = 2.0f;
+constexpr float kBackOffSeconds = 0.9f;  // after a ram
 }  // namespace
 
 void PoliceChase::start() {
@@ -19,6 +20,11 @@ void PoliceChase::start() {
     // The traffic driver of the same car body would fight this one.
     if (auto* ai = getComponent<sd::TrafficAI>()) ai->setEnabled(false);
     if (auto* nav = getComponent<sd::TrafficNavigation>()) nav->setEnabled(false);
+}
+
+void PoliceChase::onCollisionEnter(const sd::Collision& c) {
+    if (engineRunning && c.gameObject && c.gameObject->compareTag("Player"))
+        reverseFor_ = kBackOffSeconds;
 }
 
 sd::GameObject* PoliceChase::quarry() {
@@ -44,7 +50,8 @@ void PoliceChase::fixedUpdate() {
             upsideFor_ = 0;
             const sd::Vec3 f = t.forward();
             const float yaw = std::atan2(f.x, f.z) * sd::kRad2Deg;
-            t.setPositionAndRotation(t.position() + sd::Vec3{0, 1.5f, 0}, sd::Quat::euler(0, yaw, 0));
+            t.setPositionAndRotation(t.position() + sd::Vec3{0, 1.5f, 0},
+                                     sd::Quat::euler(0, yaw, 0));
             if (auto* body = getComponent<sd::Rigidbody>()) body->setVelocity({});
         }
     } else {
@@ -52,11 +59,15 @@ void PoliceChase::fixedUpdate() {
     }
 
     sd::Vec3 aim = prey->transform().position();
-    if (auto* body = prey->getComponent<sd::Rigidbody>()) aim = aim + body->velocity() * leadSeconds;
+    if (auto* body = prey->getComponent<sd::Rigidbody>())
+        aim = aim + body->velocity() * leadSeconds;
     const float speed = car->speedKmh();
     const float dist = sd::distance(t.position(), aim);
     sd::car::DriverInput in = sd::steerTowards(t.position(), t.rotation(), speed, aim, chaseSpeed);
-    if (dist < ramDistance) {
+    // Flat out only at a target straight ahead; one behind it turns round for first.
+    const sd::Vec3 local = t.rotation().inverse() * (aim - t.position());
+    const bool ahead = local.z > 0 && std::fabs(local.x) < local.z * 0.5f;
+    if (dist < ramDistance && ahead) {
         in.throttle = 1;
         in.brake = 0;
     }

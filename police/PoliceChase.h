@@ -2,21 +2,24 @@
 // The police driver: steers a police car (a traffic-style car with SimpleCar) at the player's
 // car and rams it, aiming a little ahead of where the car is going. A police car that gets
 // stuck against something backs off for a moment; one left on its side or roof is put back
-// on its wheels. With the engine off (taken down) it only rolls out.
+// on its wheels. After each ram it backs off for a moment and comes again, so a chase is a
+// series of hits rather than one long shove. With the engine off (taken down) it only rolls out.
 #include "platform/core/Engine.h"
+#include "platform/physics/Components.h"
 #include "platform/traffic/Traffic.h"
 
 class PoliceChase : public sd::Behaviour {
     SD_COMPONENT(PoliceChase, sd::Behaviour)
   public:
     bool engineRunning = true;
-    float chaseSpeed = 120;    // km/h when the road ahead is clear
-    float ramDistance = 25;    // closer than this it goes flat out
-    float leadSeconds = 0.6f;  // how far ahead of the player it aims
+    float chaseSpeed = 120;          // km/h when the road ahead is clear
+    float ramDistance = 25;          // closer than this it goes flat out
+    float leadSeconds = 0.6f;        // how far ahead of the player it aims
     sd::Ref<sd::GameObject> target;  // the car it chases; the current player car when empty
 
     void start() override;
     void fixedUpdate() override;
+    void onCollisionEnter(const sd::Collision& c) override;
 
     static void describe(sd::Describe<PoliceChase>& d) {
         d.field("engineRunning", &PoliceChase::engineRunning)

@@ -60,7 +60,8 @@ void PoliceTrigger::onTriggerEnter(sd::Collider& other) {
         obj.setActive(false);
         const sd::Vec3 at = obj.transform().position();
         RespawnPos = at + sd::Vec3{0, kRespawnLift, 0};
-        if (CheckPointPick) engine().instantiate(*CheckPointPick, at + sd::Vec3{0, kPickupLift, 0}, {});
+        if (CheckPointPick)
+            engine().instantiate(*CheckPointPick, at + sd::Vec3{0, kPickupLift, 0}, {});
         RespawnRotation = obj.transform().rotation();
     } else if (obj.compareTag("Bottle")) {
         obj.addComponent<sd::Rigidbody>();
@@ -71,7 +72,8 @@ void PoliceTrigger::onTriggerEnter(sd::Collider& other) {
         if (auto* zone = obj.getComponent<DownForce>())
             gravity = zone->gravityValue;
         else
-            sd::logWarning(sd::cat("PoliceTrigger: down-force zone ", obj.path(), " has no DownForce"));
+            sd::logWarning(
+                sd::cat("PoliceTrigger: down-force zone ", obj.path(), " has no DownForce"));
     }
 }
 

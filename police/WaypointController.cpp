@@ -1,10 +1,9 @@
 #include "police/WaypointController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/base/Log.h"
-
-#include <cmath>
 
 SD_REGISTER(WaypointController)
 
@@ -15,10 +14,12 @@ sd::Quat slerp(sd::Quat a, sd::Quat b, float t) {
     float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     if (d < 0) b = {-b.x, -b.y, -b.z, -b.w}, d = -d;
     if (d > 0.9995f)
-        return sd::Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+        return sd::Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                        a.w + (b.w - a.w) * t}
             .normalized();
     const float theta = std::acos(d);
-    const float sa = std::sin((1 - t) * theta) / std::sin(theta), sb = std::sin(t * theta) / std::sin(theta);
+    const float sa = std::sin((1 - t) * theta) / std::sin(theta),
+                sb = std::sin(t * theta) / std::sin(theta);
     return {a.x * sa + b.x * sb, a.y * sa + b.y * sb, a.z * sa + b.z * sb, a.w * sa + b.w * sb};
 }
 }  // namespace
@@ -26,7 +27,8 @@ sd::Quat slerp(sd::Quat a, sd::Quat b, float t) {
 void WaypointController::start() {
     lastWaypointIndex = static_cast<int>(waypoints.size()) - 1;
     if (waypoints.empty()) {
-        sd::logWarning(sd::cat("WaypointController on ", gameObject().path(), ": no waypoints; it stays put"));
+        sd::logWarning(
+            sd::cat("WaypointController on ", gameObject().path(), ": no waypoints; it stays put"));
         return;
     }
     targetWaypointIndex = std::clamp(targetWaypointIndex, 0, lastWaypointIndex);
@@ -42,7 +44,8 @@ void WaypointController::update() {
     if (dir.length() > 1e-5f)
         t.setRotation(slerp(t.rotation(), sd::Quat::lookRotation(dir), rotationSpeed * dt));
     if (sd::distance(t.position(), target->transform().position()) <= minDistance) {
-        targetWaypointIndex = targetWaypointIndex >= lastWaypointIndex ? 0 : targetWaypointIndex + 1;
+        targetWaypointIndex =
+            targetWaypointIndex >= lastWaypointIndex ? 0 : targetWaypointIndex + 1;
         targetWaypoint = waypoints[targetWaypointIndex];
         if (!targetWaypoint) return;
         target = targetWaypoint.get();

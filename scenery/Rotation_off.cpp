@@ -1,6 +1,5 @@
 #include "scenery/Rotation_off.h"
 
-
 SD_REGISTER(Rotation_off)
 
 void Rotation_off::set(sd::Collider& other, bool on) {

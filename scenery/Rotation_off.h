@@ -10,7 +10,9 @@ class Rotation_off : public sd::Behaviour {
     sd::Ref<sd::GameObject> mytrigger;
     void onTriggerEnter(sd::Collider& other) override { set(other, false); }
     void onTriggerExit(sd::Collider& other) override { set(other, true); }
-    static void describe(sd::Describe<Rotation_off>& d) { d.field("mytrigger", &Rotation_off::mytrigger); }
+    static void describe(sd::Describe<Rotation_off>& d) {
+        d.field("mytrigger", &Rotation_off::mytrigger);
+    }
 
   private:
     void set(sd::Collider& other, bool on);

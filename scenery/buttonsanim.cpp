@@ -1,6 +1,5 @@
 #include "scenery/buttonsanim.h"
 
-
 SD_REGISTER(buttonsanim)
 
 void buttonsanim::look(bool up) {

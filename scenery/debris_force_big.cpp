@@ -1,6 +1,5 @@
 #include "scenery/debris_force_big.h"
 
-
 SD_REGISTER(debris_force_big)
 
 void debris_force_big::start() {
@@ -30,6 +29,8 @@ void debris_force_big::explo() {
     sd::Random& rnd = engine().random();
     if (auto* c = getComponent<sd::Collider>()) c->setEnabled(true);
     transform().setEulerAngles({rnd.range(-45.0f, 0.0f), rnd.range(-180.0f, 180.0f), 0});
-    if (auto* body = getComponent<sd::Rigidbody>()) body->addRelativeForce({0, 0, 30 * rnd.range(1.0f, 1.5f)});
-    transform().setLocalScale({rnd.range(0.9f, 1.4f), rnd.range(0.8f, 1.2f), rnd.range(0.9f, 1.4f)});
+    if (auto* body = getComponent<sd::Rigidbody>())
+        body->addRelativeForce({0, 0, 30 * rnd.range(1.0f, 1.5f)});
+    transform().setLocalScale(
+        {rnd.range(0.9f, 1.4f), rnd.range(0.8f, 1.2f), rnd.range(0.9f, 1.4f)});
 }

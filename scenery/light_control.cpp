@@ -1,6 +1,5 @@
 #include "scenery/light_control.h"
 
-
 SD_REGISTER(light_control)
 
 void light_control::update() {

@@ -39,7 +39,8 @@ void Carblast::update() {
     } else {
         beepDelay -= dt;
     }
-    if (Gamplay* g = Gamplay::instance.get()) tk::setLabel(g->Score, std::to_string(static_cast<int>(score)));
+    if (Gamplay* g = Gamplay::instance.get())
+        tk::setLabel(g->Score, std::to_string(static_cast<int>(score)));
 }
 
 void Carblast::blast() {
@@ -58,8 +59,8 @@ void Carblast::blast() {
     const int points = static_cast<int>(score);
     if (points > prefs.getInt("highscore")) prefs.setInt("highscore", points);
     prefs.setInt("GoldAmount",
-                 tk::addAmounts(prefs.getInt("GoldAmount"), tk::multiplyAmounts(points, 10, "bomb reward"),
-                                "GoldAmount"));
+                 tk::addAmounts(prefs.getInt("GoldAmount"),
+                                tk::multiplyAmounts(points, 10, "bomb reward"), "GoldAmount"));
     if (Gamplay* g = Gamplay::instance.get()) {
         tk::setLabel(g->Score, std::to_string(points));
         tk::setLabel(g->HighScore, std::to_string(prefs.getInt("highscore")));

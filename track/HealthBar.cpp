@@ -34,7 +34,8 @@ void HealthBar::start() {
 void HealthBar::onCollisionEnter(const sd::Collision& c) {
     sd::Image* bar = Health.get();
     if (!bar) return;
-    if (c.gameObject && c.gameObject->compareTag("Player")) bar->setFillAmount(bar->fillAmount() - 0.1f);
+    if (c.gameObject && c.gameObject->compareTag("Player"))
+        bar->setFillAmount(bar->fillAmount() - 0.1f);
     if (bar->fillAmount() <= 0 && !dead) takeDown();
 }
 
@@ -48,8 +49,9 @@ void HealthBar::takeDown() {
     tk::setActive(Blast, true);
     if (stars)
         if (auto* list = tk::fieldAs<std::vector<sd::Ref<sd::GameObject>>>(*stars, "activecars")) {
-            auto it = std::find_if(list->begin(), list->end(),
-                                   [this](const sd::Ref<sd::GameObject>& g) { return g.get() == &gameObject(); });
+            auto it = std::find_if(
+                list->begin(), list->end(),
+                [this](const sd::Ref<sd::GameObject>& g) { return g.get() == &gameObject(); });
             if (it != list->end()) list->erase(it);
         }
     e.destroy(gameObject(), 5.0f);

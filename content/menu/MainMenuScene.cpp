@@ -14,13 +14,15 @@ namespace {
 constexpr sd::Color kBackdrop{0.03f, 0.05f, 0.12f, 0.92f};
 }
 
-void addFamily(FamilyMenu& menu, sd::GameObject& root, const std::string& caption, const std::string& blurb) {
+void addFamily(FamilyMenu& menu, sd::GameObject& root, const std::string& caption,
+               const std::string& blurb) {
     const int n = static_cast<int>(menu.families.families.size());
     menu.families.families.emplace_back(&root);
     root.setActive(false);
-    const sd::Vec2 at{-430.0f + 860.0f * static_cast<float>(n % 2), 40.0f - 330.0f * static_cast<float>(n / 2)};
-    auto& b = ui::button(menu.scene, menu.chooser, "Family " + std::to_string(n + 1), at, {760, 220}, caption,
-                         &menu.families, "Open");
+    const sd::Vec2 at{-430.0f + 860.0f * static_cast<float>(n % 2),
+                      40.0f - 330.0f * static_cast<float>(n / 2)};
+    auto& b = ui::button(menu.scene, menu.chooser, "Family " + std::to_string(n + 1), at,
+                         {760, 220}, caption, &menu.families, "Open");
     b.onClick.calls.back().arg = sd::Value{n};
     b.onClick.calls.back().useArg = true;
     ui::label(menu.scene, menu.chooser, "Blurb " + std::to_string(n + 1), {at.x, at.y - 150}, {800, 70}, blurb, 32,

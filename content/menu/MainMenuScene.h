@@ -19,12 +19,13 @@ struct FamilyMenu {
     sd::GameObject& canvas;   // the menu's canvas; a family's root panel goes below it
     sd::GameObject& chooser;  // the first screen
     FamilyChooser& families;
-    PanelSwitch& panels;      // buttons that only show or hide a panel call this
+    PanelSwitch& panels;  // buttons that only show or hide a panel call this
 };
 
 // Enters ROOT (a family's screens, hidden until chosen) on the chooser as family number
 // `families.size()`, with a big button CAPTION and the line BLURB under it.
-void addFamily(FamilyMenu& menu, sd::GameObject& root, const std::string& caption, const std::string& blurb);
+void addFamily(FamilyMenu& menu, sd::GameObject& root, const std::string& caption,
+               const std::string& blurb);
 
 // The mode family's screens: main panel, car and paint selection, modes, stunt levels, shop
 // and exit, over a turntable with the five cars.

@@ -22,6 +22,10 @@ void PanelSwitch::Show(sd::Ref<sd::GameObject> obj) { tk::setActive(obj, true); 
 void PanelSwitch::Hide(sd::Ref<sd::GameObject> obj) { tk::setActive(obj, false); }
 
 void FamilyChooser::awake() {
+    if (engine().prefs().getInt("gotolevel") == 1) {
+        Open(levelListFamily);
+        return;
+    }
     const int last = engine().prefs().getInt("menuFamily");
     if (last >= 1 && last <= static_cast<int>(families.size()))
         Open(last - 1);
@@ -31,7 +35,8 @@ void FamilyChooser::awake() {
 
 void FamilyChooser::Open(int family) {
     if (family < 0 || family >= static_cast<int>(families.size())) return;
-    for (size_t n = 0; n < families.size(); ++n) tk::setActive(families[n], static_cast<int>(n) == family);
+    for (size_t n = 0; n < families.size(); ++n)
+        tk::setActive(families[n], static_cast<int>(n) == family);
     tk::setActive(chooser, false);
     engine().prefs().setInt("menuFamily", family + 1);
 }

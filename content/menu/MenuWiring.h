@@ -28,7 +28,9 @@ class PanelFollower : public sd::Behaviour {
     sd::Ref<sd::GameObject> follower;
     void onEnable() override;
     void onDisable() override;
-    static void describe(sd::Describe<PanelFollower>& d) { d.field("follower", &PanelFollower::follower); }
+    static void describe(sd::Describe<PanelFollower>& d) {
+        d.field("follower", &PanelFollower::follower);
+    }
 };
 
 // The first screen of "MainMenu". `families[n]` is the root of family n's screens; opening one
@@ -39,6 +41,9 @@ class FamilyChooser : public sd::Behaviour {
   public:
     sd::Ref<sd::GameObject> chooser;
     std::vector<sd::Ref<sd::GameObject>> families;
+    // A stunt level's next button asks for the level list with "gotolevel" 1: that opens the
+    // mode family (index 0), wherever the menu was left.
+    int levelListFamily = 0;
 
     void awake() override;
     void Open(int family);
@@ -48,6 +53,7 @@ class FamilyChooser : public sd::Behaviour {
     static void describe(sd::Describe<FamilyChooser>& d) {
         d.field("chooser", &FamilyChooser::chooser)
             .field("families", &FamilyChooser::families)
+            .field("levelListFamily", &FamilyChooser::levelListFamily)
             .op("Open", &FamilyChooser::Open)
             .op("ShowChooser", &FamilyChooser::ShowChooser)
             .op("BackToTK", &FamilyChooser::BackToTK);

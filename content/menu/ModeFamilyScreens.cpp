@@ -32,13 +32,15 @@ void alsoSwitch(sd::Button& b, PanelSwitch& panels, sd::GameObject* show, sd::Ga
     if (show) b.onClick.add(panels, "Show", ref(*show));
 }
 
-sd::Button& button(FamilyMenu& m, sd::GameObject& parent, const std::string& name, sd::Vec2 pos, sd::Vec2 size,
-                   const std::string& caption, sd::Component* target, const std::string& op) {
+sd::Button& button(FamilyMenu& m, sd::GameObject& parent, const std::string& name, sd::Vec2 pos,
+                   sd::Vec2 size, const std::string& caption, sd::Component* target,
+                   const std::string& op) {
     return ui::button(m.scene, parent, name, pos, size, caption, target, op);
 }
 
-sd::Button& buttonWith(FamilyMenu& m, sd::GameObject& parent, const std::string& name, sd::Vec2 pos, sd::Vec2 size,
-                       const std::string& caption, sd::Component& target, const std::string& op, sd::Value arg) {
+sd::Button& buttonWith(FamilyMenu& m, sd::GameObject& parent, const std::string& name, sd::Vec2 pos,
+                       sd::Vec2 size, const std::string& caption, sd::Component& target,
+                       const std::string& op, sd::Value arg) {
     auto& b = ui::button(m.scene, parent, name, pos, size, caption, nullptr, "");
     b.onClick.add(target, op, std::move(arg));
     return b;
@@ -52,7 +54,8 @@ std::vector<Obj> buildShowroom(sd::Scene& s, sd::GameObject& root, sd::MaterialP
     auto& fr = floor.addComponent<sd::Renderer>();
     fr.shape = sd::MeshShape::Cylinder;
     fr.size = {9, 0.2f, 9};
-    fr.setSharedMaterial(std::make_shared<sd::Material>("Turntable", sd::Color(0.22f, 0.24f, 0.3f)));
+    fr.setSharedMaterial(
+        std::make_shared<sd::Material>("Turntable", sd::Color(0.22f, 0.24f, 0.3f)));
     sd::GameObject& ring = s.create("Ring", room);
     ring.transform().setLocalPosition({0, -0.78f, 0});
     auto& rr = ring.addComponent<sd::Renderer>();
@@ -101,7 +104,8 @@ sd::GameObject& buildModeFamilyScreens(FamilyMenu& m) {
     button(m, column, "Shop", {0, 30}, {460, 100}, "Shop", &panel, "shopPanel");
     button(m, column, "RateUs", {-120, -100}, {220, 90}, "Rate us", &panel, "Rate_Us");
     button(m, column, "MoreGames", {120, -100}, {220, 90}, "More games", &panel, "More_Games");
-    button(m, column, "OtherGames", {0, -230}, {460, 100}, "Other games", &m.families, "ShowChooser");
+    button(m, column, "OtherGames", {0, -230}, {460, 100}, "Other games", &m.families,
+           "ShowChooser");
     button(m, column, "Exit", {0, -360}, {460, 100}, "Exit", &panel, "Exit");
 
     // The "GoldAmount" wallet, on every screen of the family.
@@ -121,17 +125,24 @@ sd::GameObject& buildModeFamilyScreens(FamilyMenu& m) {
     picker.coins = sd::Ref<sd::Text>(&gold);
     picker.mainMenu = Obj(main);
     picker.carselection = Obj(carPanel);
-    sd::GameObject& back = button(m, carPanel, "Back", {-820, 470}, {220, 100}, "Back", &picker, "back").gameObject();
+    sd::GameObject& back =
+        button(m, carPanel, "Back", {-820, 470}, {220, 100}, "Back", &picker, "back").gameObject();
     (void)back;
-    picker.BCKBTN = Obj(button(m, carPanel, "Previous", {-60, 40}, {130, 160}, "<", &picker, "Previous").gameObject());
-    picker.NXTBTN = Obj(button(m, carPanel, "Next", {820, 40}, {130, 160}, ">", &picker, "Next").gameObject());
+    picker.BCKBTN =
+        Obj(button(m, carPanel, "Previous", {-60, 40}, {130, 160}, "<", &picker, "Previous")
+                .gameObject());
+    picker.NXTBTN =
+        Obj(button(m, carPanel, "Next", {820, 40}, {130, 160}, ">", &picker, "Next").gameObject());
     sd::GameObject& priceBox = ui::box(s, carPanel, "Price", {380, -250}, {420, 80});
     ui::label(s, priceBox, "Caption", {-120, 0}, {180, 80}, "Price", 40);
-    picker.Pricetxt = sd::Ref<sd::Text>(&ui::label(s, priceBox, "Value", {80, 0}, {220, 80}, "0", 48, kGold));
-    sd::GameObject& buy = button(m, carPanel, "BuyCar", {220, -370}, {300, 110}, "Buy", &picker, "Buy").gameObject();
+    picker.Pricetxt =
+        sd::Ref<sd::Text>(&ui::label(s, priceBox, "Value", {80, 0}, {220, 80}, "0", 48, kGold));
+    sd::GameObject& buy =
+        button(m, carPanel, "BuyCar", {220, -370}, {300, 110}, "Buy", &picker, "Buy").gameObject();
     button(m, buy, "WatchVideo", {340, 0}, {330, 110}, "Unlock by video", &picker, "watchadColor");
     picker.buybtn = Obj(buy);
-    auto& cont = button(m, carPanel, "Continue", {380, -370}, {420, 120}, "Continue", &picker, "Play_Game");
+    auto& cont =
+        button(m, carPanel, "Continue", {380, -370}, {420, 120}, "Continue", &picker, "Play_Game");
     picker.playbtn = Obj(cont.gameObject());
 
     // Paint column: six colours, one free.
@@ -140,23 +151,28 @@ sd::GameObject& buildModeFamilyScreens(FamilyMenu& m) {
     paintBox.addComponent<sd::Image>().color = kColumn;
     ui::label(s, paintBox, "Title", {0, 260}, {480, 80}, "Paint", 56);
     const char* names[] = {"White", "Yellow", "Gray", "Red", "Black", "Blue"};
-    const sd::Color swatch[] = {{1, 1, 1, 1}, {1, 0.92f, 0.016f, 1}, {0.5f, 0.5f, 0.5f, 1},
+    const sd::Color swatch[] = {{1, 1, 1, 1}, {1, 0.92f, 0.016f, 1},    {0.5f, 0.5f, 0.5f, 1},
                                 {1, 0, 0, 1}, {0.05f, 0.05f, 0.05f, 1}, {0, 0, 1, 1}};
     for (int i = 0; i < 6; ++i) {
-        auto& b = buttonWith(m, paintBox, names[i], {-150.0f + 150.0f * (i % 3), 130.0f - 150.0f * (i / 3)},
-                             {120, 120}, "", paints, "ColorChange", sd::Value{i});
+        auto& b = buttonWith(m, paintBox, names[i],
+                             {-150.0f + 150.0f * (i % 3), 130.0f - 150.0f * (i / 3)}, {120, 120},
+                             "", paints, "ColorChange", sd::Value{i});
         if (auto* img = b.gameObject().getComponent<sd::Image>()) img->color = swatch[i];
     }
     sd::GameObject& buyPaint =
-        button(m, paintBox, "BuyPaint", {0, -140}, {420, 90}, "Buy paint: 1000", &paints, "buy").gameObject();
-    button(m, buyPaint, "WatchVideo", {0, -110}, {420, 90}, "Unlock by video", &paints, "watchadColor");
+        button(m, paintBox, "BuyPaint", {0, -140}, {420, 90}, "Buy paint: 1000", &paints, "buy")
+            .gameObject();
+    button(m, buyPaint, "WatchVideo", {0, -110}, {420, 90}, "Unlock by video", &paints,
+           "watchadColor");
     buyPaint.setActive(false);
-    auto& owned = ui::label(s, paintBox, "PaintOwned", {0, -140}, {420, 90}, "Paint selected", 40, kGold);
+    auto& owned =
+        ui::label(s, paintBox, "PaintOwned", {0, -140}, {420, 90}, "Paint selected", 40, kGold);
     paints.buybtn = Obj(buyPaint);
     paints.playbtn = Obj(owned.gameObject());
 
     // ---- Mode selection. ------------------------------------------------------------------
-    sd::GameObject& modes = ui::panel(s, root, "ModeSelection", sd::Color(0.02f, 0.04f, 0.1f, 0.6f), false);
+    sd::GameObject& modes =
+        ui::panel(s, root, "ModeSelection", sd::Color(0.02f, 0.04f, 0.1f, 0.6f), false);
     ui::label(s, modes, "Title", {0, 420}, {1000, 120}, "Choose a mode", 80);
     struct ModeCard {
         const char* name;
@@ -165,8 +181,10 @@ sd::GameObject& buildModeFamilyScreens(FamilyMenu& m) {
         const char* lockTag;  // rewarded video that unlocks it; null when always open
     };
     const ModeCard cards[] = {
-        {"FreeRoam", "Free roam", "Drive the city, catch the thief, beat the speed cameras", nullptr},
-        {"PoliceEscape", "Police escape", "The police are on your tail: ram them off the road", "police"},
+        {"FreeRoam", "Free roam", "Drive the city, catch the thief, beat the speed cameras",
+         nullptr},
+        {"PoliceEscape", "Police escape", "The police are on your tail: ram them off the road",
+         "police"},
         {"Bomb", "Bomb mode", "Keep above 5 km/h or the bomb goes off", "bomb"},
         {"Stunt", "Stunt mode", "Stunt tracks in the sky", "stunt"},
     };
@@ -179,14 +197,15 @@ sd::GameObject& buildModeFamilyScreens(FamilyMenu& m) {
         card.addComponent<sd::Image>().color = kCard;
         ui::label(s, card, "Caption", {0, 220}, {400, 90}, c.caption, 54, kGold);
         ui::label(s, card, "Blurb", {0, 60}, {380, 200}, c.blurb, 32);
-        auto& play = buttonWith(m, card, "Play", {0, -200}, {320, 110}, "Play", panel, "ModeSel", sd::Value{i + 1});
+        auto& play = buttonWith(m, card, "Play", {0, -200}, {320, 110}, "Play", panel, "ModeSel",
+                                sd::Value{i + 1});
         if (i == 3) stuntPlay = &play;  // opens the stunt level list
         if (c.lockTag) {
             sd::GameObject& lock = ui::box(s, card, "Locked", {0, 0}, {420, 620});
             lock.addComponent<sd::Image>().color = kLock;
             ui::label(s, lock, "Text", {0, 120}, {400, 90}, "Locked", 56);
-            buttonWith(m, lock, "Unlock", {0, -200}, {360, 110}, "Unlock by video", panel, "OpenModeReardVideo",
-                       sd::Value{std::string(c.lockTag)});
+            buttonWith(m, lock, "Unlock", {0, -200}, {360, 110}, "Unlock by video", panel,
+                       "OpenModeReardVideo", sd::Value{std::string(c.lockTag)});
             panel.Modes[static_cast<size_t>(i - 1)] = Obj(lock);
         }
     }
@@ -196,15 +215,18 @@ sd::GameObject& buildModeFamilyScreens(FamilyMenu& m) {
     cont.onClick.add(sw, "Show", ref(modes));
 
     // ---- Stunt levels. -------------------------------------------------------------------
-    sd::GameObject& levels = ui::panel(s, root, "LevelSelection", sd::Color(0.02f, 0.04f, 0.1f, 0.75f), false);
+    sd::GameObject& levels =
+        ui::panel(s, root, "LevelSelection", sd::Color(0.02f, 0.04f, 0.1f, 0.75f), false);
     auto& list = levels.addComponent<StuntLevelList>();
     ui::label(s, levels, "Title", {0, 420}, {1000, 120}, "Stunt levels", 80);
     for (int i = 0; i < kStuntLevels; ++i) {
-        const sd::Vec2 at{-735.0f + 210.0f * static_cast<float>(i % 8), 220.0f - 220.0f * static_cast<float>(i / 8)};
-        auto& b = buttonWith(m, levels, std::to_string(i + 1), at, {170, 170}, std::to_string(i + 1), list, "Play",
-                             sd::Value{i});
+        const sd::Vec2 at{-735.0f + 210.0f * static_cast<float>(i % 8),
+                          220.0f - 220.0f * static_cast<float>(i / 8)};
+        auto& b = buttonWith(m, levels, std::to_string(i + 1), at, {170, 170},
+                             std::to_string(i + 1), list, "Play", sd::Value{i});
         list.buttons.emplace_back(b.gameObject());
-        auto& lock = ui::image(s, b.gameObject(), "Lock", {0, 0}, {170, 170}, sd::Color(0, 0, 0, 0.6f));
+        auto& lock =
+            ui::image(s, b.gameObject(), "Lock", {0, 0}, {170, 170}, sd::Color(0, 0, 0, 0.6f));
         lock.raycastTarget = false;
         list.locks.emplace_back(lock.gameObject());
     }
@@ -214,7 +236,8 @@ sd::GameObject& buildModeFamilyScreens(FamilyMenu& m) {
     // ---- Shop and exit. --------------------------------------------------------------------
     sd::GameObject& shop = ui::panel(s, root, "Shop", sd::Color(0.02f, 0.04f, 0.1f, 0.85f), false);
     ui::label(s, shop, "Title", {0, 300}, {1000, 120}, "Gold shop", 80, kGold);
-    button(m, shop, "FreeGold", {0, 60}, {620, 130}, "Watch a video: +500 gold", &panel, "rewardCash");
+    button(m, shop, "FreeGold", {0, 60}, {620, 130}, "Watch a video: +500 gold", &panel,
+           "rewardCash");
     button(m, shop, "Back", {0, -200}, {360, 110}, "Back", &panel, "BackMainMenu");
     sd::GameObject& exit = ui::panel(s, root, "Exit", sd::Color(0.02f, 0.04f, 0.1f, 0.85f), false);
     ui::label(s, exit, "Title", {0, 200}, {1000, 120}, "Leave the game?", 80);

@@ -59,15 +59,16 @@ struct Palette {
     sd::MaterialPtr trunk = mat("Trunk", {0.4f, 0.27f, 0.15f});
     sd::MaterialPtr leaves = mat("Leaves", {0.2f, 0.45f, 0.18f});
     sd::MaterialPtr ramp = mat("Ramp", {0.85f, 0.45f, 0.1f});
-    std::vector<sd::MaterialPtr> walls{mat("Wall Sand", {0.78f, 0.7f, 0.55f}), mat("Wall Brick", {0.62f, 0.32f, 0.25f}),
-                                       mat("Wall Grey", {0.6f, 0.62f, 0.66f}), mat("Wall Cream", {0.88f, 0.85f, 0.76f}),
-                                       mat("Wall Teal", {0.3f, 0.5f, 0.52f})};
+    std::vector<sd::MaterialPtr> walls{
+        mat("Wall Sand", {0.78f, 0.7f, 0.55f}), mat("Wall Brick", {0.62f, 0.32f, 0.25f}),
+        mat("Wall Grey", {0.6f, 0.62f, 0.66f}), mat("Wall Cream", {0.88f, 0.85f, 0.76f}),
+        mat("Wall Teal", {0.3f, 0.5f, 0.52f})};
 };
 
 // A building of FOOTPRINT and HEIGHT: walls with a collider, rows of lit windows on its faces
 // and a roof slab with a small plant room on top.
-void building(sd::Scene& s, GameObject& parent, const std::string& name, Vec3 centre, Vec3 size, const Palette& p,
-              int wall) {
+void building(sd::Scene& s, GameObject& parent, const std::string& name, Vec3 centre, Vec3 size,
+              const Palette& p, int wall) {
     GameObject& b = at(s, &parent, name, {centre.x, size.y * 0.5f, centre.z});
     solid(b, sd::MeshShape::Box, size, p.walls[static_cast<size_t>(wall) % p.walls.size()]);
     const int floors = std::max(1, static_cast<int>(size.y / 4.0f) - 1);
@@ -75,15 +76,18 @@ void building(sd::Scene& s, GameObject& parent, const std::string& name, Vec3 ce
         const float y = -size.y * 0.5f + 3.0f + 4.0f * static_cast<float>(f);
         for (int side = 0; side < 2; ++side) {
             const float sign = side ? 1.0f : -1.0f;
-            look(at(s, &b, "Windows Z" + std::to_string(f) + std::to_string(side), {0, y, sign * (size.z * 0.5f + 0.05f)}),
+            look(at(s, &b, "Windows Z" + std::to_string(f) + std::to_string(side),
+                    {0, y, sign * (size.z * 0.5f + 0.05f)}),
                  sd::MeshShape::Box, {size.x * 0.8f, 1.6f, 0.1f}, p.window);
-            look(at(s, &b, "Windows X" + std::to_string(f) + std::to_string(side), {sign * (size.x * 0.5f + 0.05f), y, 0}),
+            look(at(s, &b, "Windows X" + std::to_string(f) + std::to_string(side),
+                    {sign * (size.x * 0.5f + 0.05f), y, 0}),
                  sd::MeshShape::Box, {0.1f, 1.6f, size.z * 0.8f}, p.window);
         }
     }
-    look(at(s, &b, "Roof", {0, size.y * 0.5f + 0.3f, 0}), sd::MeshShape::Box, {size.x + 0.6f, 0.6f, size.z + 0.6f}, p.roof);
-    look(at(s, &b, "PlantRoom", {size.x * 0.2f, size.y * 0.5f + 1.6f, -size.z * 0.15f}), sd::MeshShape::Box,
-         {size.x * 0.3f, 2.0f, size.z * 0.3f}, p.roof);
+    look(at(s, &b, "Roof", {0, size.y * 0.5f + 0.3f, 0}), sd::MeshShape::Box,
+         {size.x + 0.6f, 0.6f, size.z + 0.6f}, p.roof);
+    look(at(s, &b, "PlantRoom", {size.x * 0.2f, size.y * 0.5f + 1.6f, -size.z * 0.15f}),
+         sd::MeshShape::Box, {size.x * 0.3f, 2.0f, size.z * 0.3f}, p.roof);
 }
 
 void tree(sd::Scene& s, GameObject& parent, Vec3 pos, const Palette& p, int n) {
@@ -95,7 +99,8 @@ void tree(sd::Scene& s, GameObject& parent, Vec3 pos, const Palette& p, int n) {
 // A street light: a pole that falls when hit (its own body from the first contact) with a
 // lamp head over the road; every fourth carries a real light.
 void streetLight(sd::Scene& s, GameObject& parent, Vec3 pos, float yaw, const Palette& p, int n) {
-    GameObject& pole = at(s, &parent, "StreetLight " + std::to_string(n), {pos.x, 3.5f, pos.z}, yaw);
+    GameObject& pole =
+        at(s, &parent, "StreetLight " + std::to_string(n), {pos.x, 3.5f, pos.z}, yaw);
     look(pole, sd::MeshShape::Cylinder, {0.25f, 7, 0.25f}, p.pole);
     pole.addComponent<sd::BoxCollider>().size = {0.3f, 7, 0.3f};
     pole.addComponent<streetlight>();
@@ -123,7 +128,8 @@ City buildCity(sd::Scene& s) {
     GameObject& ground = s.create("Ground", root);
     for (int ix = -3; ix <= 3; ++ix)
         for (int iz = -3; iz <= 3; ++iz)
-            solid(at(s, &ground, "Tile", {ix * 100.0f, -0.5f, iz * 100.0f}), sd::MeshShape::Box, {100, 1, 100}, p.grass);
+            solid(at(s, &ground, "Tile", {ix * 100.0f, -0.5f, iz * 100.0f}), sd::MeshShape::Box,
+                  {100, 1, 100}, p.grass);
 
     // Streets: along x and along z on every grid line, in pieces between the junctions.
     GameObject& streets = s.create("Streets", root);
@@ -138,23 +144,27 @@ City buildCity(sd::Scene& s) {
                 const float mid = a + piece * (static_cast<float>(k) + 0.5f);
                 for (int axis = 0; axis < 2; ++axis) {
                     const Vec3 pos = axis ? Vec3{mid, -0.4f, g} : Vec3{g, -0.4f, mid};
-                    const Vec3 size = axis ? Vec3{piece, 1, kRoadWidth} : Vec3{kRoadWidth, 1, piece};
+                    const Vec3 size =
+                        axis ? Vec3{piece, 1, kRoadWidth} : Vec3{kRoadWidth, 1, piece};
                     GameObject& road = at(s, &streets, "Road " + std::to_string(++n), pos);
                     solid(road, sd::MeshShape::Box, size, p.asphalt);
                     // The dashed centre line.
                     look(at(s, &road, "Line", {0, 0.51f, 0}), sd::MeshShape::Box,
-                         axis ? Vec3{piece * 0.5f, 0.02f, 0.3f} : Vec3{0.3f, 0.02f, piece * 0.5f}, p.marking);
+                         axis ? Vec3{piece * 0.5f, 0.02f, 0.3f} : Vec3{0.3f, 0.02f, piece * 0.5f},
+                         p.marking);
                 }
             }
         }
         for (int lj = 0; lj < lines; ++lj) {
             const float h = -kHalf + kBlock * static_cast<float>(lj);
-            solid(at(s, &streets, "Junction " + std::to_string(li) + "." + std::to_string(lj), {g, -0.4f, h}),
+            solid(at(s, &streets, "Junction " + std::to_string(li) + "." + std::to_string(lj),
+                     {g, -0.4f, h}),
                   sd::MeshShape::Box, {kRoadWidth, 1, kRoadWidth}, p.junction);
         }
     }
 
-    // Blocks: buildings round each, a park with a lake in one, an open square with ramps in another.
+    // Blocks: buildings round each, a park with a lake in one, an open square with ramps in
+    // another.
     GameObject& blocks = s.create("Blocks", root);
     GameObject& lights = s.create("StreetLights", root);
     int b = 0, t = 0, l = 0;
@@ -164,11 +174,15 @@ City buildCity(sd::Scene& s) {
             const float cx = -kHalf + kBlock * (static_cast<float>(bx) + 0.5f);
             const float cz = -kHalf + kBlock * (static_cast<float>(bz) + 0.5f);
             const float inner = kBlock - kRoadWidth - 8;  // leaves a pavement round the block
-            GameObject& block = at(s, &blocks, "Block " + std::to_string(bx) + "." + std::to_string(bz), {cx, 0, cz});
-            solid(at(s, &block, "Pavement", {0, -0.35f, 0}), sd::MeshShape::Box, {inner + 6, 0.9f, inner + 6}, p.kerb);
+            GameObject& block = at(
+                s, &blocks, "Block " + std::to_string(bx) + "." + std::to_string(bz), {cx, 0, cz});
+            solid(at(s, &block, "Pavement", {0, -0.35f, 0}), sd::MeshShape::Box,
+                  {inner + 6, 0.9f, inner + 6}, p.kerb);
             if (bx == 2 && bz == 1) {
-                // The park and its lake: driving in is a fall, the car comes back at its last save point.
-                solid(at(s, &block, "Lawn", {0, 0.1f, 0}), sd::MeshShape::Box, {inner, 0.2f, inner}, p.grass);
+                // The park and its lake: driving in is a fall, the car comes back at its last save
+                // point.
+                solid(at(s, &block, "Lawn", {0, 0.1f, 0}), sd::MeshShape::Box, {inner, 0.2f, inner},
+                      p.grass);
                 GameObject& lake = at(s, &block, "Lake", {0, 0.25f, 0});
                 look(lake, sd::MeshShape::Cylinder, {inner * 0.7f, 0.1f, inner * 0.7f}, p.water);
                 GameObject& drown = at(s, &block, "LakeWater", {0, 0.5f, 0});
@@ -178,22 +192,26 @@ City buildCity(sd::Scene& s) {
                 v.isTrigger = true;
                 for (int i = 0; i < 10; ++i) {
                     const float a = static_cast<float>(i) * 36.0f * sd::kDeg2Rad;
-                    tree(s, block, {std::cos(a) * inner * 0.43f, 0.2f, std::sin(a) * inner * 0.43f}, p, ++t);
+                    tree(s, block, {std::cos(a) * inner * 0.43f, 0.2f, std::sin(a) * inner * 0.43f},
+                         p, ++t);
                 }
                 continue;
             }
             if (bx == 1 && bz == 2) {
                 // The stunt square: a flat plaza with ramps.
-                solid(at(s, &block, "Plaza", {0, 0.05f, 0}), sd::MeshShape::Box, {inner + 6, 0.2f, inner + 6}, p.asphalt);
+                solid(at(s, &block, "Plaza", {0, 0.05f, 0}), sd::MeshShape::Box,
+                      {inner + 6, 0.2f, inner + 6}, p.asphalt);
                 for (int r = 0; r < 3; ++r) {
                     GameObject& ramp = at(s, &block, "Ramp " + std::to_string(r + 1),
                                           {-30.0f + 30.0f * static_cast<float>(r), 1.2f, 0});
-                    ramp.transform().setLocalRotation(sd::Quat::euler(-12.0f - 4.0f * static_cast<float>(r), 0, 0));
+                    ramp.transform().setLocalRotation(
+                        sd::Quat::euler(-12.0f - 4.0f * static_cast<float>(r), 0, 0));
                     solid(ramp, sd::MeshShape::Box, {10, 0.6f, 14}, p.ramp);
                 }
                 continue;
             }
-            // Four buildings per block, heights varied by position so the skyline rises to the centre.
+            // Four buildings per block, heights varied by position so the skyline rises to the
+            // centre.
             const float centreFactor = 1.0f - (std::fabs(cx) + std::fabs(cz)) / (4 * kHalf);
             for (int q = 0; q < 4; ++q) {
                 const float qx = (q % 2 ? 1.0f : -1.0f) * inner * 0.25f;
@@ -201,7 +219,8 @@ City buildCity(sd::Scene& s) {
                 const int seed = (bx * 7 + bz * 13 + q * 5) % 11;
                 const float h = 10.0f + 40.0f * centreFactor + 3.0f * static_cast<float>(seed);
                 const float w = inner * 0.42f - static_cast<float>(seed % 3) * 2.0f;
-                building(s, block, "Building " + std::to_string(++b), {qx, 0, qz}, {w, h, w}, p, seed);
+                building(s, block, "Building " + std::to_string(++b), {qx, 0, qz}, {w, h, w}, p,
+                         seed);
             }
         }
     // Street lights along the streets, on alternate sides, facing the road.
@@ -215,23 +234,44 @@ City buildCity(sd::Scene& s) {
         }
     }
 
+    // The city's edge: a wall all round (the ground goes on a little beyond it), and a
+    // failure volume under everything for whatever still gets over it.
+    GameObject& edge = s.create("CityEdge", root);
+    const float wallAt = kHalf + 50;
+    for (int i = 0; i < 4; ++i) {
+        const bool alongZ = i % 2 == 0;
+        const float sign = i < 2 ? 1.0f : -1.0f;
+        GameObject& wall = at(s, &edge, "Wall " + std::to_string(i + 1),
+                              alongZ ? Vec3{sign * wallAt, 1.5f, 0} : Vec3{0, 1.5f, sign * wallAt});
+        solid(wall, sd::MeshShape::Box,
+              alongZ ? Vec3{2, 3, 2 * wallAt + 2} : Vec3{2 * wallAt + 2, 3, 2}, p.kerb);
+    }
+    GameObject& pit = at(s, &edge, "BelowTheCity", {0, -30, 0});
+    pit.tag = "GameOver";
+    auto& pitVolume = pit.addComponent<sd::BoxCollider>();
+    pitVolume.size = {3000, 10, 3000};
+    pitVolume.isTrigger = true;
+
     // The places the gameplay uses. Lanes: traffic keeps to the right, 4 m off the centre line.
     const float lane = kHalf - 4;
-    c.trafficLoop = {{lane, 0.5f, -lane}, {lane, 0.5f, 0}, {lane, 0.5f, lane}, {0, 0.5f, lane},
+    c.trafficLoop = {{lane, 0.5f, -lane}, {lane, 0.5f, 0},  {lane, 0.5f, lane},   {0, 0.5f, lane},
                      {-lane, 0.5f, lane}, {-lane, 0.5f, 0}, {-lane, 0.5f, -lane}, {0, 0.5f, -lane}};
     c.start = &at(s, &root, "StartPoint", {4, 1.0f, -150}, 0);
     GameObject& posts = s.create("PolicePosts", root);
-    const Vec3 postAt[] = {{-kHalf, 1, kHalf}, {kHalf, 1, kHalf}, {-kHalf, 1, -kHalf}, {0, 1, kHalf}};
+    const Vec3 postAt[] = {
+        {-kHalf, 1, kHalf}, {kHalf, 1, kHalf}, {-kHalf, 1, -kHalf}, {0, 1, kHalf}};
     for (int i = 0; i < 4; ++i)
-        c.policePosts.push_back(&at(s, &posts, "PolicePost " + std::to_string(i + 1), postAt[i], i < 2 ? 180.0f : 0.0f));
+        c.policePosts.push_back(&at(s, &posts, "PolicePost " + std::to_string(i + 1), postAt[i],
+                                    i < 2 ? 180.0f : 0.0f));
     // The thief's loop: round the two central blocks, on the inner lane.
     GameObject& route = s.create("ThiefRoute", root);
-    const Vec3 loop[] = {{4, 0.9f, -116}, {4, 0.9f, 116}, {116, 0.9f, 116}, {116, 0.9f, 4},
-                         {-116, 0.9f, 4},  {-116, 0.9f, -116}};
-    for (int i = 0; i < 6; ++i) c.thiefRoute.push_back(&at(s, &route, "Waypoint " + std::to_string(i + 1), loop[i]));
+    const Vec3 loop[] = {{4, 0.9f, -116}, {4, 0.9f, 116},  {116, 0.9f, 116},
+                         {116, 0.9f, 4},  {-116, 0.9f, 4}, {-116, 0.9f, -116}};
+    for (int i = 0; i < 6; ++i)
+        c.thiefRoute.push_back(&at(s, &route, "Waypoint " + std::to_string(i + 1), loop[i]));
     for (int i : {0, 2, 4}) c.thiefStarts.push_back(c.thiefRoute[static_cast<size_t>(i)]);
     c.missionSpot = {-4, 0, -60};
-    c.speedCameraSpots = {{-4, 0, 60}, {60, 0, 4}};
+    c.speedCameraSpots = {{0, 0, 60}, {60, 0, 0}};
     c.speedCameraYaw = {0, 90};
     return c;
 }

@@ -14,8 +14,8 @@ class Scene;
 namespace content {
 
 struct City {
-    sd::GameObject* root = nullptr;    // the whole environment (hidden in stunt mode)
-    sd::GameObject* start = nullptr;   // the player's start pose
+    sd::GameObject* root = nullptr;   // the whole environment (hidden in stunt mode)
+    sd::GameObject* start = nullptr;  // the player's start pose
     std::vector<sd::GameObject*> policePosts;
     std::vector<sd::GameObject*> thiefRoute;   // waypoints of the thief's loop
     std::vector<sd::GameObject*> thiefStarts;  // spawn points on that loop

@@ -119,15 +119,18 @@ GameObject& buildPoliceCar(sd::Scene& s) {
     body.setSharedMaterials({paint, trim});
     look(at(s, &car, "Stripe", {0, 0.15f, 0}), sd::MeshShape::Box, {1.95f, 0.3f, 3.6f}, trim);
     for (int i = 0; i < 4; ++i) {
-        auto& w = at(s, &car, "Wheel " + std::to_string(i), {i % 2 ? 0.85f : -0.85f, -0.35f, i < 2 ? 1.45f : -1.45f})
+        auto& w = at(s, &car, "Wheel " + std::to_string(i),
+                     {i % 2 ? 0.85f : -0.85f, -0.35f, i < 2 ? 1.45f : -1.45f})
                       .addComponent<sd::Renderer>();
         w.shape = sd::MeshShape::Wheel;
         w.size = {0.25f, 0.68f, 0.68f};
         w.setSharedMaterial(std::make_shared<sd::Material>("Tyre", Color(0.07f, 0.07f, 0.07f)));
     }
     GameObject& bar = at(s, &car, "LightBar", {0, 1.05f, -0.2f});
-    look(at(s, &bar, "Red", {-0.4f, 0, 0}), sd::MeshShape::Box, {0.7f, 0.18f, 0.3f}, glow("Siren Red", Color(1, 0.05f, 0.05f)));
-    look(at(s, &bar, "Blue", {0.4f, 0, 0}), sd::MeshShape::Box, {0.7f, 0.18f, 0.3f}, glow("Siren Blue", Color(0.1f, 0.2f, 1)));
+    look(at(s, &bar, "Red", {-0.4f, 0, 0}), sd::MeshShape::Box, {0.7f, 0.18f, 0.3f},
+         glow("Siren Red", Color(1, 0.05f, 0.05f)));
+    look(at(s, &bar, "Blue", {0.4f, 0, 0}), sd::MeshShape::Box, {0.7f, 0.18f, 0.3f},
+         glow("Siren Blue", Color(0.1f, 0.2f, 1)));
     auto& siren = at(s, &bar, "Flash", {0, 0.6f, 0}).addComponent<sd::Light>();
     siren.range = 14;
     siren.intensity = 2.5f;
@@ -156,7 +159,8 @@ GameObject& buildPoliceCar(sd::Scene& s) {
 
 // The thief's getaway car: driven along the thief's route by its mover (a kinematic body, so
 // rams shake it but do not push it off its route), with the health the rams take.
-GameObject& buildThiefCar(sd::Scene& s, const std::string& name, Color paintColor, const City& city) {
+GameObject& buildThiefCar(sd::Scene& s, const std::string& name, Color paintColor,
+                          const City& city) {
     GameObject& car = s.createTemplate(name);
     car.tag = "Thief";
     auto& rb = car.addComponent<sd::Rigidbody>();
@@ -186,8 +190,9 @@ GameObject& buildTrafficCar(sd::Scene& s, const std::string& name, Color paintCo
     return car;
 }
 
-GameObject& trafficSystem(sd::Scene& s, GameObject& parent, const std::string& name, const std::vector<Vec3>& loop,
-                          GameObject& carTmpl, int count, bool reverse) {
+GameObject& trafficSystem(sd::Scene& s, GameObject& parent, const std::string& name,
+                          const std::vector<Vec3>& loop, GameObject& carTmpl, int count,
+                          bool reverse) {
     GameObject& sys = s.create(name, parent);
     GameObject& route = s.create("Route", sys);
     auto& wr = route.addComponent<sd::WaypointRoute>();
@@ -262,8 +267,10 @@ void buildGameplayScene(sd::Scene& s) {
     GameObject& traffic = s.create("Traffic");
     GameObject& trafficA = buildTrafficCar(s, "TrafficCar A", Color(0.85f, 0.75f, 0.2f));
     GameObject& trafficB = buildTrafficCar(s, "TrafficCar B", Color(0.25f, 0.45f, 0.75f));
-    GameObject& its1 = trafficSystem(s, traffic, "TrafficSystem 1", city.trafficLoop, trafficA, 7, false);
-    GameObject& its2 = trafficSystem(s, traffic, "TrafficSystem 2", city.trafficLoop, trafficB, 7, true);
+    GameObject& its1 =
+        trafficSystem(s, traffic, "TrafficSystem 1", city.trafficLoop, trafficA, 7, false);
+    GameObject& its2 =
+        trafficSystem(s, traffic, "TrafficSystem 2", city.trafficLoop, trafficB, 7, true);
     game.PoliceCar = Obj(buildPoliceCar(s));
     for (GameObject* p : city.policePosts) game.PolicePositions.emplace_back(p);
 
@@ -300,7 +307,9 @@ void buildGameplayScene(sd::Scene& s) {
 
     // ---- Stunt levels in the sky (stunt mode), each with its start point. ---------------
     LevelHooks hooks;
-    hooks.downForce = [](GameObject& zone, float g) { zone.addComponent<DownForce>().gravityValue = g; };
+    hooks.downForce = [](GameObject& zone, float g) {
+        zone.addComponent<DownForce>().gravityValue = g;
+    };
     auto recipes = stuntLevelRecipes();
     GameObject& stuntStarts = s.create("StuntPositions");
     for (int i = 0; i < kModeStuntLevels && i < static_cast<int>(recipes.size()); ++i) {
@@ -323,7 +332,8 @@ void buildGameplayScene(sd::Scene& s) {
     // ---- Free-roam missions: the mission circle, the speed cameras. ----------------------
     GameObject& missions = s.create("FreeRoamMissions");
     GameObject& circle = at(s, &missions, "MissionCircle", city.missionSpot);
-    look(circle, sd::MeshShape::Cylinder, {9, 0.15f, 9}, glow("Mission Ring", Color(1, 0.75f, 0.1f)));
+    look(circle, sd::MeshShape::Cylinder, {9, 0.15f, 9},
+         glow("Mission Ring", Color(1, 0.75f, 0.1f)));
     look(at(s, &circle, "Beacon", {0, 6, 0}), sd::MeshShape::Cylinder, {1.2f, 12, 1.2f},
          glow("Mission Beacon", Color(1, 0.6f, 0.05f)));
     auto& circleVolume = circle.addComponent<sd::BoxCollider>();
@@ -335,8 +345,8 @@ void buildGameplayScene(sd::Scene& s) {
     std::vector<SpeedCapture*> captures;
     const float required[] = {100, 120};
     for (size_t i = 0; i < city.speedCameraSpots.size(); ++i) {
-        GameObject& point = at(s, &speedCams, "SpeedCamera " + std::to_string(i + 1), city.speedCameraSpots[i],
-                               city.speedCameraYaw[i]);
+        GameObject& point = at(s, &speedCams, "SpeedCamera " + std::to_string(i + 1),
+                               city.speedCameraSpots[i], city.speedCameraYaw[i]);
         point.tag = "speedcheck";
         auto& v = point.addComponent<sd::BoxCollider>();
         v.size = {16, 4, 3};
@@ -356,7 +366,8 @@ void buildGameplayScene(sd::Scene& s) {
         look(at(s, &sign, "Camera", {0, 4.2f, 0.2f}), sd::MeshShape::Box, {0.5f, 0.4f, 0.7f},
              std::make_shared<sd::Material>("Camera Body", Color(0.15f, 0.15f, 0.15f)));
         // The sign stops turning while the car is right at it.
-        GameObject& pause = at(s, &speedCams, "SignPause " + std::to_string(i + 1), city.speedCameraSpots[i]);
+        GameObject& pause =
+            at(s, &speedCams, "SignPause " + std::to_string(i + 1), city.speedCameraSpots[i]);
         auto& pv = pause.addComponent<sd::BoxCollider>();
         pv.size = {20, 4, 10};
         pv.isTrigger = true;
@@ -376,8 +387,10 @@ void buildGameplayScene(sd::Scene& s) {
     auto& gold = ui::label(s, wallet, "GoldAmount", {60, 0}, {220, 80}, "0", 44, kGold);
     wallet.addComponent<Coin_Amount>().CashAmount = sd::Ref<sd::Text>(&gold);
     button(s, hud, "Pause", {880, 370}, {120, 100}, "II", &game, "Pause");
-    GameObject& volOn = button(s, hud, "VolumeOn", {740, 370}, {140, 100}, "Sound", &game, "Voulme").gameObject();
-    GameObject& volOff = button(s, hud, "VolumeOff", {740, 370}, {140, 100}, "Muted", &game, "Voulme").gameObject();
+    GameObject& volOn =
+        button(s, hud, "VolumeOn", {740, 370}, {140, 100}, "Sound", &game, "Voulme").gameObject();
+    GameObject& volOff =
+        button(s, hud, "VolumeOff", {740, 370}, {140, 100}, "Muted", &game, "Voulme").gameObject();
     volOn.getComponent<sd::Button>()->onClick.add(sw, "Hide", ref(volOn));
     volOn.getComponent<sd::Button>()->onClick.add(sw, "Show", ref(volOff));
     volOff.getComponent<sd::Button>()->onClick.add(sw, "Hide", ref(volOff));
@@ -407,7 +420,8 @@ void buildGameplayScene(sd::Scene& s) {
     auto& nosEvents = nosButton.addComponent<sd::EventTrigger>();
     nosEvents.pointerDown.add(nos, "mouseDown");
     nosEvents.pointerUp.add(nos, "mouseUp");
-    auto& gauge = ui::image(s, nosButton, "Gauge", {0, 0}, {130, 130}, Color(0.3f, 0.9f, 1.0f, 0.9f));
+    auto& gauge =
+        ui::image(s, nosButton, "Gauge", {0, 0}, {130, 130}, Color(0.3f, 0.9f, 1.0f, 0.9f));
     gauge.imageType = sd::ImageType::Filled;
     gauge.raycastTarget = false;
     ui::label(s, nosButton, "Text", {0, 0}, {130, 70}, "NOS", 40);
@@ -422,11 +436,13 @@ void buildGameplayScene(sd::Scene& s) {
     GameObject& scoreBox = ui::box(s, hud, "BombScore", {0, 470}, {420, 90});
     scoreBox.addComponent<sd::Image>().color = kBox;
     ui::label(s, scoreBox, "Caption", {-120, 0}, {160, 90}, "Score", 40);
-    game.Score = sd::Ref<sd::Text>(&ui::label(s, scoreBox, "Value", {90, 0}, {200, 90}, "0", 56, kGold));
+    game.Score =
+        sd::Ref<sd::Text>(&ui::label(s, scoreBox, "Value", {90, 0}, {200, 90}, "0", 56, kGold));
     scoreBox.setActive(false);
     GameObject& bestBox = ui::box(s, hud, "BombBest", {0, 380}, {420, 70});
     ui::label(s, bestBox, "Caption", {-120, 0}, {160, 70}, "Best", 34);
-    game.HighScore = sd::Ref<sd::Text>(&ui::label(s, bestBox, "Value", {90, 0}, {200, 70}, "0", 40));
+    game.HighScore =
+        sd::Ref<sd::Text>(&ui::label(s, bestBox, "Value", {90, 0}, {200, 70}, "0", 40));
     bestBox.setActive(false);
 
     // Police escape: the wanted stars, the radar line and the escape clock.
@@ -435,16 +451,19 @@ void buildGameplayScene(sd::Scene& s) {
     starRow.addComponent<sd::Image>().color = kBox;
     auto& stars = starRow.addComponent<PoliceStars>();
     for (int i = 0; i < 5; ++i) {
-        auto& star = ui::image(s, starRow, "Star " + std::to_string(i + 1), {-220.0f + 110.0f * i, 0}, {80, 80}, kGold);
+        auto& star = ui::image(s, starRow, "Star " + std::to_string(i + 1),
+                               {-220.0f + 110.0f * i, 0}, {80, 80}, kGold);
         star.gameObject().setActive(i == 0);
         stars.Stars.emplace_back(star.gameObject());
     }
-    GameObject& radar =
-        banner(s, policeHud, "Radar", {0, 370}, {900, 70}, "Police on your tail! Ram them off the road.", kBox, 36);
+    GameObject& radar = banner(s, policeHud, "Radar", {0, 370}, {900, 70},
+                               "Police on your tail! Ram them off the road.", kBox, 36);
     GameObject& clockBox = ui::box(s, policeHud, "EscapeClock", {-780, 470}, {300, 90});
     clockBox.addComponent<sd::Image>().color = kBox;
-    clockBox.addComponent<Timer>().UITimer = sd::Ref<sd::Text>(&ui::label(s, clockBox, "Text", {0, 0}, {300, 90}, "", 56));
-    GameObject& cityMap = banner(s, hud, "CityMap", {-700, -470}, {460, 70}, "Find the gold ring to start a mission", kBox, 30);
+    clockBox.addComponent<Timer>().UITimer =
+        sd::Ref<sd::Text>(&ui::label(s, clockBox, "Text", {0, 0}, {300, 90}, "", 56));
+    GameObject& cityMap = banner(s, hud, "CityMap", {-700, -470}, {460, 70},
+                                 "Find the gold ring to start a mission", kBox, 30);
     game.Map = Obj(radar);
     game.map = Obj(cityMap);
     game.police_missions = Obj(policeHud);
@@ -460,11 +479,12 @@ void buildGameplayScene(sd::Scene& s) {
     ui::label(s, camInfo, "Title", {0, 50}, {440, 50}, "Speed cameras", 32, kGold);
     for (size_t i = 0; i < captures.size(); ++i) {
         const float y = -10.0f - 50.0f * static_cast<float>(i);
-        ui::label(s, camInfo, "Name " + std::to_string(i + 1), {-140, y}, {160, 50}, "Camera " + std::to_string(i + 1), 28);
-        captures[i]->RequiredSpeedText = sd::Ref<sd::Text>(&ui::label(s, camInfo, "Required " + std::to_string(i + 1),
-                                                                      {20, y}, {120, 50}, "", 30, kGold));
-        captures[i]->CapturedSpeedText = sd::Ref<sd::Text>(&ui::label(s, camInfo, "Captured " + std::to_string(i + 1),
-                                                                      {150, y}, {120, 50}, "", 30));
+        ui::label(s, camInfo, "Name " + std::to_string(i + 1), {-140, y}, {160, 50},
+                  "Camera " + std::to_string(i + 1), 28);
+        captures[i]->RequiredSpeedText = sd::Ref<sd::Text>(&ui::label(
+            s, camInfo, "Required " + std::to_string(i + 1), {20, y}, {120, 50}, "", 30, kGold));
+        captures[i]->CapturedSpeedText = sd::Ref<sd::Text>(&ui::label(
+            s, camInfo, "Captured " + std::to_string(i + 1), {150, y}, {120, 50}, "", 30));
     }
     // The box is on screen while the speed cameras are in the city.
     auto& follow = wiring.addComponent<FollowActive>();
@@ -482,7 +502,8 @@ void buildGameplayScene(sd::Scene& s) {
     banner(s, photo, "Title", {0, 380}, {1100, 130}, "Speed camera beaten!", kBanner, 72);
     auto& captured = ui::label(s, photo, "Speed", {0, 220}, {600, 120}, "", 84, kGold);
     ui::label(s, photo, "Reward", {0, 110}, {800, 80}, "+150 gold", 52);
-    button(s, photo, "Continue", {0, -380}, {360, 120}, "Continue", &carCall, "SpeedCameraContinue");
+    button(s, photo, "Continue", {0, -380}, {360, 120}, "Continue", &carCall,
+           "SpeedCameraContinue");
     for (auto& car : game.police_cars) {
         auto* camera = car->getComponent<SpeedCamera>();
         camera->slow = Obj(slow);
@@ -497,8 +518,10 @@ void buildGameplayScene(sd::Scene& s) {
 
     // ---- The thief mission. ----------------------------------------------------------------
     auto& mission = circle.addComponent<Missions_Trigger>();
-    mission.thiefcar.emplace_back(buildThiefCar(s, "ThiefCar Red", Color(0.7f, 0.08f, 0.08f), city));
-    mission.thiefcar.emplace_back(buildThiefCar(s, "ThiefCar Black", Color(0.08f, 0.08f, 0.09f), city));
+    mission.thiefcar.emplace_back(
+        buildThiefCar(s, "ThiefCar Red", Color(0.7f, 0.08f, 0.08f), city));
+    mission.thiefcar.emplace_back(
+        buildThiefCar(s, "ThiefCar Black", Color(0.08f, 0.08f, 0.09f), city));
     GameObject& thiefStarts = s.create("ThiefPositions", city.root);
     // On the last leg of the route, so a new thief heads along the road to the first waypoint.
     for (float x : {-100.0f, -70.0f, -40.0f})
@@ -507,7 +530,8 @@ void buildGameplayScene(sd::Scene& s) {
     GameObject& offerBox = ui::box(s, offer, "Box", {0, 120}, {1100, 420});
     offerBox.addComponent<sd::Image>().color = kPanel;
     ui::label(s, offerBox, "Title", {0, 130}, {1000, 110}, "Mission: catch the thief", 68, kGold);
-    ui::label(s, offerBox, "Text", {0, 20}, {1000, 80}, "Ram his car until he gives up. 4 minutes.", 42);
+    ui::label(s, offerBox, "Text", {0, 20}, {1000, 80}, "Ram his car until he gives up. 4 minutes.",
+              42);
     button(s, offerBox, "Accept", {0, -130}, {360, 110}, "Accept", &mission, "Thiefcar_play");
     GameObject& dialogue = ui::panel(s, canvas, "MissionDialogue", Color::clear(), false);
     GameObject& bar = ui::box(s, dialogue, "Bar", {0, -250}, {1500, 260});
@@ -519,13 +543,16 @@ void buildGameplayScene(sd::Scene& s) {
     auto& go = button(s, bar, "Go", {560, -80}, {260, 90}, "Go!", &mission, "dlog_m_1");
     go.onClick.add(mission, "dlog_mission_1");
     go.onClick.add(sw, "Hide", ref(dialogue));
-    GameObject& chaseLine = banner(s, hud, "ChaseThief", {0, 300}, {800, 70}, "Catch the thief!", kRed, 40);
+    GameObject& chaseLine =
+        banner(s, hud, "ChaseThief", {0, 300}, {800, 70}, "Catch the thief!", kRed, 40);
     chaseLine.setActive(false);
-    GameObject& thiefMap = banner(s, hud, "ThiefOnMap", {-700, -400}, {460, 60}, "Thief spotted downtown", kBox, 30);
+    GameObject& thiefMap =
+        banner(s, hud, "ThiefOnMap", {-700, -400}, {460, 60}, "Thief spotted downtown", kBox, 30);
     thiefMap.setActive(false);
     GameObject& failedMission = ui::panel(s, canvas, "MissionFailed", kPanel, false);
     ui::label(s, failedMission, "Title", {0, 250}, {1000, 120}, "The thief got away", 80);
-    button(s, failedMission, "Retry", {-220, -100}, {360, 120}, "Try again", &mission, "Refresh_the_game");
+    button(s, failedMission, "Retry", {-220, -100}, {360, 120}, "Try again", &mission,
+           "Refresh_the_game");
     button(s, failedMission, "Menu", {220, -100}, {360, 120}, "Menu", &game, "menu");
     GameObject& busted = ui::panel(s, canvas, "Busted", Color::clear(), false);
     banner(s, busted, "Title", {0, 300}, {1100, 140}, "Busted! +1000 gold", kBanner, 76);
@@ -565,7 +592,8 @@ void buildGameplayScene(sd::Scene& s) {
     game.timeres_ = Obj(timerBox);
 
     // ---- Notices, dialogues, pause. --------------------------------------------------------
-    GameObject& takedown = banner(s, canvas, "PoliceTakeDown", {0, 250}, {1000, 120}, "Takedown! +100 cash", kBanner, 64);
+    GameObject& takedown = banner(s, canvas, "PoliceTakeDown", {0, 250}, {1000, 120},
+                                  "Takedown! +100 cash", kBanner, 64);
     takedown.addComponent<AutoHide>().seconds = 2.5f;
     takedown.setActive(false);
     game.PoliceTakeDown = Obj(takedown);
@@ -579,7 +607,8 @@ void buildGameplayScene(sd::Scene& s) {
     GameObject& complete = ui::panel(s, canvas, "LevelComplete", kPanel, false);
     ui::label(s, complete, "Title", {0, 330}, {1000, 130}, "Level complete!", 90, kGold);
     ui::label(s, complete, "Reward", {0, 180}, {1000, 90}, "A new stunt level is open", 48);
-    GameObject& dbl = button(s, complete, "DoubleCash", {0, 20}, {520, 120}, "Double gold (video)", &game, "DoubleCash")
+    GameObject& dbl = button(s, complete, "DoubleCash", {0, 20}, {520, 120}, "Double gold (video)",
+                             &game, "DoubleCash")
                           .gameObject();
     dbl.setActive(false);
     game.double_cash_btn = Obj(dbl);
@@ -595,7 +624,8 @@ void buildGameplayScene(sd::Scene& s) {
     button(s, pauseMenu, "Resume", {0, 140}, {380, 110}, "Resume", &game, "ResumeGame");
     button(s, pauseMenu, "Restart", {0, 10}, {380, 110}, "Restart", &game, "Restart");
     button(s, pauseMenu, "Menu", {0, -120}, {380, 110}, "Menu", &game, "menu");
-    button(s, pauseMenu, "Steering", {-420, -300}, {300, 100}, "Wheel", &game, "stering_controller");
+    button(s, pauseMenu, "Steering", {-420, -300}, {300, 100}, "Wheel", &game,
+           "stering_controller");
     button(s, pauseMenu, "Tilt", {0, -300}, {300, 100}, "Tilt", &game, "tilt_controller");
     button(s, pauseMenu, "Arrows", {420, -300}, {300, 100}, "Arrows", &game, "arrow_controller");
 

@@ -23,7 +23,8 @@ const std::vector<ModeCarLook>& modeCarRoster() {
 }
 
 sd::MaterialPtr playerPaint() {
-    return std::make_shared<sd::Material>("Player Paint", sd::Color(1, 0.92156863f, 0.015686275f, 1));
+    return std::make_shared<sd::Material>("Player Paint",
+                                          sd::Color(1, 0.92156863f, 0.015686275f, 1));
 }
 
 namespace {
@@ -34,17 +35,20 @@ sd::GameObject& child(sd::Scene& s, sd::GameObject& parent, const std::string& n
 }
 }  // namespace
 
-sd::GameObject& buildCarLooks(sd::Scene& s, sd::GameObject& parent, const ModeCarLook& look, sd::MaterialPtr paint) {
+sd::GameObject& buildCarLooks(sd::Scene& s, sd::GameObject& parent, const ModeCarLook& look,
+                              sd::MaterialPtr paint) {
     sd::GameObject& body = child(s, parent, "Body", {0, 0.1f, 0});
     auto& r = body.addComponent<sd::Renderer>();
     r.shape = sd::MeshShape::Car;
     r.size = {look.width, look.height - 0.3f, look.length};
-    r.setSharedMaterials({std::move(paint), std::make_shared<sd::Material>("Glass", sd::Color(0.12f, 0.16f, 0.22f))});
+    r.setSharedMaterials({std::move(paint),
+                          std::make_shared<sd::Material>("Glass", sd::Color(0.12f, 0.16f, 0.22f))});
     auto tyre = std::make_shared<sd::Material>("Tyre", sd::Color(0.07f, 0.07f, 0.07f));
     const float wx = look.width * 0.5f - 0.1f, wz = look.length * 0.5f - 0.8f;
     const char* names[] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
     for (int i = 0; i < 4; ++i) {
-        auto& w = child(s, parent, names[i], {i % 2 ? wx : -wx, -0.35f, i < 2 ? wz : -wz}).addComponent<sd::Renderer>();
+        auto& w = child(s, parent, names[i], {i % 2 ? wx : -wx, -0.35f, i < 2 ? wz : -wz})
+                      .addComponent<sd::Renderer>();
         w.shape = sd::MeshShape::Wheel;
         w.size = {0.25f, 0.68f, 0.68f};
         w.setSharedMaterial(tyre);
@@ -55,13 +59,15 @@ sd::GameObject& buildCarLooks(sd::Scene& s, sd::GameObject& parent, const ModeCa
     tailMat->setColor("_EmissionColor", sd::Color(0.9f, 0.05f, 0.05f));
     for (int side = 0; side < 2; ++side) {
         const float x = (side ? 1 : -1) * (look.width * 0.5f - 0.3f);
-        auto& head = child(s, parent, side ? "Headlight R" : "Headlight L", {x, 0.05f, look.length * 0.5f})
-                         .addComponent<sd::Renderer>();
+        auto& head =
+            child(s, parent, side ? "Headlight R" : "Headlight L", {x, 0.05f, look.length * 0.5f})
+                .addComponent<sd::Renderer>();
         head.shape = sd::MeshShape::Box;
         head.size = {0.35f, 0.14f, 0.06f};
         head.setSharedMaterial(headMat);
-        auto& tail = child(s, parent, side ? "Taillight R" : "Taillight L", {x, 0.1f, -look.length * 0.5f})
-                         .addComponent<sd::Renderer>();
+        auto& tail =
+            child(s, parent, side ? "Taillight R" : "Taillight L", {x, 0.1f, -look.length * 0.5f})
+                .addComponent<sd::Renderer>();
         tail.shape = sd::MeshShape::Box;
         tail.size = {0.35f, 0.12f, 0.06f};
         tail.setSharedMaterial(tailMat);

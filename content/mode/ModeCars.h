@@ -30,7 +30,8 @@ sd::MaterialPtr playerPaint();
 
 // A car's looks (body with its paint as the first material, glass, four wheels, lights) under
 // PARENT, without physics.
-sd::GameObject& buildCarLooks(sd::Scene& s, sd::GameObject& parent, const ModeCarLook& look, sd::MaterialPtr paint);
+sd::GameObject& buildCarLooks(sd::Scene& s, sd::GameObject& parent, const ModeCarLook& look,
+                              sd::MaterialPtr paint);
 
 // Player car INDEX, a drivable scene object tagged "Player" (inactive until chosen).
 sd::GameObject& buildModePlayerCar(sd::Scene& s, int index, sd::MaterialPtr paint);

@@ -1,0 +1,330 @@
+// The mode scene "Gameplay" and the mode family's menu, built for real: the car and paint in
+// play, stored values out of range, damage of police and thief cars, the speed camera's
+// verdict, the wanted stars, and the small timed behaviours of the scene.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "content/Content.h"
+#include "frontend/MainPanel.h"
+#include "garage/CarSelection.h"
+#include "garage/ColorPicker.h"
+#include "platform/ads/AdSimulation.h"
+#include "platform/base/Log.h"
+#include "platform/car/CarComponents.h"
+#include "platform/core/Engine.h"
+#include "platform/look/Light.h"
+#include "platform/look/Renderer.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/ui/Image.h"
+#include "play/Gamplay.h"
+#include "police/Dialough.h"
+#include "police/PoliceChase.h"
+#include "police/PoliceStars.h"
+#include "police/SpeedCamera.h"
+#include "police/SpeedCapture.h"
+#include "police/WaypointController.h"
+#include "scenery/LightAdjuster.h"
+#include "track/HealthBar.h"
+#include "track/Health_freemode.h"
+
+using namespace sd;
+
+namespace {
+
+class ModeScene : public ::testing::Test {
+  protected:
+    ModeScene() {
+        engine.setPrefs(PreferenceStore::inMemory());
+        content::registerScenes(engine);
+        // Interstitials would cover the game (and hold its frames) after every menu press.
+        auto& ads = engine.service<ads::AdSimulation>();
+        ads.setFill(ads::Network::Primary, ads::Format::Interstitial, false);
+        ads.setFill(ads::Network::Secondary, ads::Format::Interstitial, false);
+    }
+    void load(const std::string& scene) {
+        engine.loadScene(scene);
+        engine.frame();
+        engine.frame();
+    }
+    Gamplay& game() { return *Gamplay::instance; }
+    GameObject& object(std::string_view path) {
+        GameObject* g = engine.find(path);
+        EXPECT_NE(g, nullptr) << path;
+        return *g;
+    }
+    // A solid contact on OBJ from OTHER.
+    void hit(GameObject& obj, GameObject& other) {
+        Collision c;
+        c.gameObject = &other;
+        c.collider = other.getComponent<Collider>();
+        engine.sendCollision(obj, 0, c);
+    }
+    PreferenceStore& prefs() { return engine.prefs(); }
+    Engine engine;
+};
+
+Color paintOf(GameObject& car) {
+    return car.findChild("Body")->getComponent<Renderer>()->sharedMaterial()->color();
+}
+
+}  // namespace
+
+TEST_F(ModeScene, TheChosenCarDrivesInTheChosenPaint) {
+    struct Case {
+        int car, colour;
+        int expectCar;
+        Color expectPaint;
+        const char* warning;
+    };
+    const Color yellow{1, 0.92156863f, 0.015686275f, 1};
+    const Case cases[] = {
+        {2, 3, 2, {1, 0, 0, 1}, nullptr},
+        {4, 5, 4, {0, 0, 1, 1}, nullptr},
+        {1, 7, 1, yellow, "Incorrect intelligence level."},  // the paint is left as it was
+        {9, 0, 0, {1, 1, 1, 1}, "\"selectedCar\" 9 is out of range"},
+        {-1, 4, 0, {0, 0, 0, 1}, "\"selectedCar\" -1 is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "car " << c.car << ", colour " << c.colour);
+        LogCapture log;
+        prefs().setInt("mode", 1);
+        prefs().setInt("selectedCar", c.car);
+        prefs().setInt("selectedcolor", c.colour);
+        load("Gameplay");
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(game().police_cars[i]->activeSelf(), i == c.expectCar) << "car " << i;
+        GameObject& car = *game().police_cars[c.expectCar];
+        EXPECT_EQ(CarController::current(), car.getComponent<CarController>());
+        EXPECT_EQ(paintOf(car), c.expectPaint);
+        EXPECT_LT(distance(car.transform().position(), game().car_pos->transform().position()),
+                  1.0f);
+        if (c.warning) {
+            EXPECT_TRUE(log.contains(c.warning));
+        }
+    }
+}
+
+TEST_F(ModeScene, AStuntLevelBeyondTheListPlaysTheLastOne) {
+    LogCapture log;
+    prefs().setInt("mode", 4);
+    prefs().setInt("stuntLevels", 40);
+    load("Gameplay");
+    EXPECT_NE(engine.find("Level 22(Clone)"), nullptr);
+    EXPECT_TRUE(log.contains("\"stuntLevels\" 40 is out of range"));
+}
+
+TEST_F(ModeScene, PoliceCarGoesDownAtTheTenthRamAndOnlyOnce) {
+    prefs().setInt("mode", 2);
+    load("Gameplay");
+    GameObject& police = object("PoliceCar(Clone)");
+    auto& health = *police.getComponent<HealthBar>();
+    GameObject& player = *game().police_cars[0];
+    GameObject& wall = object("City/CityEdge/Wall 1");
+    hit(police, wall);  // only the player's car does damage
+    EXPECT_FLOAT_EQ(health.Health->fillAmount(), 1.0f);
+    for (int i = 0; i < 9; ++i) hit(police, player);
+    EXPECT_FALSE(health.dead);
+    EXPECT_GT(health.Health->fillAmount(), 0.0f);
+    hit(police, player);
+    EXPECT_TRUE(health.dead);
+    EXPECT_EQ(prefs().getInt("Cash"), 100);
+    EXPECT_FALSE(police.getComponent<PoliceChase>()->engineRunning);
+    EXPECT_TRUE(game().PoliceTakeDown->activeSelf());
+    auto& stars = *engine.findObjectOfType<PoliceStars>();
+    EXPECT_EQ(stars.starNum, 1);
+    hit(police, player);
+    hit(police, wall);
+    EXPECT_EQ(prefs().getInt("Cash"), 100);
+    EXPECT_EQ(stars.starNum, 1);
+}
+
+TEST_F(ModeScene, WantedStarsStopAtTheFifthAndReinforcementsComeTwice) {
+    prefs().setInt("mode", 2);
+    load("Gameplay");
+    auto& stars = *engine.findObjectOfType<PoliceStars>();
+    stars.StarUpdate();
+    ASSERT_EQ(stars.activecars.size(), 1u);  // one at once ...
+    engine.runSeconds(5.1);
+    EXPECT_EQ(stars.activecars.size(), 2u);  // ... and one five seconds later
+    for (int i = 0; i < 5; ++i) stars.StarUpdate();
+    EXPECT_EQ(stars.starNum, 4);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(stars.Stars[i]->activeSelf()) << "star " << i + 1;
+    // With four or more in play no one else is called.
+    const size_t before = stars.activecars.size();
+    engine.runSeconds(5.1);
+    stars.StarUpdate();
+    EXPECT_EQ(stars.activecars.size(), before + 2);  // only the calls scheduled earlier
+}
+
+TEST_F(ModeScene, ThiefIsBustedAtTheFifthRam) {
+    prefs().setInt("mode", 1);
+    load("Gameplay");
+    // The mission's thief: spawned as the mission's confirm does.
+    GameObject& circle = object("FreeRoamMissions/MissionCircle");
+    engine.callOperation(*circle.getComponent(*TypeInfo::byName("Missions_Trigger")), "dlog_m_1");
+    engine.callOperation(*circle.getComponent(*TypeInfo::byName("Missions_Trigger")),
+                         "dlog_mission_1");
+    auto thieves = engine.findObjectsOfType<Health_freemode>();
+    ASSERT_EQ(thieves.size(), 1u);
+    Health_freemode& h = *thieves[0];
+    GameObject& player = *game().police_cars[0];
+    for (int i = 0; i < 4; ++i) hit(h.gameObject(), player);
+    EXPECT_FALSE(h.dead);
+    hit(h.gameObject(), player);
+    EXPECT_TRUE(h.dead);
+    EXPECT_EQ(prefs().getInt("GoldAmount"), 1000);
+    hit(h.gameObject(), player);
+    EXPECT_EQ(prefs().getInt("GoldAmount"), 1000);
+}
+
+TEST_F(ModeScene, SpeedCameraPassesOnlyAboveTheRequiredSpeed) {
+    prefs().setInt("mode", 1);
+    load("Gameplay");
+    auto& camera = *game().police_cars[0]->getComponent<SpeedCamera>();
+    GameObject& point = object("SpeedCameras/SpeedCamera 1");
+    auto& capture = *point.getComponent<SpeedCapture>();
+    ASSERT_FLOAT_EQ(capture.RequiredSpeed, 100);
+    camera.judge(100.0f, point);
+    EXPECT_TRUE(camera.slow->activeSelf());
+    EXPECT_FALSE(camera.high->activeSelf());
+    EXPECT_EQ(camera.req_speed->text, "100");
+    EXPECT_TRUE(point.activeSelf());
+    EXPECT_EQ(engine.time().timeScale, 1);
+    camera.judge(87.9f, point);
+    EXPECT_EQ(capture.CapturedSpeedText->text, "87");
+    camera.judge(100.01f, point);
+    EXPECT_TRUE(camera.high->activeSelf());
+    EXPECT_EQ(camera._currentspeed->text, "100.01");
+    EXPECT_FALSE(point.activeSelf());
+    EXPECT_EQ(engine.time().timeScale, 0);
+    EXPECT_EQ(prefs().getInt("GoldAmount"), 0);  // paid on continue only
+    camera.Continue();
+    camera.Continue();
+    EXPECT_EQ(prefs().getInt("GoldAmount"), 300);
+    EXPECT_EQ(engine.time().timeScale, 1);
+}
+
+TEST_F(ModeScene, DialogueBarTypesACharacterAFrame) {
+    load("Gameplay");
+    auto& bar = *engine.findObjectOfType<Dialough>(true);
+    engine.find("Canvas")
+        ->findChild("MissionDialogue")
+        ->setActive(true);  // the bar types while shown
+    bar.TimePause = 0.0001f;
+    bar.ShowDlgBar("abc");
+    EXPECT_EQ(bar.DlgBar_Text->text, "a");
+    engine.frame();
+    EXPECT_EQ(bar.DlgBar_Text->text, "ab");
+    bar.ShowDlgBar("xy");  // a new text replaces the one being typed
+    EXPECT_EQ(bar.DlgBar_Text->text, "x");
+    engine.frame();
+    engine.frame();
+    EXPECT_EQ(bar.DlgBar_Text->text, "xy");
+    bar.ShowDlgBar("");
+    EXPECT_EQ(bar.DlgBar_Text->text, "");
+    engine.frame();
+    EXPECT_FALSE(bar.typing());
+}
+
+TEST(ModeBehaviours, AMoverWithOneWaypointReachesItAndStays) {
+    Engine engine;
+    Scene& s = engine.emptyScene("Test");
+    GameObject& point = s.create("Point");
+    point.transform().setPosition({3, 0, 4});
+    GameObject& mover = s.create("Mover");
+    mover.addComponent<WaypointController>().waypoints.emplace_back(point);
+    engine.runSeconds(0.5);
+    EXPECT_NEAR(distance(mover.transform().position(), {3, 0, 4}), 2.5f, 0.1f);  // 5 units a second
+    engine.runSeconds(2);
+    EXPECT_LT(distance(mover.transform().position(), {3, 0, 4}), 1e-4f);
+}
+
+TEST(ModeBehaviours, LightAdjusterStopsAtItsMaximumOrPingPongsBelowIt) {
+    Engine engine;
+    Scene& s = engine.emptyScene("Test");
+    GameObject& once = s.create("Once");
+    once.addComponent<Light>();
+    auto& a = once.addComponent<LightAdjuster>();
+    a.changeRange = true;
+    a.rangeSpeed = 4;
+    a.maxRange = 10;
+    GameObject& loop = s.create("Loop");
+    loop.addComponent<Light>();
+    auto& b = loop.addComponent<LightAdjuster>();
+    b.changeIntensity = b.repeatIntensity = true;
+    b.intensitySpeed = 4;
+    b.maxIntensity = 10;
+    float highest = 0;
+    for (int f = 0; f < 600; ++f) {
+        engine.frame();
+        highest = std::max(highest, loop.getComponent<Light>()->intensity);
+    }
+    EXPECT_FALSE(a.changeRange);
+    EXPECT_NEAR(once.getComponent<Light>()->range, 10, 0.1f);
+    EXPECT_LE(highest, 10.0f);
+    EXPECT_GT(highest, 9.5f);
+}
+
+TEST_F(ModeScene, PaintShopPreviewsLockedPaintsAndSellsAtItsPrice) {
+    prefs().setInt("menuFamily", 1);
+    prefs().setInt("GoldAmount", 1000);
+    load("MainMenu");
+    auto& panel = *engine.findObjectOfType<MainPanel>();
+    panel.Play_Game();
+    engine.frame();
+    auto& paints = *engine.findObjectOfType<ColorPicker>();
+    EXPECT_EQ(prefs().getInt("color1"), 1);
+    paints.ColorChange(3);  // locked: a preview only
+    GameObject& shown = *paints.car;
+    EXPECT_EQ(paintOf(shown), (Color{1, 0, 0, 1}));
+    EXPECT_FALSE(prefs().hasKey("selectedcolor"));
+    EXPECT_TRUE(paints.buybtn->activeSelf());
+    paints.buy();  // exactly the price
+    EXPECT_EQ(prefs().getInt("GoldAmount"), 0);
+    EXPECT_EQ(prefs().getInt("color3"), 1);
+    EXPECT_EQ(prefs().getInt("selectedcolor"), 3);
+    EXPECT_TRUE(paints.playbtn->activeSelf());
+    paints.ColorChange(5);
+    paints.buy();  // no gold left: nothing changes hands and the owned paint stays chosen
+    EXPECT_EQ(prefs().getInt("color5"), 0);
+    EXPECT_EQ(prefs().getInt("selectedcolor"), 3);
+    EXPECT_TRUE(paints.buybtn->activeSelf());
+    paints.ColorChange(9);  // no such paint: nothing happens
+    EXPECT_EQ(prefs().getInt("selectedcolor"), 3);
+}
+
+TEST_F(ModeScene, CarPickerOpensOnTheStoredCarAndBuysAtItsPrice) {
+    struct Case {
+        int stored, shown;
+    };
+    for (Case c : {Case{4, 4}, Case{7, 0}, Case{-2, 0}}) {
+        SCOPED_TRACE(testing::Message() << "stored " << c.stored);
+        prefs().deleteAll();
+        prefs().setInt("menuFamily", 1);
+        prefs().setInt("selectedCar", c.stored);
+        load("MainMenu");
+        engine.findObjectOfType<MainPanel>()->Play_Game();
+        engine.frame();
+        auto& picker = *engine.findObjectOfType<CarSelection>();
+        EXPECT_EQ(picker.i, c.shown);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(picker.cars[i]->activeSelf(), i == c.shown);
+        EXPECT_EQ(picker.NXTBTN->activeSelf(), c.shown != 4);
+        EXPECT_EQ(picker.BCKBTN->activeSelf(), c.shown != 0);
+    }
+    auto& picker = *engine.findObjectOfType<CarSelection>();
+    picker.Next();
+    const int price = picker.prices[1];
+    prefs().setInt("GoldAmount", price - 1);
+    picker.Buy();
+    EXPECT_EQ(prefs().getInt("car1"), 0);
+    EXPECT_EQ(prefs().getInt("GoldAmount"), price - 1);
+    EXPECT_TRUE(picker.buybtn->activeSelf());
+    prefs().setInt("GoldAmount", price);
+    picker.Buy();
+    EXPECT_EQ(prefs().getInt("car1"), 1);
+    EXPECT_EQ(prefs().getInt("GoldAmount"), 0);
+    EXPECT_EQ(prefs().getInt("selectedCar"), 1);
+    EXPECT_TRUE(picker.playbtn->activeSelf());
+}
