@@ -44,6 +44,7 @@
 #include "track/DownForce.h"
 #include "track/HealthBar.h"
 #include "track/Health_freemode.h"
+#include "track/StuntObstacle.h"
 #include "track/noscontroller.h"
 
 namespace content {

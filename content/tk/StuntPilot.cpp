@@ -50,13 +50,21 @@ int resumeFrom(const std::vector<Hint>& hints, sd::Vec3 pos) {
 }  // namespace
 
 StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunOptions& options) {
-    StuntRunResult r;
     // A scene loaded at once starts its controllers in the next frame.
     for (int f = 0; f < 3 && !Custom::instance; ++f) engine.frame();
     Custom* game = Custom::instance.get();
+    if (!game) return {};
+    StuntRunScreens screens{game->LevelCompleteDialogue, game->LevelFailDG, game->continuebutton,
+                            [ref = sd::Ref<Custom>(game)] { return ref ? ref->introSet() : nullptr; }};
+    return driveStuntLevel(engine, screens, options);
+}
+
+StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunScreens& screens,
+                               const StuntRunOptions& options) {
+    StuntRunResult r;
     sd::CarController* car = sd::CarController::current();
     sd::WaypointRoute* route = sd::WaypointRoute::declaredRoute(engine);
-    if (!game || !car || !route) return r;
+    if (!car || !route) return r;
     std::vector<Hint> hints;
     for (const auto& wp : route->gameObject().children()) hints.push_back(readHint(*wp));
     if (hints.empty()) return r;
@@ -64,7 +72,7 @@ StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunOptions& option
     // The intro holds the car until it is released, and hides its camera set then.
     sd::Rigidbody* body = car->rigidbody();
     for (int f = 0; f < engine.fps() * 10; ++f) {
-        sd::GameObject* intro = game->introSet();
+        sd::GameObject* intro = screens.intro ? screens.intro() : nullptr;
         if (!(intro && intro->activeInHierarchy()) && !(body && body->isKinematic())) break;
         engine.frame();
     }
@@ -77,9 +85,9 @@ StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunOptions& option
     pilot->follow(points, false);
     pilot->setEnabled(true);
 
-    sd::Ref<sd::GameObject> complete = game->LevelCompleteDialogue;
-    sd::Ref<sd::GameObject> failed = game->LevelFailDG;
-    sd::Ref<sd::GameObject> offer = game->continuebutton;
+    const sd::Ref<sd::GameObject>& complete = screens.complete;
+    const sd::Ref<sd::GameObject>& failed = screens.failed;
+    const sd::Ref<sd::GameObject>& offer = screens.offer;
     auto showing = [](const sd::Ref<sd::GameObject>& g) { return g && g->activeInHierarchy(); };
     bool holding = false;
     bool wasHeld = false;  // the car was held for a respawn

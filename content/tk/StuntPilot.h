@@ -4,6 +4,8 @@
 // boost button where they say so, until the complete or failed dialogue shows. After a respawn
 // it picks the route up again from where the car was put back. Used by the level tests, the
 // difficulty tool and anything else that needs a level played as a steady driver would.
+#include <functional>
+
 #include "platform/core/Engine.h"
 
 namespace content {
@@ -28,5 +30,14 @@ struct StuntRunResult {
 // Waits out the stunt intro if it is still running, then drives. Needs the TK gameplay scene
 // loaded in mode 1 or 3.
 StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunOptions& options = {});
+
+// The screens a run ends on and the intro that holds the car, for a scene of another run
+// controller (the mode scene's stunt levels).
+struct StuntRunScreens {
+    sd::Ref<sd::GameObject> complete, failed, offer;
+    std::function<sd::GameObject*()> intro;  // shown while the intro holds the car
+};
+StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunScreens& screens,
+                               const StuntRunOptions& options = {});
 
 }  // namespace content

@@ -4,6 +4,7 @@
 
 #include "content/Content.h"
 #include "content/mode/GameplayScene.h"
+#include "content/tk/StuntPilot.h"
 #include "platform/car/CarComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -23,19 +24,17 @@ TEST_P(ModeStuntLevel, AutopilotFinishesAndTheClearOpensTheNext) {
     prefs.setInt("stuntLevels", index);
     prefs.setInt("unlockedStuntLevel", index);
     engine.loadScene("Gameplay");
-    engine.runSeconds(6.0);  // the intro holds the controls
+    engine.frame();
+    engine.frame();  // the controller has started: the car is out and the intro shows
     Gamplay* game = Gamplay::instance.get();
     ASSERT_NE(game, nullptr);
-    CarController* car = CarController::current();
-    ASSERT_NE(car, nullptr);
-    GameObject* complete = game->LevelCompleteDialogue.get();
-    ASSERT_NE(complete, nullptr);
-    auto& pilot = car->gameObject().addComponent<WaypointAutopilot>();
-    pilot.targetSpeed = 60;
-    pilot.follow(WaypointRoute::declaredRoute(engine)->points(), false);
-    for (int f = 0; f < 60 * 200 && !complete->activeInHierarchy(); ++f) engine.frame();
-    EXPECT_TRUE(complete->activeInHierarchy())
-        << "level " << index + 1 << " not completed in " << engine.time().time << " s";
+    content::StuntRunScreens screens{
+        game->LevelCompleteDialogue, game->LevelFailDG, {}, [ref = sd::Ref<Gamplay>(game)] {
+            return ref ? ref->stuntTimer.get() : nullptr;
+        }};
+    content::StuntRunResult r = content::driveStuntLevel(engine, screens);
+    EXPECT_TRUE(r.completed) << "level " << index + 1 << " not completed in " << r.seconds
+                             << " s; stopped before route point " << r.stoppedAt;
     // Progress stops once the 21st level's clear opened the last one.
     const bool pays = index <= 20;
     EXPECT_EQ(prefs.getInt("GoldAmount"), pays ? 300 : 0) << "level " << index + 1;
