@@ -10,6 +10,7 @@
 #include "app/Options.h"
 #include "app/ScriptFile.h"
 #include "content/Content.h"
+#include "settings/QualityChoice.h"
 #include "platform/ads/AdSimulation.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/base/Log.h"
@@ -151,6 +152,7 @@ int runApp(std::span<const std::string_view> args, std::ostream& out, std::ostre
             return 1;
         }
     }
+    settings::applyStoredQuality(engine);  // the player's quality choice, from the first frame
     if (options.scene) content::prepareDirectStart(engine, *options.scene);
 
     Session session{engine, options, capture, script ? &*script : nullptr, out};

@@ -10,6 +10,9 @@
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/audio/Audio.h"
+#include "platform/look/QualitySettings.h"
+#include "settings/QualityChoice.h"
 
 namespace app {
 
@@ -53,6 +56,7 @@ Outcome runBoot(RunContext& ctx, Args) {
     for (sd::GameObject* g : survivors) e.destroy(*g);
     if (!survivors.empty()) e.frame();
     e.time().timeScale = 1;
+    settings::applyStoredQuality(e);  // as a launch does
     e.loadScene(0);
     return Outcome::pass();
 }
@@ -364,6 +368,30 @@ Outcome runExpectTimescale(RunContext& ctx, Args a) {
                : Outcome::mismatch(a[0].text, sd::cat(scale));
 }
 
+Outcome runExpectQuality(RunContext& ctx, Args a) {
+    int level = ctx.engine.service<sd::QualitySettings>().qualityLevel();
+    return approxEqual(static_cast<float>(level), *parseNumber(a[0].text))
+               ? Outcome::pass()
+               : Outcome::mismatch(a[0].text, sd::cat(level));
+}
+
+Outcome runExpectVolume(RunContext& ctx, Args a) {
+    float volume = ctx.engine.service<sd::Audio>().volume();
+    return approxEqual(volume, *parseNumber(a[0].text)) ? Outcome::pass()
+                                                        : Outcome::mismatch(a[0].text, sd::cat(volume));
+}
+
+optional<string> checkPlays(Args a) {
+    if (auto err = check::count(a, 2, 2, "CLIP N")) return err;
+    return check::number(a[1], "N");
+}
+Outcome runExpectPlays(RunContext& ctx, Args a) {
+    int plays = ctx.engine.service<sd::Audio>().playCount(a[0].text);
+    return approxEqual(static_cast<float>(plays), *parseNumber(a[1].text))
+               ? Outcome::pass()
+               : Outcome::mismatch(a[1].text, sd::cat(plays));
+}
+
 optional<string> checkText(Args a) { return check::count(a, 1, 1, "\"TEXT\""); }
 Outcome runExpectLog(RunContext& ctx, Args a) {
     if (ctx.log.contains(a[0].text)) return Outcome::pass();
@@ -483,6 +511,9 @@ const Command kCore[] = {
     {"expect scene", "NAME", true, checkScene, runExpectScene},
     {"expect timescale", "VALUE", true, checkOneNumber, runExpectTimescale},
     {"expect log", "\"SUBSTRING\"", true, checkText, runExpectLog},
+    {"expect quality", "LEVEL", true, checkOneNumber, runExpectQuality},
+    {"expect volume", "VALUE", true, checkOneNumber, runExpectVolume},
+    {"expect plays", "CLIP N", true, checkPlays, runExpectPlays},
     {"clock set", "\"YYYY-MM-DD HH:MM:SS\"", false, checkClockSet, runClockSet},
     {"clock advance", "SECONDS", false, checkClockAdvance, runClockAdvance},
     {"dump", "prefs|tree", false, checkDump, runDump},

@@ -25,7 +25,7 @@ sd::Button& button(sd::Scene& s, GameObject& parent, const std::string& name, Ve
     if (auto* text = b.gameObject().findChild("Text")) {
         auto* t = text->getComponent<sd::Text>();
         // Long captions get a smaller size so they stay inside the button.
-        const float byWidth = size.x / (0.62f * static_cast<float>(std::max<size_t>(caption.size(), 1)));
+        const float byWidth = size.x / (0.68f * static_cast<float>(std::max<size_t>(caption.size(), 1)));
         t->fontSize = static_cast<int>(std::min(size.y * 0.42f, byWidth));
     }
     return b;

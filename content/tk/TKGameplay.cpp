@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/front/AdMediator.h"
+#include "content/front/GameplayPanels.h"
 #include "content/models/Models.h"
 #include "content/tk/Cars.h"
 #include "content/tk/StuntLevels.h"
@@ -354,7 +355,8 @@ void buildTKGameplay(sd::Scene& s) {
     gasLook.sprite = ui::kButtonSprite;
     gas.addComponent<sd::GasPedal>();
     ui::label(s, gas, "Text", {0, 0}, {180, 80}, "GAS", 44);
-    // Steering and brake for the mouse and touch, in every control mode.
+    // Steering and brake for the mouse and touch; the steering pair shows with the touch-buttons
+    // scheme, the wheel or the tilt bar with the others (front::addDrivingControls).
     struct Pedal {
         const char* name;
         Vec2 pos, size;
@@ -395,6 +397,7 @@ void buildTKGameplay(sd::Scene& s) {
     ui::button(s, buttons, "Steering", {430, 470}, {140, 70}, "Wheel", &run, "stering_controller", ui::kQuiet);
     ui::button(s, buttons, "Tilt", {580, 470}, {140, 70}, "Tilt", &run, "tilt_controller", ui::kQuiet);
     ui::button(s, buttons, "Arrows", {730, 470}, {140, 70}, "Arrows", &run, "arrow_controller", ui::kQuiet);
+    front::addDrivingControls(s, buttons);  // the wheel and the tilt bar; which controls show
 
     // Intro overlay of the stunt levels with its skip button.
     GameObject& intro = ui::panel(s, canvas, "StuntIntro", Color::clear(), false);
@@ -504,11 +507,7 @@ void buildTKGameplay(sd::Scene& s) {
     ui::label(s, infinite, "Title", {0, 150}, {1200, 200}, "Endless track conquered!\nCar unlocked.", 70);
     ui::button(s, infinite, "MainMenu", {0, -300}, {320, 110}, "Menu", &gc, "mainMenu");
     GameObject& pauseMenu = ui::panel(s, canvas, "PauseMenu", kPanel, false);
-    ui::card(s, pauseMenu, "Card", {0, 0}, {700, 800});
-    ui::label(s, pauseMenu, "Title", {0, 270}, {600, 120}, "Paused", ui::kTitleText);
-    ui::button(s, pauseMenu, "Resume", {0, 60}, {420, 110}, "Resume", &gc, "resume", ui::kGo);
-    ui::button(s, pauseMenu, "Restart", {0, -80}, {420, 110}, "Restart", &gc, "restart");
-    ui::button(s, pauseMenu, "MainMenu", {0, -220}, {420, 110}, "Menu", &gc, "mainMenu", ui::kQuiet);
+    front::fillPauseMenu(s, pauseMenu, gc);
     GameObject& loading = ui::panel(s, canvas, "LoadingScreen", Color(0, 0, 0, 1), false);
     ui::label(s, loading, "Text", {0, 0}, {800, 140}, "Loading...", 80);
     GameObject& timerBox = ui::box(s, canvas, "LevelTimer", {0, 400}, {300, 90});

@@ -9,12 +9,12 @@ namespace sd {
 std::span<const QualityLevel> QualitySettings::table() {
     // Lower levels trade shadows and resolution for frame rate on the software renderer.
     static constexpr std::array<QualityLevel, kLevelCount> levels{{
-        {"Very Low", false, 0, 0, 0.5f, 0},
-        {"Low", false, 0, 0, 0.75f, 0},
-        {"Medium", true, 40, 512, 1, 0},
-        {"High", true, 70, 1024, 1, 2},
-        {"Very High", true, 120, 2048, 1, 4},
-        {"Ultra", true, 150, 4096, 1, 8},
+        {"Very Low", false, 0, 0, 0.5f, 0, false},
+        {"Low", false, 0, 0, 0.75f, 0, false},
+        {"Medium", true, 40, 512, 1, 0, true},
+        {"High", true, 70, 1024, 1, 2, true},
+        {"Very High", true, 120, 2048, 1, 4, true},
+        {"Ultra", true, 150, 4096, 1, 8, true},
     }};
     return levels;
 }

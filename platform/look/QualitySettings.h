@@ -1,7 +1,8 @@
 #pragma once
 // The quality table: six levels, 0 "Very Low" to 5 "Ultra", and the one in use. Each level
 // tells the window what it may spend: shadows and their reach and map size, the fraction of
-// the window's resolution drawn, multisampling.
+// the window's resolution drawn, multisampling, and screen effects (the boost's chromatic
+// aberration).
 #include <array>
 #include <span>
 #include <string>
@@ -18,6 +19,7 @@ struct QualityLevel {
     int shadowResolution = 0;  // shadow map side in pixels
     float resolutionScale = 1;
     int antiAliasing = 0;  // samples per pixel, 0 = off
+    bool effects = false;  // post-processing effects
 };
 
 class QualitySettings {

@@ -898,7 +898,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
     I.sceneTarget.resolve();
 
     // ---- Post effect and scaling to the window ---------------------------------------------
-    float aberration = PostProcessVolume::chromaticAberrationAmount(engine);
+    float aberration = q.effects ? PostProcessVolume::chromaticAberrationAmount(engine) : 0.0f;
     stats_.chromaticAberration = aberration;
     out.bind();
     glUseProgram(I.post.get());

@@ -57,8 +57,9 @@ TEST_F(WindowRender, ScreenshotShowsSkyRoadAndCar) {
     EXPECT_TRUE(wtest::greyish(bottom[0], bottom[1], bottom[2]));
 }
 
-TEST_F(WindowRender, EveryQualityLevelDrawsTheSceneAndShadowsFollowTheLevel) {
+TEST_F(WindowRender, EveryQualityLevelDrawsTheSceneAndShadowsAndEffectsFollowTheLevel) {
     engine.find("Sun")->getComponent<Light>()->shadows = true;
+    engine.activeScene()->create("Volume").addComponent<PostProcessVolume>().profile.addChromaticAberration().intensity = 1;
     for (int level = 0; level < QualitySettings::kLevelCount; ++level) {
         SCOPED_TRACE(QualitySettings::levelName(level));
         engine.service<QualitySettings>().setQualityLevel(level);
@@ -69,8 +70,9 @@ TEST_F(WindowRender, EveryQualityLevelDrawsTheSceneAndShadowsFollowTheLevel) {
         EXPECT_GT(wtest::shareLike(img, wtest::bluish), 0.15);
         EXPECT_GT(wtest::shareLike(img, wtest::greyish), 0.05);
         EXPECT_GT(wtest::shareLike(img, wtest::reddish), 0.01);
-        EXPECT_EQ(app->stats().shadows,
-                  QualitySettings::table()[static_cast<size_t>(level)].shadows);
+        const QualityLevel& q = QualitySettings::table()[static_cast<size_t>(level)];
+        EXPECT_EQ(app->stats().shadows, q.shadows);
+        EXPECT_FLOAT_EQ(app->stats().chromaticAberration, q.effects ? 1.0f : 0.0f);
     }
 }
 

@@ -1,0 +1,66 @@
+#include "content/front/GameplayPanels.h"
+
+#include <cmath>
+
+#include "content/front/FrontLook.h"
+#include "content/front/SettingsLook.h"
+#include "settings/ControlSchemeView.h"
+
+namespace content::front {
+
+using sd::Color;
+using sd::GameObject;
+using sd::Vec2;
+
+namespace {
+
+constexpr Color kPad{0.1f, 0.12f, 0.2f, 0.55f};
+constexpr Color kPadMark{1, 1, 1, 0.85f};
+
+}  // namespace
+
+void addDrivingControls(sd::Scene& s, GameObject& buttons) {
+    auto& view = buttons.addComponent<ControlSchemeView>();
+
+    // The steering pair the scene already holds belongs to the touch-buttons scheme.
+    for (const char* name : {"SteerLeft", "SteerRight"})
+        if (GameObject* b = buttons.findChild(name)) view.touchButtons.emplace_back(b);
+
+    // The wheel: a ring of spokes round a hub; dragging anywhere off the buttons turns it.
+    GameObject& wheel = ui::box(s, buttons, "SteeringWheel", {-680, -330}, {320, 320});
+    for (int i = 0; i < 16; ++i) {
+        const float a = static_cast<float>(i) * 22.5f * sd::kDeg2Rad;
+        ui::image(s, wheel, "Rim " + std::to_string(i + 1), {std::sin(a) * 130, std::cos(a) * 130}, {46, 46}, kPad);
+    }
+    ui::image(s, wheel, "Hub", {0, 0}, {90, 90}, kPad);
+    sd::Image& knob = ui::image(s, wheel, "Knob", {0, 130}, {56, 56}, kAccent);
+    knob.raycastTarget = false;
+    ui::label(s, wheel, "Hint", {0, -200}, {420, 50}, "Drag to steer", 30, kPadMark);
+    view.wheel = sd::Ref<GameObject>(&wheel);
+    view.wheelKnob = sd::Ref<sd::RectTransform>(knob.gameObject().getComponent<sd::RectTransform>());
+    view.wheelRadius = 130;
+
+    // Tilt: on a desktop the mouse's distance from the middle of the window tilts the phone.
+    GameObject& tilt = ui::box(s, buttons, "TiltBar", {-420, -470}, {560, 40});
+    auto& bar = tilt.addComponent<sd::Image>();
+    bar.color = kPad;
+    bar.raycastTarget = false;
+    sd::Image& marker = ui::image(s, tilt, "Marker", {0, 0}, {30, 56}, kAccent);
+    marker.raycastTarget = false;
+    ui::label(s, tilt, "Hint", {0, 60}, {700, 50}, "Tilt: move the mouse left or right", 30, kPadMark);
+    view.tiltBar = sd::Ref<GameObject>(&tilt);
+    view.tiltMarker = sd::Ref<sd::RectTransform>(marker.gameObject().getComponent<sd::RectTransform>());
+    view.tiltHalfWidth = 265;
+}
+
+void fillPauseMenu(sd::Scene& s, GameObject& pauseMenu, sd::Component& controller) {
+    GameObject& c = card(s, pauseMenu, "Card", {0, 0}, {1300, 900});
+    ui::label(s, c, "Title", {0, 360}, {900, 120}, "Paused", 84);
+    auto& screen = c.addComponent<graphics_chnager>();
+    settingsRows(s, c, screen, 200);
+    button(s, c, "Resume", {380, -320}, {320, 110}, "Resume", &controller, "resume", kAccent);
+    button(s, c, "Restart", {0, -320}, {320, 110}, "Restart", &controller, "restart");
+    button(s, c, "MainMenu", {-380, -320}, {320, 110}, "Menu", &controller, "mainMenu", kQuiet);
+}
+
+}  // namespace content::front

@@ -1,0 +1,89 @@
+// The front end played in the window with the mouse alone: from the splash through the consent
+// panel, the main menu, the car screen and the level selection into stunt level 1, then from
+// the pause panel back to the main menu. Needs a display.
+#include <string>
+
+#include "TestScene.h"
+#include "content/Content.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/window/WindowApp.h"
+
+using namespace sd;
+
+namespace {
+
+class FrontEndFlow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!wtest::haveDisplay()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
+        engine.setPrefs(PreferenceStore::inMemory());
+        content::registerScenes(engine);
+        engine.loadScene(0);
+        WindowOptions o;
+        o.width = 640;
+        o.height = 360;
+        o.hidden = true;
+        o.sound = false;
+        app = std::make_unique<WindowApp>(engine, o);
+    }
+
+    // Runs frames until SCENE is active (and one more, so its objects have started).
+    bool reach(const std::string& scene, int maxFrames = 900) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (!app->stepOneFrame()) return false;
+            if (engine.activeSceneName() == scene) return app->stepOneFrame();
+        }
+        return false;
+    }
+
+    // Clicks the middle of the active object at PATH with the mouse.
+    void click(const std::string& path) {
+        GameObject* g = engine.find(path);
+        ASSERT_NE(g, nullptr) << path << " is not on screen";
+        Vec2 p = g->getComponent<RectTransform>()->screenRect().center();
+        app->sendMouseMotion(p);
+        app->sendMouseButton(p, true);
+        app->sendMouseButton(p, false);
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(app->stepOneFrame());
+    }
+
+    Engine engine;
+    std::unique_ptr<WindowApp> app;
+};
+
+}  // namespace
+
+TEST_F(FrontEndFlow, MouseClicksLeadFromTheSplashIntoStuntLevelOneAndBackToTheMenu) {
+    ASSERT_EQ(engine.activeSceneName(), "TK_Splash");
+    ASSERT_TRUE(reach("TK_MainMenu"));
+    ASSERT_NE(engine.find("Canvas/PrivacyPolicy"), nullptr);
+    click("Canvas/PrivacyPolicy/Card/Continue");
+    EXPECT_NE(engine.find("Canvas/PrivacyPolicy"), nullptr) << "continue waits for the tick box";
+    click("Canvas/PrivacyPolicy/Card/Accept");
+    click("Canvas/PrivacyPolicy/Card/Continue");
+    EXPECT_EQ(engine.find("Canvas/PrivacyPolicy"), nullptr);
+    EXPECT_EQ(engine.prefs().getInt("PolicyAgreed"), 1);
+
+    click("Canvas/Game/Play");
+    ASSERT_TRUE(reach("TK_PlayerSelection"));
+    click("Canvas/Next");
+    ASSERT_TRUE(reach("TK_LevelSelection"));
+    click("Canvas/ModeSelection/Modes/Stunt");
+    click("Canvas/LevelPanel/Levels/1");
+    EXPECT_EQ(engine.prefs().getInt("modes"), 1);
+    EXPECT_EQ(engine.prefs().getInt("stuntLevels"), 0);
+    ASSERT_TRUE(reach("TK_Gameplay"));
+    EXPECT_NE(engine.find("Level 1(Clone)"), nullptr);
+    gfx::Image level = app->capture();
+    wtest::keepIfAsked(level, "front_end_level1");
+
+    // The interstitial and the level's intro pass; then pause, and leave for the menu.
+    for (int i = 0; i < 420; ++i) ASSERT_TRUE(app->stepOneFrame());
+    click("Canvas/HUD/Pause");
+    ASSERT_NE(engine.find("Canvas/PauseMenu"), nullptr);
+    click("Canvas/PauseMenu/Card/MainMenu");
+    ASSERT_TRUE(reach("TK_MainMenu"));
+    for (int i = 0; i < 300; ++i) ASSERT_TRUE(app->stepOneFrame());
+    EXPECT_NE(engine.find("Canvas/Game/Play"), nullptr) << "the menu shows without the consent panel";
+}
