@@ -34,17 +34,17 @@ GameObject& privacyPanel(sd::Scene& s, GameObject& parent, GameObject& game) {
     policy.Game = Obj(&game);
     GameObject& c = card(s, panel, "Card", {0, 0}, {1300, 820});
     ui::label(s, c, "Title", {0, 320}, {1100, 110}, "Welcome to Stunt Drive", 72);
-    sd::Text& body = ui::label(s, c, "Body", {0, 150}, {1100, 200},
+    sd::Text& body = ui::label(s, c, "Body", {0, 170}, {1100, 200},
                                "We show ads to keep the game free. The ad networks may use your device's "
                                "advertising id. Please read our privacy policy and agree to continue.",
                                40, kSubtle);
     body.alignment = sd::TextAnchor::MiddleCenter;
-    button(s, c, "ReadPolicy", {0, 10}, {560, 90}, "Read the privacy policy", &policy, "OnClickPrivayButton", kQuiet);
-    sd::Toggle& tick = tickBox(s, c, "Accept", {-470, -120}, "I have read and accept the privacy policy");
-    sd::Button& cont = button(s, c, "Continue", {200, -290}, {360, 110}, "Continue", &policy, "OnClickContinueButton",
+    button(s, c, "ReadPolicy", {0, -15}, {560, 90}, "Read the privacy policy", &policy, "OnClickPrivayButton", kQuiet);
+    sd::Toggle& tick = tickBox(s, c, "Accept", {-470, -145}, "I have read and accept the privacy policy");
+    sd::Button& cont = button(s, c, "Continue", {200, -300}, {360, 110}, "Continue", &policy, "OnClickContinueButton",
                               kAccent);
     cont.interactable = false;
-    button(s, c, "Quit", {-250, -290}, {300, 110}, "Quit", &policy, "OnClickQuitButton", kQuiet);
+    button(s, c, "Quit", {-250, -300}, {300, 110}, "Quit", &policy, "OnClickQuitButton", kQuiet);
     tick.gameObject().addComponent<checkok>().button1 = Obj(&cont.gameObject());
     return panel;
 }

@@ -1,6 +1,7 @@
 // The front end played in the window with the mouse alone: from the splash through the consent
 // panel, the main menu, the car screen and the level selection into stunt level 1, then from
 // the pause panel back to the main menu. Needs a display.
+#include <cstdlib>
 #include <string>
 
 #include "TestScene.h"
@@ -21,8 +22,10 @@ class FrontEndFlow : public ::testing::Test {
         content::registerScenes(engine);
         engine.loadScene(0);
         WindowOptions o;
-        o.width = 640;
-        o.height = 360;
+        // Full size when the pictures are kept (the README's screenshots come from here).
+        const bool keep = std::getenv("STUNTDRIVE_TEST_PNG_DIR") != nullptr;
+        o.width = keep ? 1280 : 640;
+        o.height = keep ? 720 : 360;
         o.hidden = true;
         o.sound = false;
         app = std::make_unique<WindowApp>(engine, o);
@@ -64,12 +67,20 @@ TEST_F(FrontEndFlow, MouseClicksLeadFromTheSplashIntoStuntLevelOneAndBackToTheMe
     click("Canvas/PrivacyPolicy/Card/Continue");
     EXPECT_EQ(engine.find("Canvas/PrivacyPolicy"), nullptr);
     EXPECT_EQ(engine.prefs().getInt("PolicyAgreed"), 1);
+    wtest::keepIfAsked(app->capture(), "main_menu");
+    click("Canvas/Game/Buttons/Settings");
+    ASSERT_NE(engine.find("Canvas/SettingDialogue/Card/Graphics/High/Selected"), nullptr);
+    wtest::keepIfAsked(app->capture(), "settings");
+    click("Canvas/SettingDialogue/Card/Close");
+    EXPECT_EQ(engine.find("Canvas/SettingDialogue"), nullptr);
 
     click("Canvas/Game/Play");
     ASSERT_TRUE(reach("TK_PlayerSelection"));
     click("Canvas/Next");
     ASSERT_TRUE(reach("TK_LevelSelection"));
+    wtest::keepIfAsked(app->capture(), "mode_selection");
     click("Canvas/ModeSelection/Modes/Stunt");
+    wtest::keepIfAsked(app->capture(), "level_selection");
     click("Canvas/LevelPanel/Levels/1");
     EXPECT_EQ(engine.prefs().getInt("modes"), 1);
     EXPECT_EQ(engine.prefs().getInt("stuntLevels"), 0);
@@ -82,6 +93,7 @@ TEST_F(FrontEndFlow, MouseClicksLeadFromTheSplashIntoStuntLevelOneAndBackToTheMe
     for (int i = 0; i < 420; ++i) ASSERT_TRUE(app->stepOneFrame());
     click("Canvas/HUD/Pause");
     ASSERT_NE(engine.find("Canvas/PauseMenu"), nullptr);
+    wtest::keepIfAsked(app->capture(), "pause");
     click("Canvas/PauseMenu/Card/MainMenu");
     ASSERT_TRUE(reach("TK_MainMenu"));
     for (int i = 0; i < 300; ++i) ASSERT_TRUE(app->stepOneFrame());
