@@ -13,6 +13,7 @@
 #include "play/Show.h"
 #include "play/Singletons.h"
 #include "play/Wallet.h"
+#include "state/StoredIndex.h"
 
 SD_REGISTER(Gamplay)
 
@@ -162,7 +163,8 @@ void Gamplay::start() {
     sd::GameObject* car = playerCar();
 
     // 3. The mode's objects.
-    const int mode = prefs.getInt("mode");
+    // A mode outside 1 to 4 would set nothing up; free roam is the one a player can go on from.
+    const int mode = checkedStoredIndex(prefs, "mode", 1, 4, 1, "Gamplay");
     auto toStart = [&] {
         if (car && car_pos) place(*car, *car_pos);
     };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/base/ToInt.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "play/Gamplay.h"
 #include "play/Show.h"
@@ -34,5 +35,5 @@ void SpeedCapture::update() {
 
 void SpeedCapture::UpdateSpeedValue() {
     tk::setLabel(RequiredSpeedText, generalFormat(RequiredSpeed));
-    tk::setLabel(CapturedSpeedText, std::to_string(static_cast<int>(std::trunc(CapturedSpeed))));
+    tk::setLabel(CapturedSpeedText, std::to_string(sd::toInt(CapturedSpeed)));
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/base/ToInt.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "play/Gamplay.h"
 #include "play/Show.h"
@@ -40,7 +41,7 @@ void Carblast::update() {
         beepDelay -= dt;
     }
     if (Gamplay* g = Gamplay::instance.get())
-        tk::setLabel(g->Score, std::to_string(static_cast<int>(score)));
+        tk::setLabel(g->Score, std::to_string(sd::toInt(score)));
 }
 
 void Carblast::blast() {
@@ -56,7 +57,7 @@ void Carblast::blast() {
         body->addTorque({1000, 0, 0});
     }
     auto& prefs = e.prefs();
-    const int points = static_cast<int>(score);
+    const int points = sd::toInt(score);
     if (points > prefs.getInt("highscore")) prefs.setInt("highscore", points);
     prefs.setInt("GoldAmount",
                  tk::addAmounts(prefs.getInt("GoldAmount"),

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/Log.h"
+#include "platform/base/ToInt.h"
 #include "play/GameManager.h"
 
 SD_REGISTER(EndlessRoad)
@@ -93,7 +94,8 @@ void EndlessRoad::update() {
     // Only driving counts: a fall adds nothing.
     if (pos.y > lowest_ - 2.0f) distance += std::sqrt(step.x * step.x + step.z * step.z);
     lastCarPos_ = pos;
-    if (sd::Text* label = distanceLabel.get()) label->text = std::to_string(static_cast<int>(distance)) + " m";
+    if (sd::Text* label = distanceLabel.get())
+        label->text = std::to_string(sd::toInt(distance)) + " m";
 
     size_t current = pieceUnderCar(pos);
     // Bounded, so a scene whose templates went missing cannot hang the frame.
