@@ -7,6 +7,7 @@
 #include "content/classic/ClassicLevels.h"
 #include "content/classic/ClassicScenes.h"
 #include "content/front/FrontLook.h"
+#include "content/front/RewardPanels.h"
 #include "content/menu/MainMenuScene.h"
 #include "content/menu/MenuWiring.h"
 #include "frontend/LevelManager.h"
@@ -268,7 +269,9 @@ void promotionPanel(sd::Scene& s, GameObject& root, MainMenu& menu, FamilyMenu& 
     menu.promotionPanel = Obj(panel);
     GameObject& c = card(s, panel, "Card", {0, 0}, {1100, 600});
     ui::label(s, c, "Title", {0, 220}, {1000, 100}, "More games from us", 64, kGold);
-    ui::label(s, c, "Text", {0, 0}, {1000, 200}, "Stunt levels in the sky, a city with police on your tail.", 40);
+    // The slots of the promotion table; each shows once its entry's picture has arrived.
+    for (int id = 0; id < 2; ++id)
+        front::promotionSlot(s, c, id, {-250.0f + 500.0f * static_cast<float>(id), -40}, {440, 260});
     GameObject& cross = buttonWith(s, c, "Close", {480, 230}, {100, 100}, "X", m.panels, "Hide", ref(panel), front::kQuiet)
                             .gameObject();
     cross.setActive(false);
