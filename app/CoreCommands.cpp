@@ -295,8 +295,38 @@ Outcome runSet(RunContext& ctx, Args a) {
     return Outcome::pass();
 }
 
-optional<string> checkExpectField(Args a) { return checkSet(a); }
+// `expect field TARGET FIELD VALUE` compares for equality; `expect field TARGET FIELD OP N`
+// compares a numeric field with N.
+bool isComparison(const Token& t) {
+    return !t.quoted && (t.text == ">=" || t.text == "<=" || t.text == ">" || t.text == "<");
+}
+optional<string> checkExpectField(Args a) {
+    if (a.size() != 4) return checkSet(a);
+    if (auto err = check::field(a[0], a[1])) return err;
+    if (auto err = check::oneOf(a[2], {">=", "<=", ">", "<"}, "OP")) return err;
+    return check::number(a[3], "N");
+}
+Outcome runCompareField(RunContext& ctx, Args a) {
+    const std::string want = sd::cat(a[2].text, " ", a[3].text);
+    std::string error;
+    auto f = fieldAt(ctx, a, error);
+    if (!f) return Outcome::mismatch(want, error);
+    const sd::Value v = f->get();
+    double found = 0;
+    if (const int* i = std::get_if<int>(&v))
+        found = *i;
+    else if (const float* x = std::get_if<float>(&v))
+        found = *x;
+    else
+        return Outcome::mismatch(want, sd::cat(f->summary(), " (", withArticle(f->typeName()),
+                                               ", not a number)"));
+    const double n = std::stod(a[3].text);
+    const std::string& op = a[2].text;
+    const bool ok = op == ">=" ? found >= n : op == "<=" ? found <= n : op == ">" ? found > n : found < n;
+    return ok ? Outcome::pass() : Outcome::mismatch(want, f->summary());
+}
 Outcome runExpectField(RunContext& ctx, Args a) {
+    if (a.size() == 4 && isComparison(a[2])) return runCompareField(ctx, a);
     std::string expectedText = a[2].quoted ? inQuotes(a[2].text) : a[2].text;
     std::string error;
     auto f = fieldAt(ctx, a, error);
@@ -337,6 +367,17 @@ Outcome runExpectInactive(RunContext& ctx, Args a) {
     if (!g) return Outcome::mismatch("inactive", error);
     return g->activeInHierarchy() ? Outcome::mismatch("inactive", "active") : Outcome::pass();
 }
+
+// `show PATH` / `hide PATH`: the object's own active flag, as the scene's buttons would set it.
+Outcome setActiveFlag(RunContext& ctx, Args a, bool on) {
+    std::string error;
+    sd::GameObject* g = resolveObject(ctx.engine, pathOf(a[0]), error);
+    if (!g) return Outcome::failure(error);
+    g->setActive(on);
+    return Outcome::pass();
+}
+Outcome runShow(RunContext& ctx, Args a) { return setActiveFlag(ctx, a, true); }
+Outcome runHide(RunContext& ctx, Args a) { return setActiveFlag(ctx, a, false); }
 
 Outcome runExpectMissing(RunContext& ctx, Args a) {
     std::string error;
@@ -504,7 +545,9 @@ const Command kCore[] = {
     {"expect pref", "KEY VALUE|absent", true, checkExpectPref, runExpectPref},
     {"call", "TARGET OPERATION [ARG]", false, checkCall, runCall},
     {"set", "TARGET FIELD VALUE", false, checkSet, runSet},
-    {"expect field", "TARGET FIELD VALUE", true, checkExpectField, runExpectField},
+    {"expect field", "TARGET FIELD VALUE|>=|<=|>|< N", true, checkExpectField, runExpectField},
+    {"show", "PATH", false, checkPath, runShow},
+    {"hide", "PATH", false, checkPath, runHide},
     {"expect active", "PATH", true, checkPath, runExpectActive},
     {"expect inactive", "PATH", true, checkPath, runExpectInactive},
     {"expect missing", "PATH", true, checkPath, runExpectMissing},

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/drift/DriftSystem.h"
 #include "content/front/AdMediator.h"
 #include "content/front/GameplayPanels.h"
 #include "content/models/Models.h"
@@ -167,28 +168,6 @@ GameObject& trafficSystem(sd::Scene& s, const std::string& name, const std::vect
     return sys;
 }
 
-// A drift environment: a closed track of its own, start point as child 0.
-GameObject& buildDriftEnvironment(sd::Scene& s, int index) {
-    static const char* names[] = {"DriftTrack A", "DriftTrack B", "DriftTrack C"};
-    GameObject& env = s.createTemplate(names[index]);
-    float size = 120.0f + 40.0f * static_cast<float>(index);
-    GameObject& start = at(s, &env, "StartPoint", {0, 1.0f, -size * 0.5f + 10}, 90);
-    (void)start;
-    GameObject& pad = at(s, &env, "Asphalt", {0, -0.5f, 0});
-    solid(pad, sd::MeshShape::Box, {size * 2, 1, size * 2},
-          index == 0 ? Color(0.25f, 0.25f, 0.28f) : index == 1 ? Color(0.3f, 0.27f, 0.22f) : Color(0.2f, 0.22f, 0.3f));
-    for (int i = 0; i < 4; ++i) {
-        bool alongZ = i % 2 == 0;
-        float sign = i < 2 ? 1.0f : -1.0f;
-        GameObject& wall = at(s, &env, "Barrier " + std::to_string(i + 1),
-                              alongZ ? Vec3{sign * size, 1, 0} : Vec3{0, 1, sign * size});
-        solid(wall, sd::MeshShape::Box, alongZ ? Vec3{1, 2, size * 2} : Vec3{size * 2, 2, 1}, {0.9f, 0.9f, 0.9f});
-    }
-    GameObject& island = at(s, &env, "Island", {0, 0.5f, 0});
-    solid(island, sd::MeshShape::Cylinder, {size * 0.6f, 1, size * 0.6f}, {0.3f, 0.55f, 0.25f});
-    return env;
-}
-
 // The stunt environment: sky decor around the floating roads.
 GameObject& buildStuntEnvironment(sd::Scene& s) {
     GameObject& env = s.create("StuntEnvironment");
@@ -288,7 +267,6 @@ void buildTKGameplay(sd::Scene& s) {
         GameObject& level = buildStuntLevel(s, static_cast<int>(i), recipes[i], i + 1 == recipes.size(), hooks);
         run.Levels.emplace_back(&level);
     }
-    for (int i = 0; i < 3; ++i) run.driftenvironments.emplace_back(&buildDriftEnvironment(s, i));
     GameObject& trafficA = buildTrafficCar(s, "TrafficCar A", {0.8f, 0.8f, 0.2f});
     GameObject& trafficB = buildTrafficCar(s, "TrafficCar B", {0.3f, 0.3f, 0.8f});
     GameObject& its1 = trafficSystem(s, "TrafficSystem 1", map.loop, trafficA, 8, false);
@@ -559,8 +537,6 @@ void buildTKGameplay(sd::Scene& s) {
     run.LevelFailDG = Obj(failed);
     run.double_cash_btn = Obj(doubleCash);
     run.dlight = Obj(sun);
-    run.driftsystem = Obj(s.create("DriftSystem"));
-    run.driftsystem->setActive(false);
     run.controlbuttons = Obj(buttons);
     run.carpos_1 = Obj(*map.driveStart);
     run.levelbutton = Obj(levelButton);
@@ -571,6 +547,9 @@ void buildTKGameplay(sd::Scene& s) {
     for (int i = 0; i < 3; ++i) run.PolicePositions.emplace_back(&at(s, map.root, "PoliceSpot " + std::to_string(i + 1),
                                                                       {200.0f * (i - 1), 1, 210}));
     run.policeCar = Obj(buildTrafficCar(s, "PoliceCar", {0.05f, 0.05f, 0.3f}));
+
+    // The drift tracks, the drift score counter with its labels and the drift result panel.
+    addDriftContent(s, {run, gc, canvas, hud, its1});
 }
 
 }  // namespace content

@@ -54,6 +54,8 @@ Handling handlingFor(HandlingProfile profile, const Handling& custom) {
             h.steerHelper = 0.05f;
             h.tractionHelper = 0.0f;
             h.driftAssist = 1.0f;
+            h.slideLimitDeg = 55.0f;
+            h.slideSpeedKeep = 0.7f;
             return h;
         case HandlingProfile::Fun:
             h.frontGrip = 2.2f;

@@ -37,6 +37,11 @@ struct Handling {
     float steerHelper = 0.5f;          // 0..1: turns the velocity towards the heading
     float tractionHelper = 0.5f;       // 0..1: damps yaw spin while the car grips
     float driftAssist = 0.0f;          // yaw push while sliding with the handbrake or steering
+    // Holding a slide (0 = off): past slideLimitDeg between heading and travel, the travel turns
+    // with the body and the yaw is damped, so the car slides on instead of spinning round; a
+    // slide on the throttle keeps slideSpeedKeep (0..1) of the speed its tyres would scrub off.
+    float slideLimitDeg = 0.0f;
+    float slideSpeedKeep = 0.0f;
     bool frontDrive = false;
     bool rearDrive = true;
 };

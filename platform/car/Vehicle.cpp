@@ -15,6 +15,16 @@ constexpr float kMsToKmh = 3.6f;
 // The drive force fades out over this many km/h below the top speed, so the car settles at
 // its top speed instead of passing it.
 constexpr float kTopSpeedBandKmh = 3.0f;
+// Holding a slide (profiles with a slide limit): the slide is held from this angle and speed
+// on; on the throttle it settles at kSlideHoldDeg, up to kSlideSteerDeg wider or narrower by
+// the steering, approaching it at kSlideSettleRate per second, while the tyres turn the
+// travel round.
+constexpr float kSlideHoldFromDeg = 12.0f;
+constexpr float kSlideHoldMinKmh = 20.0f;
+constexpr float kSlideHoldDeg = 35.0f;
+constexpr float kSlideSteerDeg = 20.0f;
+constexpr float kSlideSettleRate = 3.0f;
+constexpr float kSlideGripG = 1.6f;  // sideways grip of a slide at 90 degrees, in g
 
 // Wheel rays against the physics world, skipping the car's own body and triggers and
 // honouring the car's layer row of the collision matrix.
@@ -143,6 +153,54 @@ void Vehicle::resetWheels() {
     steerDeg_ = 0;
 }
 
+void Vehicle::holdSlide(const btTransform& pose, const btVector3& velocityBefore, const btVector3& up,
+                        btVector3& v, btVector3& w, float dt) const {
+    const float speedBefore = velocityBefore.length();
+    const btVector3 fwd = pose.getBasis().getColumn(2);
+    const btVector3 flatV = v - up * v.dot(up), flatF = fwd - up * fwd.dot(up);
+    if (flatV.length() < 1.0f || flatF.length() < 1e-3f) return;
+    const float slide = planarAngleDeg(flatF, flatV);
+    // The way the travel turns to come round towards the heading (+1: a positive yaw).
+    const float towards = up.dot(flatV.cross(flatF)) >= 0 ? 1.0f : -1.0f;
+    const float limit = handling_.slideLimitDeg;
+    if (limit > 0 && !input_.handbrake && slide > kSlideHoldFromDeg &&
+        flatV.length() * kMsToKmh > kSlideHoldMinKmh) {
+        // A held slide: on the throttle the angle settles where the steering asks (wider when
+        // steering into the slide, narrower when counter-steering); off the throttle the car
+        // straightens. The travel follows the nose round the corner meanwhile.
+        const float into = input_.steer * towards;
+        const float target =
+            input_.throttle > 0.1f ? std::clamp(kSlideHoldDeg + kSlideSteerDeg * into, 0.0f, limit) : 0.0f;
+        // How fast the tyres turn the travel round, towards the heading (radians a second).
+        float travel = 0;
+        const btVector3 before = velocityBefore - up * velocityBefore.dot(up);
+        if (before.length() > 1.0f && dt > 0)
+            travel = towards * (up.dot(before.cross(flatV)) >= 0 ? 1.0f : -1.0f) *
+                     planarAngleDeg(before, flatV) * kToRad / dt;
+        // The grip a slide has: the travel turns no faster than the slide angle allows, so a
+        // wider angle takes a tighter line.
+        const float maxTravel =
+            kSlideGripG * 9.81f * std::sin(slide * kToRad) / std::max(1.0f, flatV.length());
+        if (travel > maxTravel) {
+            v = v.rotate(up, -towards * (travel - maxTravel) * dt);
+            travel = maxTravel;
+        }
+        const float wanted = towards * (travel + kSlideSettleRate * (target - slide) * kToRad);
+        const float yawRate = w.dot(up);
+        w += up * ((wanted - yawRate) * std::min(1.0f, 8.0f * dt));
+    } else if (limit > 0 && slide > limit) {
+        // On the handbrake: the slide may open up to the limit, no further.
+        v = v.rotate(up, towards * (slide - limit) * kToRad);
+        const float yawRate = w.dot(up);
+        w -= up * (yawRate * std::min(1.0f, 10.0f * dt));
+    }
+    if (handling_.slideSpeedKeep > 0 && input_.throttle > 0 && slide > 10.0f) {
+        const float now = v.length();
+        const float lost = speedBefore - now;
+        if (lost > 0 && now > 1e-3f) v *= (now + lost * std::min(1.0f, handling_.slideSpeedKeep)) / now;
+    }
+}
+
 void Vehicle::beforeStep(float dt) {
     btRigidBody* rb = world_.rigidBody(chassis_);
     if (source_) setInput(source_());
@@ -224,6 +282,8 @@ void Vehicle::beforeStep(float dt) {
         if (handling_.driftAssist > 0 && (input_.handbrake || slideAngleDeg() > 10.0f) &&
             std::fabs(fwdKmh) > 10.0f)
             w += up * (input_.steer * handling_.driftAssist * 2.5f * dt);
+        if (handling_.slideLimitDeg > 0 || handling_.slideSpeedKeep > 0)
+            holdSlide(pose, velocity, up, v, w, dt);
         rb->setLinearVelocity(v);
         rb->setAngularVelocity(w);
     }

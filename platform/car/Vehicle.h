@@ -92,6 +92,9 @@ class Vehicle final : public physics::StepListener {
     btRaycastVehicle* bulletVehicle() { return vehicle_.get(); }
 
   private:
+    void holdSlide(const btTransform& pose, const btVector3& velocityBefore, const btVector3& up,
+                   btVector3& v, btVector3& w, float dt) const;
+
     physics::PhysicsWorld& world_;
     physics::BodyId chassis_;
     VehicleLayout layout_;

@@ -183,3 +183,32 @@ expect field @Garage title 5
     EXPECT_EQ(r.summary.failed, 1) << r.output;
     EXPECT_NE(r.output.find("expected: 5\n    found:    \"Depot\""), std::string::npos) << r.output;
 }
+
+TEST(Runner, NumericFieldsCompareAndShowHideSetTheActiveFlag) {
+    fixture::World w;
+    RunResult r = run(w, R"(set @Garage coins 7
+set @Garage speed 2.5
+expect field @Garage coins > 6
+expect field @Garage coins >= 7
+expect field @Garage coins < 7
+expect field @Garage speed <= 2.5
+expect field @Garage speed > 2.5
+expect field @Garage title > 1
+show "Canvas/Level Complete"
+expect active "Canvas/Level Complete/Next"
+hide Canvas/Shop
+expect inactive Canvas/Shop
+show Canvas/Nowhere
+)");
+    EXPECT_EQ(r.summary.passed, 5) << r.output;
+    EXPECT_EQ(r.summary.failed, 4) << r.output;
+    EXPECT_NE(r.output.find("FAILED line 5: expect field @Garage coins < 7\n    expected: < 7\n    found:    7"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("not a number"), std::string::npos) << r.output;
+
+    auto parsed = parseScript("expect field @Garage coins => 3\n", allCommands(), "test");
+    ASSERT_TRUE(parsed.error);
+    parsed = parseScript("expect field @Garage coins > many\n", allCommands(), "test");
+    ASSERT_TRUE(parsed.error);
+}
