@@ -1,5 +1,6 @@
 #include <array>
 
+#include "content/drift/TrackBrowser.h"
 #include "content/front/AdMediator.h"
 #include "content/front/FrontLook.h"
 #include "content/front/FrontScenes.h"
@@ -121,21 +122,24 @@ void buildLevelSelection(sd::Scene& s) {
     // ---- The mode panel. ----------------------------------------------------------------
     GameObject& modes = ui::panel(s, c, "ModeSelection", Color::clear());
     ui::label(s, modes, "Title", {0, 400}, {1000, 120}, "Choose a mode", 80);
-    const std::array<Mode, 7> all{{{1, "Stunt", "Stunt", Color(0.3f, 0.55f, 0.9f, 1)},
+    const std::array<Mode, 5> all{{{1, "Stunt", "Stunt", Color(0.3f, 0.55f, 0.9f, 1)},
                                    {2, "CarAttack", "Car Attack", Color(0.85f, 0.45f, 0.3f, 1)},
                                    {3, "Endless", "Endless", Color(0.45f, 0.35f, 0.8f, 1)},
                                    {4, "TestDrive", "Test Drive", Color(0.35f, 0.7f, 0.75f, 1)},
-                                   {5, "DriftA", "Drift A", Color(0.35f, 0.65f, 0.35f, 1)},
-                                   {6, "DriftB", "Drift B", Color(0.6f, 0.55f, 0.3f, 1)},
-                                   {7, "DriftC", "Drift C", Color(0.4f, 0.45f, 0.65f, 1)}}};
-    const std::array<Vec2, 7> at{{{-630, 150}, {-210, 150}, {210, 150}, {630, 150}, {-420, -200}, {0, -200}, {420, -200}}};
+                                   {5, "Drift", "Drift", Color(0.35f, 0.65f, 0.35f, 1)}}};
+    const std::array<Vec2, 5> at{{{-630, 150}, {-210, 150}, {210, 150}, {630, 150}, {0, -200}}};
     GameObject& mainModes = ui::box(s, modes, "Modes", {0, 0}, {1920, 1080});
     for (size_t i = 0; i < 4; ++i) modeCard(s, mainModes, all[i], at[i], screen);
-    // The drift modes start their track through playMode(5..7). The drift track browser
-    // ("TrackSelcetion", where tracks are bought and picked) is a panel of this scene that
-    // these three buttons open instead, once it exists.
+    // The drift modes: the card opens the drift track browser, where tracks are bought and
+    // picked; its cards start their track through playMode(5..7).
     GameObject& drift = ui::box(s, modes, "DriftModes", {0, 0}, {1920, 1080});
-    for (size_t i = 4; i < 7; ++i) modeCard(s, drift, all[i], at[i], screen);
+    sd::Button& driftCard = modeCard(s, drift, all[4], at[4], screen);
+    GameObject& tracks = buildTrackBrowser(s, c, screen, modes);
+    driftCard.onClick.calls.clear();
+    driftCard.onClick.addListener([tracks = Obj(&tracks), modes = Obj(&modes)] {
+        if (GameObject* m = modes.get()) m->setActive(false);
+        if (GameObject* t = tracks.get()) t->setActive(true);
+    });
     GameObject& lock3 = lockOverlay(s, modes, "Mode3Lock", at[2], screen, "mode3Unlocked");
     GameObject& lock4 = lockOverlay(s, modes, "Mode4Lock", at[3], screen, "mode4Unlocked");
     button(s, modes, "Back", {-800, -470}, {260, 100}, "Back", &screen, "BackBtn", kQuiet);
