@@ -54,6 +54,21 @@ std::optional<std::string> refusedFolder(const std::filesystem::path& folder) {
     return std::nullopt;
 }
 
+std::optional<std::string> strayFile(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    // Opening a named pipe for the log or the analytics would wait for a reader for ever.
+    for (const char* name :
+         {"stuntdrive.log", "stuntdrive.log.1", "analytics.jsonl", "ads.ini", "promo.ini"}) {
+        std::error_code ec;
+        fs::file_status st = fs::status(folder / name, ec);
+        if (ec || !fs::exists(st) || fs::is_regular_file(st)) continue;
+        return sd::cat(folder / name, " is ",
+                       fs::is_directory(st) ? "a folder" : "not a regular file",
+                       "; the game keeps a file of its own there: move it away");
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> makeFolder(const std::filesystem::path& folder) {
     if (auto refused = refusedFolder(folder)) return refused;
     std::error_code ec;
@@ -61,7 +76,7 @@ std::optional<std::string> makeFolder(const std::filesystem::path& folder) {
     if (ec) return sd::cat("cannot create the data folder ", folder, ": ", ec.message());
     if (!std::filesystem::is_directory(folder, ec))
         return sd::cat("the data folder ", folder, " exists but is not a folder");
-    return std::nullopt;
+    return strayFile(folder);
 }
 
 }  // namespace app

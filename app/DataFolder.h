@@ -26,7 +26,12 @@ DataFolder chooseDataFolder(const std::optional<std::filesystem::path>& fromComm
 // process or kernel trees (/dev, /proc, /sys), also when reached through a symlink.
 std::optional<std::string> refusedFolder(const std::filesystem::path& folder);
 
-// Creates the folder (and its parents) if missing; the reason when it is refused or that fails.
+// A pipe, device or folder where the game keeps one of its own files (the log, the analytics,
+// the ad and promotion settings): opening it would block or fail.
+std::optional<std::string> strayFile(const std::filesystem::path& folder);
+
+// Creates the folder (and its parents) if missing; the reason when it is refused, holds a
+// stray file or cannot be made.
 std::optional<std::string> makeFolder(const std::filesystem::path& folder);
 
 }  // namespace app

@@ -67,7 +67,8 @@ void StuntLevel1Soak(benchmark::State& state) {
     const double gameStart = engine.time().unscaledTime;
     for (auto _ : state) {
         completed += playStuntLevel1(engine) ? 1 : 0;
-        ++plays;
+        if (++plays % 250 == 0)
+            std::printf("soak: RSS %ld KiB after %ld plays\n", residentKiB(), plays);
     }
     const long end = residentKiB();
     const double gameSeconds =

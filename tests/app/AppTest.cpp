@@ -1,6 +1,7 @@
 // The whole program through runApp: exit statuses and what is said on each stream.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -154,13 +155,19 @@ TEST_F(AppRun, SystemFoldersAreRefusedAsTheDataFolder) {
     EXPECT_FALSE(std::filesystem::exists("/dev/prefs.db"));
 }
 
-// A pipe at the saved game's path, or a save from a newer build, stops the start with status 1
-// and a message naming the file.
-TEST_F(AppRun, ASavedGameThatCannotBeOpenedStopsWithStatus1) {
-    std::filesystem::create_directories(dir / "data");
-    const auto db = dir / "data" / "prefs.db";
-    ASSERT_EQ(mkfifo(db.c_str(), 0644), 0);
-    EXPECT_EQ(run({"--headless", "--data-dir", data(), "--script", script("boot\n")}), 1);
-    EXPECT_NE(err.str().find("is a named pipe"), std::string::npos) << err.str();
-    EXPECT_NE(err.str().find(db.string()), std::string::npos) << err.str();
+// A pipe where the game keeps a file (the saved game, the log, the analytics) stops the start
+// at once with status 1 and a message naming the file; it used to wait for ever.
+TEST_F(AppRun, APipeInTheDataFolderStopsTheStartWithStatus1) {
+    alarm(60);  // a hang fails the test instead of stalling the suite
+    for (const char* name : {"prefs.db", "stuntdrive.log", "analytics.jsonl"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(dir / "data");
+        std::filesystem::create_directories(dir / "data");
+        const auto pipe = dir / "data" / name;
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+        EXPECT_EQ(run({"--headless", "--data-dir", data(), "--script", script("boot\n")}), 1);
+        EXPECT_NE(err.str().find(pipe.string()), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find("not a regular file"), std::string::npos) << err.str();
+    }
+    alarm(0);
 }
