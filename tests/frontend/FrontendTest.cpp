@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "frontend/LevelSelection.h"
+#include "frontend/PrivacyPolicy.h"
+#include "frontend/splashScreen.h"
+#include "platform/ads/SecondaryAds.h"
 #include "frontend/LoadScene.h"
 #include "frontend/TK_LevelSelection.h"
 #include "platform/base/Log.h"
@@ -180,4 +183,41 @@ TEST_F(Frontend, LoaderKeepsItsLabelWithoutABarAndLoadsTheLastNameWritten) {
     engine.loadScene("LoadingScene");
     engine.runFrames(10);
     EXPECT_EQ(engine.activeSceneName(), "LoadingScene");
+}
+
+TEST_F(Frontend, SplashOverlayRevealsTheMenuOnlyWhenItRunsItsTimer) {
+    for (bool start : {false, true}) {
+        SCOPED_TRACE(start ? "start" : "no start");
+        const std::string scene = start ? "Timed" : "Still";
+        engine.registerScene(scene, [start](Scene& s) {
+            GameObject& menu = s.create("Menu");
+            menu.setActive(false);
+            auto& overlay = s.create("Overlay").addComponent<splashScreen>();
+            overlay.mainMenu = Ref<GameObject>(&menu);
+            overlay.start_ = start;
+        });
+        engine.loadScene(scene);
+        engine.runSeconds(1.9);
+        EXPECT_FALSE(engine.find("Menu"));
+        engine.runSeconds(1.5);
+        EXPECT_EQ(engine.find("Menu") != nullptr, start);
+        EXPECT_EQ(engine.find("Overlay") == nullptr, start);
+    }
+}
+
+TEST_F(Frontend, AnAgreedPolicyPassesByItselfAndHandsTheConsentOnAgain) {
+    engine.prefs().setInt("PolicyAgreed", 1);
+    engine.registerScene("Menu", [](Scene& s) {
+        GameObject& game = s.create("Game");
+        game.setActive(false);
+        s.create("Privacy").addComponent<PrivacyPolicy>().Game = Ref<GameObject>(&game);
+    });
+    engine.loadScene("Menu");
+    engine.frame();
+    EXPECT_TRUE(engine.find("Game"));
+    EXPECT_FALSE(engine.find("Privacy"));
+    const auto& records = engine.service<ads::SecondaryAds>().metaData();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].category(), "gdpr");
+    EXPECT_EQ(records[0].get("consent"), "true");
 }
