@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/models/Models.h"
 #include "platform/core/Engine.h"
 #include "platform/look/Light.h"
 #include "platform/look/Material.h"
@@ -65,55 +66,31 @@ struct Palette {
         mat("Wall Teal", {0.3f, 0.5f, 0.52f})};
 };
 
-// A building of FOOTPRINT and HEIGHT: walls with a collider, rows of lit windows on its faces
-// and a roof slab with a small plant room on top.
-void building(sd::Scene& s, GameObject& parent, const std::string& name, Vec3 centre, Vec3 size,
-              const Palette& p, int wall) {
-    GameObject& b = at(s, &parent, name, {centre.x, size.y * 0.5f, centre.z});
-    solid(b, sd::MeshShape::Box, size, p.walls[static_cast<size_t>(wall) % p.walls.size()]);
-    const int floors = std::max(1, static_cast<int>(size.y / 4.0f) - 1);
-    for (int f = 0; f < floors; ++f) {
-        const float y = -size.y * 0.5f + 3.0f + 4.0f * static_cast<float>(f);
-        for (int side = 0; side < 2; ++side) {
-            const float sign = side ? 1.0f : -1.0f;
-            look(at(s, &b, "Windows Z" + std::to_string(f) + std::to_string(side),
-                    {0, y, sign * (size.z * 0.5f + 0.05f)}),
-                 sd::MeshShape::Box, {size.x * 0.8f, 1.6f, 0.1f}, p.window);
-            look(at(s, &b, "Windows X" + std::to_string(f) + std::to_string(side),
-                    {sign * (size.x * 0.5f + 0.05f), y, 0}),
-                 sd::MeshShape::Box, {0.1f, 1.6f, size.z * 0.8f}, p.window);
-        }
-    }
-    look(at(s, &b, "Roof", {0, size.y * 0.5f + 0.3f, 0}), sd::MeshShape::Box,
-         {size.x + 0.6f, 0.6f, size.z + 0.6f}, p.roof);
-    look(at(s, &b, "PlantRoom", {size.x * 0.2f, size.y * 0.5f + 1.6f, -size.z * 0.15f}),
-         sd::MeshShape::Box, {size.x * 0.3f, 2.0f, size.z * 0.3f}, p.roof);
+// A building from the model library with a collider of its footprint and height.
+void building(sd::Scene& s, GameObject& parent, Vec3 centre, Vec3 size, int seed) {
+    static const Color walls[] = {{0.78f, 0.7f, 0.55f}, {0.62f, 0.32f, 0.25f}, {0.6f, 0.62f, 0.66f},
+                                  {0.88f, 0.85f, 0.76f}, {0.3f, 0.5f, 0.52f}};
+    models::BuildingStyle st;
+    st.width = size.x;
+    st.depth = size.z;
+    st.floors = std::max(2, static_cast<int>(size.y / st.floorHeight));
+    st.wall = walls[static_cast<size_t>(seed) % std::size(walls)];
+    st.roof = seed % 5 == 0 ? models::RoofKind::Gable : models::RoofKind::Flat;
+    GameObject& b = models::building(s, &parent, centre, static_cast<float>(90 * (seed % 4)), st);
+    auto& box = b.addComponent<sd::BoxCollider>();
+    const float h = static_cast<float>(st.floors) * st.floorHeight;
+    box.size = {size.x, h, size.z};
+    box.center = {0, h * 0.5f, 0};
 }
 
-void tree(sd::Scene& s, GameObject& parent, Vec3 pos, const Palette& p, int n) {
-    GameObject& t = at(s, &parent, "Tree " + std::to_string(n), pos);
-    look(at(s, &t, "Trunk", {0, 1.5f, 0}), sd::MeshShape::Cylinder, {0.5f, 3, 0.5f}, p.trunk);
-    look(at(s, &t, "Crown", {0, 4.2f, 0}), sd::MeshShape::Sphere, {3.6f, 3.4f, 3.6f}, p.leaves);
-}
-
-// A street light: a pole that falls when hit (its own body from the first contact) with a
-// lamp head over the road; every fourth carries a real light.
-void streetLight(sd::Scene& s, GameObject& parent, Vec3 pos, float yaw, const Palette& p, int n) {
-    GameObject& pole =
-        at(s, &parent, "StreetLight " + std::to_string(n), {pos.x, 3.5f, pos.z}, yaw);
-    look(pole, sd::MeshShape::Cylinder, {0.25f, 7, 0.25f}, p.pole);
-    pole.addComponent<sd::BoxCollider>().size = {0.3f, 7, 0.3f};
+// A street light that falls when hit: its own body from the first contact.
+void streetLight(sd::Scene& s, GameObject& parent, Vec3 pos, float yaw, int n) {
+    GameObject& pole = models::streetLight(s, &parent, pos, yaw, 7, n % 4 == 0);
+    pole.name = "StreetLight " + std::to_string(n);
+    auto& box = pole.addComponent<sd::BoxCollider>();
+    box.size = {0.3f, 7, 0.3f};
+    box.center = {0, 3.5f, 0};
     pole.addComponent<streetlight>();
-    look(at(s, &pole, "Arm", {0, 3.4f, 1.0f}), sd::MeshShape::Box, {0.15f, 0.15f, 2.0f}, p.pole);
-    GameObject& head = at(s, &pole, "Lamp", {0, 3.25f, 1.9f});
-    look(head, sd::MeshShape::Box, {0.5f, 0.2f, 0.8f}, p.lamp);
-    if (n % 4 == 0) {
-        auto& l = head.addComponent<sd::Light>();
-        l.lightType = sd::LightType::Point;
-        l.color = Color(1, 0.85f, 0.6f);
-        l.range = 18;
-        l.intensity = 1.2f;
-    }
 }
 
 }  // namespace
@@ -192,8 +169,11 @@ City buildCity(sd::Scene& s) {
                 v.isTrigger = true;
                 for (int i = 0; i < 10; ++i) {
                     const float a = static_cast<float>(i) * 36.0f * sd::kDeg2Rad;
-                    tree(s, block, {std::cos(a) * inner * 0.43f, 0.2f, std::sin(a) * inner * 0.43f},
-                         p, ++t);
+                    ++t;
+                    models::tree(s, &block,
+                                 {std::cos(a) * inner * 0.43f, 0.2f, std::sin(a) * inner * 0.43f},
+                                 6.0f + static_cast<float>(t % 3),
+                                 t % 2 ? models::TreeKind::Pine : models::TreeKind::Round);
                 }
                 continue;
             }
@@ -219,8 +199,7 @@ City buildCity(sd::Scene& s) {
                 const int seed = (bx * 7 + bz * 13 + q * 5) % 11;
                 const float h = 10.0f + 40.0f * centreFactor + 3.0f * static_cast<float>(seed);
                 const float w = inner * 0.42f - static_cast<float>(seed % 3) * 2.0f;
-                building(s, block, "Building " + std::to_string(++b), {qx, 0, qz}, {w, h, w}, p,
-                         seed);
+                building(s, block, {qx, 0.1f, qz}, {w, h, w}, seed + (++b % 3));
             }
         }
     // Street lights along the streets, on alternate sides, facing the road.
@@ -229,8 +208,8 @@ City buildCity(sd::Scene& s) {
         for (int bi = 0; bi + 1 < lines; ++bi) {
             const float mid = -kHalf + kBlock * (static_cast<float>(bi) + 0.5f);
             const float off = kRoadWidth / 2 + 1.2f;
-            streetLight(s, lights, {g + off, 0, mid}, -90, p, ++l);
-            streetLight(s, lights, {mid, 0, g - off}, 0, p, ++l);
+            streetLight(s, lights, {g + off, 0, mid}, -90, ++l);
+            streetLight(s, lights, {mid, 0, g - off}, 0, ++l);
         }
     }
 
@@ -258,11 +237,13 @@ City buildCity(sd::Scene& s) {
                      {-lane, 0.5f, lane}, {-lane, 0.5f, 0}, {-lane, 0.5f, -lane}, {0, 0.5f, -lane}};
     c.start = &at(s, &root, "StartPoint", {4, 1.0f, -150}, 0);
     GameObject& posts = s.create("PolicePosts", root);
-    const Vec3 postAt[] = {
-        {-kHalf, 1, kHalf}, {kHalf, 1, kHalf}, {-kHalf, 1, -kHalf}, {0, 1, kHalf}};
+    // Police posts round the start, so a chase begins within seconds: behind, on both cross
+    // streets and up the avenue.
+    const Vec3 postAt[] = {{-4, 1, -225}, {116, 1, -124}, {-116, 1, -116}, {-4, 1, 0}};
+    const float postYaw[] = {0, -90, 90, 180};
     for (int i = 0; i < 4; ++i)
         c.policePosts.push_back(&at(s, &posts, "PolicePost " + std::to_string(i + 1), postAt[i],
-                                    i < 2 ? 180.0f : 0.0f));
+                                    postYaw[i]));
     // The thief's loop: round the two central blocks, on the inner lane.
     GameObject& route = s.create("ThiefRoute", root);
     const Vec3 loop[] = {{4, 0.9f, -116}, {4, 0.9f, 116},  {116, 0.9f, 116},

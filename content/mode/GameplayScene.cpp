@@ -111,27 +111,12 @@ GameObject& buildPoliceCar(sd::Scene& s) {
     if (auto* sc = car.getComponent<sd::SimpleCar>()) sc->topSpeed = 150;
     auto& chase = car.addComponent<PoliceChase>();
     chase.chaseSpeed = 125;
-    GameObject& bodyObj = at(s, &car, "Body", {0, 0.1f, 0});
-    auto& body = bodyObj.addComponent<sd::Renderer>();
-    body.shape = sd::MeshShape::Car;
-    body.size = {1.9f, 1.15f, 4.7f};
-    auto paint = std::make_shared<sd::Material>("Police Paint", Color(0.92f, 0.93f, 0.95f));
-    auto trim = std::make_shared<sd::Material>("Police Trim", Color(0.05f, 0.1f, 0.3f));
-    body.setSharedMaterials({paint, trim});
-    look(at(s, &car, "Stripe", {0, 0.15f, 0}), sd::MeshShape::Box, {1.95f, 0.3f, 3.6f}, trim);
-    for (int i = 0; i < 4; ++i) {
-        auto& w = at(s, &car, "Wheel " + std::to_string(i),
-                     {i % 2 ? 0.85f : -0.85f, -0.35f, i < 2 ? 1.45f : -1.45f})
-                      .addComponent<sd::Renderer>();
-        w.shape = sd::MeshShape::Wheel;
-        w.size = {0.25f, 0.68f, 0.68f};
-        w.setSharedMaterial(std::make_shared<sd::Material>("Tyre", Color(0.07f, 0.07f, 0.07f)));
-    }
+    ModeCarLook lookOf{"Police", 4.7f, 1.9f, 1.45f, 1500, 150, 0, 5};
+    GameObject& bodyObj =
+        buildCarLooks(s, car, lookOf, std::make_shared<sd::Material>("Police Paint", Color(0.92f, 0.93f, 0.95f)));
+    auto& body = *bodyObj.getComponent<sd::Renderer>();
+    // The light bar's glow on the road round the car, red and blue in turn.
     GameObject& bar = at(s, &car, "LightBar", {0, 1.05f, -0.2f});
-    look(at(s, &bar, "Red", {-0.4f, 0, 0}), sd::MeshShape::Box, {0.7f, 0.18f, 0.3f},
-         glow("Siren Red", Color(1, 0.05f, 0.05f)));
-    look(at(s, &bar, "Blue", {0.4f, 0, 0}), sd::MeshShape::Box, {0.7f, 0.18f, 0.3f},
-         glow("Siren Blue", Color(0.1f, 0.2f, 1)));
     auto& siren = at(s, &bar, "Flash", {0, 0.6f, 0}).addComponent<sd::Light>();
     siren.range = 14;
     siren.intensity = 2.5f;
@@ -168,7 +153,7 @@ GameObject& buildThiefCar(sd::Scene& s, const std::string& name, Color paintColo
     rb.setMass(1300);
     rb.setKinematic(true);
     car.addComponent<sd::BoxCollider>().size = {1.9f, 1.3f, 4.5f};
-    ModeCarLook lookOf{name, 4.5f, 1.9f, 1.45f, 1300, 150, 0};
+    ModeCarLook lookOf{name, 4.5f, 1.9f, 1.45f, 1300, 150, 0, 6};
     buildCarLooks(s, car, lookOf, std::make_shared<sd::Material>(name + " Paint", paintColor));
     GameObject& healthObj = at(s, &car, "Health", {0, 2.2f, 0});
     auto& health = healthObj.addComponent<sd::Image>();
@@ -186,7 +171,7 @@ GameObject& buildThiefCar(sd::Scene& s, const std::string& name, Color paintColo
 GameObject& buildTrafficCar(sd::Scene& s, const std::string& name, Color paintColor) {
     GameObject& car = sd::makeTrafficCar(s, name, true);
     car.layer = s.engine().layer("Traffic AI");
-    ModeCarLook lookOf{name, 4.2f, 1.8f, 1.45f, 1200, 90, 0};
+    ModeCarLook lookOf{name, 4.2f, 1.8f, 1.45f, 1200, 90, 0, 6};
     buildCarLooks(s, car, lookOf, std::make_shared<sd::Material>(name + " Paint", paintColor));
     return car;
 }
@@ -269,9 +254,9 @@ void buildGameplayScene(sd::Scene& s) {
     GameObject& trafficA = buildTrafficCar(s, "TrafficCar A", Color(0.85f, 0.75f, 0.2f));
     GameObject& trafficB = buildTrafficCar(s, "TrafficCar B", Color(0.25f, 0.45f, 0.75f));
     GameObject& its1 =
-        trafficSystem(s, traffic, "TrafficSystem 1", city.trafficLoop, trafficA, 7, false);
+        trafficSystem(s, traffic, "TrafficSystem 1", city.trafficLoop, trafficA, 5, false);
     GameObject& its2 =
-        trafficSystem(s, traffic, "TrafficSystem 2", city.trafficLoop, trafficB, 7, true);
+        trafficSystem(s, traffic, "TrafficSystem 2", city.trafficLoop, trafficB, 5, true);
     game.PoliceCar = Obj(buildPoliceCar(s));
     for (GameObject* p : city.policePosts) game.PolicePositions.emplace_back(p);
 

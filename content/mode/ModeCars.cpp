@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/models/Models.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/car/CarComponents.h"
 #include "platform/core/Engine.h"
@@ -13,11 +14,11 @@ namespace content {
 const std::vector<ModeCarLook>& modeCarRoster() {
     // From a cheap city hatch to a supercar: each costs more and goes faster.
     static const std::vector<ModeCarLook> roster = {
-        {"City Hatch", 4.0f, 1.75f, 1.45f, 1100, 165, 0},
-        {"Street Coupe", 4.4f, 1.85f, 1.3f, 1250, 180, 3000},
-        {"Muscle", 4.8f, 1.9f, 1.35f, 1500, 195, 6000},
-        {"Rally Four", 4.2f, 1.8f, 1.4f, 1150, 205, 10000},
-        {"Supercar", 4.5f, 1.95f, 1.15f, 1350, 225, 15000},
+        {"City Hatch", 4.0f, 1.75f, 1.45f, 1100, 165, 0, 0},
+        {"Street Coupe", 4.4f, 1.85f, 1.3f, 1250, 180, 3000, 1},
+        {"Muscle", 4.8f, 1.9f, 1.35f, 1500, 195, 6000, 2},
+        {"Rally Four", 4.2f, 1.8f, 1.4f, 1150, 205, 10000, 3},
+        {"Supercar", 4.5f, 1.95f, 1.15f, 1350, 225, 15000, 4},
     };
     return roster;
 }
@@ -35,43 +36,35 @@ sd::GameObject& child(sd::Scene& s, sd::GameObject& parent, const std::string& n
 }
 }  // namespace
 
-sd::GameObject& buildCarLooks(sd::Scene& s, sd::GameObject& parent, const ModeCarLook& look,
-                              sd::MaterialPtr paint) {
-    sd::GameObject& body = child(s, parent, "Body", {0, 0.1f, 0});
-    auto& r = body.addComponent<sd::Renderer>();
-    r.shape = sd::MeshShape::Car;
-    r.size = {look.width, look.height - 0.3f, look.length};
-    r.setSharedMaterials({std::move(paint),
-                          std::make_shared<sd::Material>("Glass", sd::Color(0.12f, 0.16f, 0.22f))});
-    auto tyre = std::make_shared<sd::Material>("Tyre", sd::Color(0.07f, 0.07f, 0.07f));
-    const float wx = look.width * 0.5f - 0.1f, wz = look.length * 0.5f - 0.8f;
-    const char* names[] = {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"};
-    for (int i = 0; i < 4; ++i) {
-        auto& w = child(s, parent, names[i], {i % 2 ? wx : -wx, -0.35f, i < 2 ? wz : -wz})
-                      .addComponent<sd::Renderer>();
-        w.shape = sd::MeshShape::Wheel;
-        w.size = {0.25f, 0.68f, 0.68f};
-        w.setSharedMaterial(tyre);
+namespace {
+models::CarStyle styleOf(const ModeCarLook& look) {
+    models::CarStyle st;
+    switch (look.style) {
+        case 0: st.cabinLength = 0.6f; st.cabinOffset = -0.12f; st.cabinHeight = 0.62f; st.noseHeight = 0.08f; break;
+        case 1: st.cabinLength = 0.44f; st.cabinOffset = -0.1f; st.cabinHeight = 0.45f; st.bodyHeight = 0.56f; break;
+        case 2:
+            st.cabinLength = 0.36f; st.cabinOffset = -0.14f; st.cabinHeight = 0.48f; st.bonnetScoop = true;
+            st.stripe = sd::Color(0.95f, 0.95f, 0.95f);
+            break;
+        case 3: st.roofLamps = true; st.cabinLength = 0.46f; break;
+        case 4: st.cabinLength = 0.34f; st.cabinOffset = -0.02f; st.cabinHeight = 0.4f; st.bodyHeight = 0.5f; break;
+        case 5: st.lightBar = true; break;
+        default: break;
     }
-    auto headMat = std::make_shared<sd::Material>("Headlight", sd::Color(1, 0.97f, 0.85f));
-    headMat->setColor("_EmissionColor", sd::Color(1, 0.95f, 0.8f));
-    auto tailMat = std::make_shared<sd::Material>("Taillight", sd::Color(0.8f, 0.05f, 0.05f));
-    tailMat->setColor("_EmissionColor", sd::Color(0.9f, 0.05f, 0.05f));
-    for (int side = 0; side < 2; ++side) {
-        const float x = (side ? 1 : -1) * (look.width * 0.5f - 0.3f);
-        auto& head =
-            child(s, parent, side ? "Headlight R" : "Headlight L", {x, 0.05f, look.length * 0.5f})
-                .addComponent<sd::Renderer>();
-        head.shape = sd::MeshShape::Box;
-        head.size = {0.35f, 0.14f, 0.06f};
-        head.setSharedMaterial(headMat);
-        auto& tail =
-            child(s, parent, side ? "Taillight R" : "Taillight L", {x, 0.1f, -look.length * 0.5f})
-                .addComponent<sd::Renderer>();
-        tail.shape = sd::MeshShape::Box;
-        tail.size = {0.35f, 0.12f, 0.06f};
-        tail.setSharedMaterial(tailMat);
-    }
+    st.length = look.length;
+    st.width = look.width;
+    st.groundY = -0.35f - 0.34f;
+    return st;
+}
+}  // namespace
+
+sd::GameObject& buildCarLooks(sd::Scene& s, sd::GameObject& parent, const ModeCarLook& look, sd::MaterialPtr paint) {
+    sd::GameObject& body = models::carBody(s, parent, styleOf(look), paint);
+    models::WheelLayout wheels;
+    wheels.halfTrack = look.width * 0.5f - 0.1f;
+    wheels.frontZ = look.length * 0.5f - 0.8f;
+    wheels.rearZ = -wheels.frontZ;
+    models::wheels(s, parent, wheels);
     return body;
 }
 

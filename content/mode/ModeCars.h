@@ -20,6 +20,8 @@ struct ModeCarLook {
     float mass;                   // kg
     float topSpeed;               // km/h
     int price;                    // "GoldAmount"
+    int style = 0;                // body style: 0 hatch, 1 coupe, 2 muscle, 3 rally, 4 supercar,
+                                  // 5 police, 6 saloon
 };
 
 const std::vector<ModeCarLook>& modeCarRoster();
