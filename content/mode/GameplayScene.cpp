@@ -37,6 +37,7 @@
 #include "police/WaypointController.h"
 #include "scenery/LightAdjuster.h"
 #include "scenery/Rotation_off.h"
+#include "scenery/buttonsanim.h"
 #include "scenery/destroy.h"
 #include "scenery/light_control.h"
 #include "state/Coin_Amount.h"
@@ -112,8 +113,8 @@ GameObject& buildPoliceCar(sd::Scene& s) {
     auto& chase = car.addComponent<PoliceChase>();
     chase.chaseSpeed = 125;
     ModeCarLook lookOf{"Police", 4.7f, 1.9f, 1.45f, 1500, 150, 0, 5};
-    GameObject& bodyObj =
-        buildCarLooks(s, car, lookOf, std::make_shared<sd::Material>("Police Paint", Color(0.92f, 0.93f, 0.95f)));
+    GameObject& bodyObj = buildCarLooks(
+        s, car, lookOf, std::make_shared<sd::Material>("Police Paint", Color(0.92f, 0.93f, 0.95f)));
     auto& body = *bodyObj.getComponent<sd::Renderer>();
     // The light bar's glow on the road round the car, red and blue in turn.
     GameObject& bar = at(s, &car, "LightBar", {0, 1.05f, -0.2f});
@@ -397,6 +398,14 @@ void buildGameplayScene(sd::Scene& s) {
     auto& brakeEvents = brake.addComponent<sd::EventTrigger>();
     brakeEvents.pointerDown.add(game, "ApplyBrake");
     brakeEvents.pointerUp.add(game, "ReleaseBrake");
+    // Its pressed look (child 0): a brighter pedal while held.
+    auto& pressed =
+        ui::image(s, brake, "Pressed", {0, 0}, {150, 150}, Color(1, 0.35f, 0.25f, 0.85f));
+    pressed.raycastTarget = false;
+    pressed.gameObject().setActive(false);
+    auto& brakeLook = brake.addComponent<buttonsanim>();
+    brakeEvents.pointerDown.add(brakeLook, "mousedown");
+    brakeEvents.pointerUp.add(brakeLook, "mousup");
     ui::label(s, brake, "Text", {0, 0}, {160, 70}, "BRAKE", 36);
     GameObject& nosHost = s.create("NOSController");
     auto& nos = nosHost.addComponent<noscontroller>();

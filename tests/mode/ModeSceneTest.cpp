@@ -14,6 +14,7 @@
 #include "platform/base/Log.h"
 #include "platform/car/CarComponents.h"
 #include "platform/core/Engine.h"
+#include "platform/look/Camera.h"
 #include "platform/look/Light.h"
 #include "platform/look/Renderer.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -26,6 +27,7 @@
 #include "police/SpeedCapture.h"
 #include "police/WaypointController.h"
 #include "scenery/LightAdjuster.h"
+#include "scenery/weaponRotate.h"
 #include "track/HealthBar.h"
 #include "track/Health_freemode.h"
 
@@ -327,4 +329,20 @@ TEST_F(ModeScene, CarPickerOpensOnTheStoredCarAndBuysAtItsPrice) {
     EXPECT_EQ(prefs().getInt("GoldAmount"), 0);
     EXPECT_EQ(prefs().getInt("selectedCar"), 1);
     EXPECT_TRUE(picker.playbtn->activeSelf());
+}
+
+TEST(ModeBehaviours, ShowcaseTurntableSettlesAtATenthOfADegreeAFrame) {
+    Engine engine;
+    Scene& s = engine.emptyScene("Test");
+    GameObject& pivot = s.create("Pivot");
+    GameObject& cam = s.create("Camera");
+    cam.tag = "MainCamera";
+    cam.transform().setPosition({0, 0, -10});
+    cam.addComponent<Camera>().fieldOfView = 45;
+    auto& turn = cam.addComponent<weaponRotate>();
+    turn.vehicleRoot = Ref<GameObject>(pivot);
+    engine.runSeconds(20);
+    EXPECT_NEAR(turn.x, 0.1f, 1e-3f);
+    EXPECT_NEAR(cam.getComponent<Camera>()->fieldOfView, 60, 0.5f);
+    EXPECT_NEAR(distance(cam.transform().position(), {}), 10, 1e-3f);  // circling the pivot
 }
