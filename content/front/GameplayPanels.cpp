@@ -27,15 +27,17 @@ void addDrivingControls(sd::Scene& s, GameObject& buttons) {
         if (GameObject* b = buttons.findChild(name)) view.touchButtons.emplace_back(b);
 
     // The wheel: a ring of spokes round a hub; dragging anywhere off the buttons turns it.
-    GameObject& wheel = ui::box(s, buttons, "SteeringWheel", {-680, -330}, {320, 320});
-    for (int i = 0; i < 16; ++i) {
-        const float a = static_cast<float>(i) * 22.5f * sd::kDeg2Rad;
-        ui::image(s, wheel, "Rim " + std::to_string(i + 1), {std::sin(a) * 130, std::cos(a) * 130}, {46, 46}, kPad);
+    GameObject& wheel = ui::box(s, buttons, "SteeringWheel", {-680, -310}, {320, 320});
+    for (int i = 0; i < 24; ++i) {
+        const float a = static_cast<float>(i) * 15.0f * sd::kDeg2Rad;
+        ui::image(s, wheel, "Rim " + std::to_string(i + 1), {std::sin(a) * 130, std::cos(a) * 130}, {44, 44}, kPad)
+            .sprite = ui::kRoundSprite;
     }
-    ui::image(s, wheel, "Hub", {0, 0}, {90, 90}, kPad);
+    ui::image(s, wheel, "Hub", {0, 0}, {100, 100}, kPad).sprite = ui::kRoundSprite;
     sd::Image& knob = ui::image(s, wheel, "Knob", {0, 130}, {56, 56}, kAccent);
+    knob.sprite = ui::kRoundSprite;
     knob.raycastTarget = false;
-    ui::label(s, wheel, "Hint", {0, -200}, {420, 50}, "Drag to steer", 30, kPadMark);
+    ui::label(s, wheel, "Hint", {0, 195}, {420, 50}, "Drag to steer", 30, kPadMark);
     view.wheel = sd::Ref<GameObject>(&wheel);
     view.wheelKnob = sd::Ref<sd::RectTransform>(knob.gameObject().getComponent<sd::RectTransform>());
     view.wheelRadius = 130;
@@ -44,8 +46,10 @@ void addDrivingControls(sd::Scene& s, GameObject& buttons) {
     GameObject& tilt = ui::box(s, buttons, "TiltBar", {-420, -470}, {560, 40});
     auto& bar = tilt.addComponent<sd::Image>();
     bar.color = kPad;
+    bar.sprite = ui::kBarSprite;
     bar.raycastTarget = false;
-    sd::Image& marker = ui::image(s, tilt, "Marker", {0, 0}, {30, 56}, kAccent);
+    sd::Image& marker = ui::image(s, tilt, "Marker", {0, 0}, {44, 44}, kAccent);
+    marker.sprite = ui::kRoundSprite;
     marker.raycastTarget = false;
     ui::label(s, tilt, "Hint", {0, 60}, {700, 50}, "Tilt: move the mouse left or right", 30, kPadMark);
     view.tiltBar = sd::Ref<GameObject>(&tilt);

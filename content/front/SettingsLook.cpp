@@ -23,11 +23,15 @@ void choice(sd::Scene& s, GameObject& row, const std::string& name, float x, con
     else
         b.onClick.add(screen, op, std::move(arg));
     GameObject& on = ui::box(s, g, "Selected", {0, 0}, kChoice);
-    on.addComponent<sd::Image>().color = kAccent;
+    auto& onLook = on.addComponent<sd::Image>();
+    onLook.color = kAccent;
+    onLook.sprite = ui::kButtonSprite;
     ui::label(s, on, "Text", {0, 0}, kChoice, caption, 42);
     on.setActive(false);
     GameObject& off = ui::box(s, g, "Unselected", {0, 0}, kChoice);
-    off.addComponent<sd::Image>().color = kQuiet;
+    auto& offLook = off.addComponent<sd::Image>();
+    offLook.color = kQuiet;
+    offLook.sprite = ui::kButtonSprite;
     ui::label(s, off, "Text", {0, 0}, kChoice, caption, 42, kSubtle);
     looks = {sd::Ref<GameObject>(&on), sd::Ref<GameObject>(&off)};
 }

@@ -6,6 +6,7 @@
 
 #include "TestScene.h"
 #include "content/Content.h"
+#include "platform/car/CarComponents.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/window/WindowApp.h"
@@ -94,6 +95,26 @@ TEST_F(FrontEndFlow, MouseClicksLeadFromTheSplashIntoStuntLevelOneAndBackToTheMe
     click("Canvas/HUD/Pause");
     ASSERT_NE(engine.find("Canvas/PauseMenu"), nullptr);
     wtest::keepIfAsked(app->capture(), "pause");
+
+    // The steering wheel scheme, chosen on the pause panel: the wheel replaces the steering
+    // pair, and a drag off the buttons turns it.
+    click("Canvas/PauseMenu/Card/Controls/Wheel");
+    click("Canvas/PauseMenu/Card/Resume");
+    EXPECT_EQ(engine.find("Canvas/HUD/Controls/ControlButtons/SteerLeft"), nullptr);
+    ASSERT_NE(engine.find("Canvas/HUD/Controls/ControlButtons/SteeringWheel"), nullptr);
+    const Vec2 from{static_cast<float>(app->width()) * 0.3f, static_cast<float>(app->height()) * 0.55f};
+    app->sendMouseMotion(from);
+    app->sendMouseButton(from, true);
+    ASSERT_TRUE(app->stepOneFrame());
+    app->sendMouseMotion({from.x + static_cast<float>(app->width()) * 0.15f, from.y});
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(app->stepOneFrame());
+    EXPECT_GT(engine.service<CarSystem>().controls.wheel, 0.5f);
+    wtest::keepIfAsked(app->capture(), "wheel");
+    app->sendMouseButton({from.x + static_cast<float>(app->width()) * 0.15f, from.y}, false);
+    ASSERT_TRUE(app->stepOneFrame());
+
+    click("Canvas/HUD/Pause");
+    ASSERT_NE(engine.find("Canvas/PauseMenu"), nullptr);
     click("Canvas/PauseMenu/Card/MainMenu");
     ASSERT_TRUE(reach("TK_MainMenu"));
     for (int i = 0; i < 300; ++i) ASSERT_TRUE(app->stepOneFrame());
