@@ -86,19 +86,19 @@ void addDriftContent(sd::Scene& s, const DriftSceneParts& parts) {
 
     // The drift system: the score card at the top of the driving screen, with the counter.
     GameObject& system = ui::panel(s, parts.hud, "DriftSystem", Color::clear(), false);
-    auto& plate = ui::image(s, system, "Plate", {0, 425}, {760, 170}, Color(1, 1, 1, 0.45f));
+    auto& plate = ui::image(s, system, "Plate", {0, 425}, {700, 170}, Color(1, 1, 1, 0.45f));
     plate.raycastTarget = false;
-    Text& total = scoreLabel(s, system, "TotalScore", {-250, 400}, {300, 90}, 60, "TOTAL");
-    Text& chain = scoreLabel(s, system, "DriftScore", {80, 400}, {320, 110}, 84, "DRIFT");
-    Text& mult = scoreLabel(s, system, "Multiplier", {310, 400}, {160, 110}, 76, nullptr);
+    Text& total = scoreLabel(s, system, "TotalScore", {-215, 400}, {260, 90}, 60, "TOTAL");
+    Text& chain = scoreLabel(s, system, "DriftScore", {55, 400}, {300, 110}, 84, "DRIFT");
+    Text& mult = scoreLabel(s, system, "Multiplier", {270, 400}, {140, 110}, 72, nullptr);
     counter(system, result, chain, total, mult);
     parts.run.driftsystem = sd::Ref<GameObject>(system);
 
-    // Car attack's counter: shown with the attack traffic, its labels at the top right.
+    // Car attack's counter: shown with the attack traffic, its labels at the top centre.
     GameObject& attack = s.create("AttackScore", parts.attackTraffic);
-    Text& aTotal = scoreLabel(s, parts.hud, "AttackTotal", {560, 470}, {260, 70}, 48, nullptr);
-    Text& aChain = scoreLabel(s, parts.hud, "AttackDrift", {560, 400}, {260, 80}, 60, nullptr);
-    Text& aMult = scoreLabel(s, parts.hud, "AttackMultiplier", {760, 400}, {140, 80}, 56, nullptr);
+    Text& aTotal = scoreLabel(s, parts.hud, "AttackTotal", {-170, 430}, {240, 70}, 48, "TOTAL");
+    Text& aChain = scoreLabel(s, parts.hud, "AttackDrift", {90, 430}, {260, 80}, 60, "DRIFT");
+    Text& aMult = scoreLabel(s, parts.hud, "AttackMultiplier", {290, 430}, {140, 80}, 56, nullptr);
     counter(attack, result, aChain, aTotal, aMult);
 }
 
