@@ -21,7 +21,7 @@ void buildPlayerSelectionStandIn(sd::Scene& s) {
     ui::panel(s, c, "Background", kBackdrop);
     walletBar(s, c);
     ui::label(s, c, "Title", {0, 300}, {1200, 140}, "Your car", 90);
-    ui::label(s, c, "Body", {0, 120}, {1200, 100}, "The Corolla is ready.", 52, kSubtle);
+    ui::label(s, c, "Body", {0, 120}, {1200, 100}, "Your car is ready to drive.", 52, kSubtle);
     button(s, c, "Next", {0, -100}, {460, 150}, "Choose a mode", nullptr, "", kAccent)
         .onClick.add(change, "ChangeScene", static_cast<int>(Scenes::TK_LevelSelection));
     button(s, c, "Back", {-800, -470}, {260, 100}, "Back", nullptr, "", kQuiet)
