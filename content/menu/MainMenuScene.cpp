@@ -25,8 +25,8 @@ void addFamily(FamilyMenu& menu, sd::GameObject& root, const std::string& captio
                          {760, 220}, caption, &menu.families, "Open");
     b.onClick.calls.back().arg = sd::Value{n};
     b.onClick.calls.back().useArg = true;
-    ui::label(menu.scene, menu.chooser, "Blurb " + std::to_string(n + 1), {at.x, at.y - 150}, {800, 70}, blurb, 32,
-              sd::Color(0.85f, 0.9f, 1.0f));
+    ui::label(menu.scene, menu.chooser, "Blurb " + std::to_string(n + 1), {at.x, at.y - 150},
+              {800, 70}, blurb, 32, sd::Color(0.85f, 0.9f, 1.0f));
 }
 
 void addOtherGamesButton(sd::Scene& s, sd::GameObject& parent) {
@@ -50,8 +50,8 @@ void buildMainMenuScene(sd::Scene& s) {
     light.intensity = 1.1f;
     sd::GameObject& cam = s.create("Main Camera");
     cam.tag = "MainCamera";
-    cam.transform().setLocalPosition({-1.5f, 2.3f, -8.0f});
-    cam.transform().lookAt({-1.5f, 0.6f, 0});
+    cam.transform().setLocalPosition({-2.2f, 2.6f, -9.0f});
+    cam.transform().lookAt({-2.2f, 0.3f, 0});
     cam.addComponent<sd::Camera>().fieldOfView = 45;
 
     sd::GameObject& canvas = ui::canvas(s);
@@ -66,7 +66,8 @@ void buildMainMenuScene(sd::Scene& s) {
 
     addFamily(menu, buildModeFamilyScreens(menu), "City & Police",
               "Free roam, police escape, bomb and stunt modes");
-    addFamily(menu, classic::buildClassicScreens(menu), "Classic", "19 levels, an endless road and a car shop");
+    addFamily(menu, classic::buildClassicScreens(menu), "Classic",
+              "19 levels, an endless road and a car shop");
 }
 
 }  // namespace content

@@ -9,6 +9,8 @@
 #include "garage/CarSelection.h"
 #include "garage/ColorPicker.h"
 #include "platform/look/Renderer.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "play/Gamplay.h"
 #include "scenery/rotateit.h"
 #include "state/Coin_Amount.h"
 
@@ -53,14 +55,14 @@ std::vector<Obj> buildShowroom(sd::Scene& s, sd::GameObject& root, sd::MaterialP
     floor.transform().setLocalPosition({0, -0.72f, 0});
     auto& fr = floor.addComponent<sd::Renderer>();
     fr.shape = sd::MeshShape::Cylinder;
-    fr.size = {9, 0.2f, 9};
+    fr.size = {6.5f, 0.2f, 6.5f};
     fr.setSharedMaterial(
         std::make_shared<sd::Material>("Turntable", sd::Color(0.22f, 0.24f, 0.3f)));
     sd::GameObject& ring = s.create("Ring", room);
     ring.transform().setLocalPosition({0, -0.78f, 0});
     auto& rr = ring.addComponent<sd::Renderer>();
     rr.shape = sd::MeshShape::Cylinder;
-    rr.size = {9.6f, 0.1f, 9.6f};
+    rr.size = {7.0f, 0.1f, 7.0f};
     auto glow = std::make_shared<sd::Material>("Ring Glow", sd::Color(0.2f, 0.6f, 1.0f));
     glow->setColor("_EmissionColor", sd::Color(0.1f, 0.4f, 0.9f));
     rr.setSharedMaterial(glow);
@@ -89,6 +91,10 @@ sd::GameObject& buildModeFamilyScreens(FamilyMenu& m) {
     sd::MaterialPtr paint = playerPaint();
     sd::GameObject& world = s.create("ModeShowroom");
     std::vector<Obj> cars = buildShowroom(s, world, paint);
+    // The turntable shows the car and paint last chosen; the picker takes over when it opens.
+    const int chosen = s.engine().prefs().getInt("selectedCar");
+    cars[chosen >= 0 && chosen < static_cast<int>(cars.size()) ? chosen : 0]->setActive(true);
+    if (sd::Color c; paintColour(s.engine().prefs().getInt("selectedcolor"), c)) paint->setColor(c);
     world.setActive(false);
     // The showroom belongs to the family: it shows and hides with the family's screens.
     auto& showroomFollows = root.addComponent<PanelFollower>();
