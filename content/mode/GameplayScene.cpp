@@ -596,7 +596,7 @@ void buildGameplayScene(sd::Scene& s) {
     ui::label(s, intro, "GetReady", {0, 300}, {900, 140}, "Get ready!", 90);
     game.stuntTimer = Obj(intro);
     GameObject& welcome = ui::panel(s, canvas, "Welcome", Color::clear());
-    ui::label(s, welcome, "Text", {0, 300}, {1200, 120}, "Welcome to the city", 80);
+    ui::label(s, welcome, "Text", {0, 300}, {1200, 120}, "Let's drive!", 80);
     welcome.addComponent<Customs>();
 
     GameObject& complete = ui::panel(s, canvas, "LevelComplete", kPanel, false);
