@@ -6,7 +6,9 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/ToInt.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "play/GameManager.h"
+#include "track/FailVolume.h"
 
 SD_REGISTER(EndlessRoad)
 
@@ -15,6 +17,12 @@ constexpr float kFailDepth = 14.0f;  // the failure volume's top this far under 
 }  // namespace
 
 void EndlessRoad::start() {
+    int best = engine().prefs().getInt("EndlessBest");
+    if (best < 0) {
+        sd::logWarning(sd::cat("EndlessRoad: the stored best distance is negative (", best, "); read as 0"));
+        best = 0;
+    }
+    showBest(best);
     sd::GameObject* first = startPiece.get();
     if (!first || pieces.empty()) {
         sd::logError("EndlessRoad: no start piece or no road pieces; there is no road");
@@ -96,6 +104,7 @@ void EndlessRoad::update() {
     lastCarPos_ = pos;
     if (sd::Text* label = distanceLabel.get())
         label->text = std::to_string(sd::toInt(distance)) + " m";
+    recordBest();
 
     size_t current = pieceUnderCar(pos);
     // Bounded, so a scene whose templates went missing cannot hang the frame.
@@ -131,4 +140,19 @@ std::vector<sd::Vec3> EndlessRoad::routeAhead() const {
         if ((points[i] - at).length() < (points[nearest] - at).length()) nearest = i;
     if (nearest + 1 < points.size()) points.erase(points.begin(), points.begin() + static_cast<long>(nearest) + 1);
     return points;
+}
+
+void EndlessRoad::recordBest() {
+    const sd::GameObject* pit = failVolume.get();
+    const FailVolume* fail = pit ? pit->getComponent<FailVolume>() : nullptr;
+    if (recorded_ || !fail || !fail->failed) return;
+    recorded_ = true;  // once per run
+    const int run = sd::toInt(distance);
+    if (run <= engine().prefs().getInt("EndlessBest")) return;
+    engine().prefs().setInt("EndlessBest", run);
+    showBest(run);
+}
+
+void EndlessRoad::showBest(int best) {
+    if (sd::Text* label = bestLabel.get()) label->text = "Best " + std::to_string(best) + " m";
 }

@@ -7,7 +7,8 @@
 // Pieces are drawn at random from `pieces` (seeded by the game's random numbers, so a run is the
 // same for a seed); the first `calmPieces` only from the first `easyPieces` templates, so a run
 // starts gently. The road's heading is kept within `maxHeading` degrees of the start heading, so
-// it never curls back onto itself.
+// it never curls back onto itself. When the run ends (its failure volume has caught the car) a
+// distance beyond the stored best becomes the new "EndlessBest".
 #include <deque>
 #include <vector>
 
@@ -30,7 +31,8 @@ class EndlessRoad : public sd::Behaviour {
     float maxHeading = 50;
     sd::Ref<sd::GameObject> failVolume;  // kept under the car
     sd::Ref<sd::Text> distanceLabel;
-    float distance = 0;  // metres driven
+    sd::Ref<sd::Text> bestLabel;  // the longest run so far, stored under "EndlessBest"
+    float distance = 0;           // metres driven
     int laid = 0;        // pieces laid so far
 
     void start() override;
@@ -53,12 +55,15 @@ class EndlessRoad : public sd::Behaviour {
             .field("maxHeading", &EndlessRoad::maxHeading)
             .field("failVolume", &EndlessRoad::failVolume)
             .field("distanceLabel", &EndlessRoad::distanceLabel)
+            .field("bestLabel", &EndlessRoad::bestLabel)
             .field("distance", &EndlessRoad::distance)
             .field("laid", &EndlessRoad::laid);
     }
 
   private:
     void lay(sd::GameObject& tmpl, float turn);
+    void recordBest();
+    void showBest(int best);
     void layPiece(int piece);
     float turnOf(int piece) const;
     int pick();
@@ -71,4 +76,5 @@ class EndlessRoad : public sd::Behaviour {
     sd::Ref<sd::GameObject> car_;
     sd::Vec3 lastCarPos_{};
     float lowest_ = 0;
+    bool recorded_ = false;
 };

@@ -72,6 +72,8 @@ void buildClassicEndless(sd::Scene& s) {
     // The distance stays on screen over the failed panel: it is the run's score.
     auto& distance = ui::label(s, *stage.canvas, "Distance", {0, 470}, {600, 100}, "0 m", 72);
     road.distanceLabel = sd::Ref<sd::Text>(&distance);
+    auto& best = ui::label(s, *stage.canvas, "Best", {0, 400}, {600, 60}, "", 40, sd::Color(1.0f, 0.8f, 0.15f));
+    road.bestLabel = sd::Ref<sd::Text>(&best);
 }
 
 }  // namespace content::classic

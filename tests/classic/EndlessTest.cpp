@@ -47,6 +47,8 @@ TEST_F(ClassicScene, FallingOffTheEndlessRoadEndsTheRun) {
     prefs().setInt("Mode", 2);
     load("EndlessMode");
     EndlessRoad& road = *engine.findObjectOfType<EndlessRoad>();
+    prefs().setInt("EndlessBest", 250);
+    road.distance = 321;  // as if driven that far
     Vec3 side = car()->transform().position() + Vec3{30, 0, 20};
     car()->placeAt(side, Quat{});
     engine.runSeconds(4.0);
@@ -54,8 +56,17 @@ TEST_F(ClassicScene, FallingOffTheEndlessRoadEndsTheRun) {
     const float distance = road.distance;
     engine.runSeconds(2.0);
     EXPECT_EQ(road.distance, distance) << "a fallen car drives no further";
+    EXPECT_EQ(prefs().getInt("EndlessBest"), static_cast<int>(distance)) << "a new best";
+    EXPECT_EQ(road.bestLabel->text, "Best " + std::to_string(prefs().getInt("EndlessBest")) + " m");
     gm().Restart();
     engine.runFrames(2);
     EXPECT_EQ(engine.activeSceneName(), "EndlessMode");
     EXPECT_FALSE(GameManager::instance->levelFailedPanel->activeSelf());
+    // A shorter run leaves the record alone.
+    EndlessRoad& again = *engine.findObjectOfType<EndlessRoad>();
+    EXPECT_EQ(again.bestLabel->text, "Best " + std::to_string(prefs().getInt("EndlessBest")) + " m");
+    const int best = prefs().getInt("EndlessBest");
+    car()->placeAt(car()->transform().position() + Vec3{30, 0, 20}, Quat{});
+    engine.runSeconds(4.0);
+    EXPECT_EQ(prefs().getInt("EndlessBest"), best);
 }
