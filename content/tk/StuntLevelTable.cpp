@@ -47,9 +47,8 @@ constexpr std::array<std::string_view, 31> kRecipes = {
     "W7 V140 S60 D40/10 N S40 U20/4 C3 G48/4 V70 S60 P O3 S80 E4 K14 V55 L180/70 K0 V200 N S80 U24/3 C3 G66/3 V70 S60 P M3 S80 V45 S40 R180/55 V200 N S80 U24/3 G65/3 V70 S60",
     "W7 V140 S60 F50 N S40 U20/4 C3 G49/4 V70 S60 P X S60 E4 V45 S40 R180/55 V200 N S80 U24/3 C3 G66/3 V70 S60 P O3 S80 C4 V45 S40 L180/55 V200 N S80 U24/3 C3 G66/3 V70 S60",
     "W7 V140 S40 N S100 U20/4 C3 G50/4 V70 S60 P M3 S80 E4 V45 S40 L180/55 V200 N S80 U24/3 C3 G67/3 V70 S60 P O3 S80 E4 V45 S40 R180/55 V200 N S80 U24/3 C3 G67/3 V70 S60 P X S60 C4 S40",
-    // 31: the endless track, a long loop of everything before its goal.
-    "S60 C6 S40 U20/2 G8/1 S50 P R90/90 S40 U22/3 G10/2 S50 P L90/90 S40 X S40 U24/3 G11/3 S50 P "
-    "F40 S40 D40/6 S40 U22/3 G10/2 S50 P R90/90 S40 C6 S60 U24/3 G11/3 S50 P L90/90 S60",
+    // 31: the endless track's start stretch; the rest is laid as the car drives (EndlessPieces).
+    "S60 C4 S40",
 };
 }  // namespace
 

@@ -38,8 +38,8 @@ bool readNumber(std::string_view& s, float& out) {
 int arity(char kind) {
     switch (kind) {
         case 'S': case 'W': case 'C': case 'E': case 'B': case 'F': case 'M': case 'O': case 'K': case 'V': return 1;
-        case 'U': case 'D': case 'G': case 'L': case 'R': return 2;
-        case 'P': case 'X': case 'N': return 0;
+        case 'U': case 'D': case 'A': case 'G': case 'L': case 'R': return 2;
+        case 'P': case 'X': case 'N': case 'Y': return 0;
         default: return -1;
     }
 }
@@ -113,9 +113,22 @@ public:
     void run(const Recipe& r, bool endless, int index) {
         start_ = cursor_;
         for (const Segment& s : r.segments) apply(s);
-        if (endless) goal();
+        // The endless track has no end: its start stretch ends where the first piece of the
+        // track laid at run time joins ("End").
+        if (endless) end();
         else finish();
         finalize(index);
+    }
+
+    // A piece of the endless track: its road from the origin, heading +z, its route points
+    // under "Route" and where the next piece joins as "End".
+    void runChunk(const Recipe& r, float width) {
+        cursor_ = {};
+        width_ = width;
+        lo_ = hi_ = cursor_;
+        for (const Segment& s : r.segments) apply(s);
+        end();
+        writeRoute(make("Route", root_, {}, Quat{}));
     }
 
     void setPieces(GameObject& g) { pieces_ = &g; }
@@ -338,6 +351,8 @@ private:
                 rampLip();
                 break;
             case 'D': segment(s.a, -s.b); break;
+            case 'A': segment(s.a, s.b); break;
+            case 'Y': goal(); break;
             case 'G': gap(s.a, s.b); break;
             case 'L': curve(s.a, s.b, -1); break;
             case 'R': curve(s.a, s.b, 1); break;
@@ -389,13 +404,24 @@ private:
         segment(40, 0);
     }
 
+    // The goal of the endless track: passing under its arch unlocks the endless car.
     void goal() {
-        segment(20, 0);
         GameObject& g = make("InfiniteGoal", *pieces_, cursor_ + Vec3{0, 2.5f, 0}, Quat::euler(0, yaw_, 0));
         g.tag = "Infinite_Mode";
         box(g, {width_, 5.0f, 2.0f}, true);
         models::finishArch(scene_, &g, {0, -2.5f, 0}, 0, width_);
-        segment(40, 0);
+    }
+
+    void end() {
+        GameObject& e = make("End", root_, cursor_, Quat::euler(0, yaw_, 0));
+        (void)e;
+    }
+
+    void writeRoute(GameObject& route) {
+        for (size_t i = 0; i < waypoints_.size(); ++i) {
+            const Waypoint& w = waypoints_[i];
+            make(sd::cat("WP ", i, " v", static_cast<int>(w.speed), w.boost ? " nos" : ""), route, w.at, Quat{});
+        }
     }
 
     void finalize(int index) {
@@ -419,10 +445,7 @@ private:
         auto& wr = route.addComponent<sd::WaypointRoute>();
         wr.loop = false;
         wr.declared = true;
-        for (size_t i = 0; i < waypoints_.size(); ++i) {
-            const Waypoint& w = waypoints_[i];
-            make(sd::cat("WP ", i, " v", static_cast<int>(w.speed), w.boost ? " nos" : ""), route, w.at, Quat{});
-        }
+        writeRoute(route);
         if (coinCount_ == 0) sd::logWarning(sd::cat("stunt level ", index + 1, " has no coins"));
     }
 
@@ -480,6 +503,20 @@ GameObject& buildStuntLevel(sd::Scene& scene, int index, std::string_view text, 
     Builder b(scene, root, hooks);
     b.setPieces(pieces);
     b.run(recipe, endless, index);
+    if (endless && hooks.endless) hooks.endless(root);
+    return root;
+}
+
+GameObject& buildTrackChunk(sd::Scene& scene, const std::string& name, std::string_view text, float width,
+                            const LevelHooks& hooks) {
+    Recipe recipe = parseRecipe(text);
+    for (auto& e : recipe.errors)
+        sd::logWarning(sd::cat("track piece ", name, ": segment \"", e, "\" cannot be read and is skipped"));
+    GameObject& root = scene.createTemplate(name);
+    GameObject& pieces = scene.create("Track", root);
+    Builder b(scene, root, hooks);
+    b.setPieces(pieces);
+    b.runChunk(recipe, width);
     return root;
 }
 

@@ -7,6 +7,7 @@
 //   S<len>            straight road of LEN metres
 //   U<len>/<rise>     ramp: a slope up by RISE over LEN (a jump when a gap follows)
 //   D<len>/<drop>     slope down
+//   A<len>/<rise>     slope up (plain road, not a ramp)
 //   G<len>/<drop>     a gap of LEN metres; the road goes on DROP metres lower
 //   L<deg>/<len>      curve to the left by DEG degrees over LEN metres
 //   R<deg>/<len>      curve to the right
@@ -22,6 +23,7 @@
 //   F<len>            a down-force zone over the next LEN metres
 //   V<kmh>            the speed the autopilot drives at from here on (default 60)
 //   N                 the autopilot holds the boost over the next segment
+//   Y                 the endless goal's arch here
 //
 // Blocks and obstacles always leave a lane of 5 m free in the middle of the road.
 // The generator adds what every level has: the start point (child 0), the intro camera set
@@ -76,10 +78,19 @@ struct LevelHooks {
     std::function<void(sd::GameObject& plane)> killPlane;
     // Sets a moving obstacle going (the track library's component); without it it stands.
     std::function<void(sd::GameObject& obstacle, const ObstacleMotion& motion)> obstacle;
+    // Turns the endless level's template into a track that is laid as the car drives.
+    std::function<void(sd::GameObject& level)> endless;
 };
 
-// Builds template "Level <index + 1>" in SCENE; the last recipe index ends in the endless goal.
+// Builds template "Level <index + 1>" in SCENE. An ENDLESS level is only its start stretch,
+// ending at its child "End", where the track laid at run time joins.
 sd::GameObject& buildStuntLevel(sd::Scene& scene, int index, std::string_view recipe, bool endless,
+                                const LevelHooks& hooks);
+
+// Builds template NAME: a piece of the endless track, road WIDTH wide, from the origin heading
+// +z, with its road under "Track", its route points under "Route" (named as a level's) and
+// the place the next piece joins as "End".
+sd::GameObject& buildTrackChunk(sd::Scene& scene, const std::string& name, std::string_view recipe, float width,
                                 const LevelHooks& hooks);
 
 // Height of the first road above the level origin.

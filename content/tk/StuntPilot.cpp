@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/tk/EndlessTrack.h"
 #include "platform/car/CarComponents.h"
 #include "platform/physics/Components.h"
 #include "play/Custom.h"
@@ -65,8 +66,18 @@ StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunScreens& screen
     sd::CarController* car = sd::CarController::current();
     sd::WaypointRoute* route = sd::WaypointRoute::declaredRoute(engine);
     if (!car || !route) return r;
+    // The endless track's route grows ahead and shrinks behind as pieces come and go.
+    EndlessTrack* endless = engine.findObjectOfType<EndlessTrack>();
     std::vector<Hint> hints;
-    for (const auto& wp : route->gameObject().children()) hints.push_back(readHint(*wp));
+    auto readRoute = [&] {
+        hints.clear();
+        if (endless) {
+            for (const sd::GameObject* wp : endless->routeAhead()) hints.push_back(readHint(*wp));
+        } else {
+            for (const auto& wp : route->gameObject().children()) hints.push_back(readHint(*wp));
+        }
+    };
+    readRoute();
     if (hints.empty()) return r;
 
     // The intro holds the car until it is released, and hides its camera set then.
@@ -90,6 +101,8 @@ StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunScreens& screen
     const sd::Ref<sd::GameObject>& offer = screens.offer;
     auto showing = [](const sd::Ref<sd::GameObject>& g) { return g && g->activeInHierarchy(); };
     bool holding = false;
+    int laidSeen = endless ? endless->laid : 0;
+    double nextSecond = 1;
     bool wasHeld = false;  // the car was held for a respawn
     const double start = engine.time().time;
     const long maxFrames = static_cast<long>(options.timeout * 3 * static_cast<float>(engine.fps()));
@@ -106,6 +119,15 @@ StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunScreens& screen
             engine.frame();  // hidden at the finish: the dialogue follows
             continue;
         }
+        if (endless && endless->laid != laidSeen) {
+            const sd::Vec3 target = hints[static_cast<size_t>(std::clamp(pilot->next, 0, static_cast<int>(hints.size()) - 1))].at;
+            laidSeen = endless->laid;
+            readRoute();
+            std::vector<sd::Vec3> fresh;
+            for (const Hint& h : hints) fresh.push_back(h.at);
+            pilot->follow(fresh, false);
+            pilot->next = resumeFrom(hints, target) - 1;
+        }
         // After a respawn the car is put back behind where it fell: drive on from there.
         const bool held = body && body->isKinematic();
         if (held && !wasHeld && r.firstFall < 0) r.firstFall = pilot->next;
@@ -121,6 +143,10 @@ StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunScreens& screen
             r.boosted = r.boosted || wantBoost;
         }
         engine.frame();
+        if (options.eachSecond && engine.time().time - start >= nextSecond) {
+            nextSecond += 1;
+            options.eachSecond();
+        }
     }
     if (holding)
         if (noscontroller* nos = noscontroller::instance.get()) nos->mouseUp();

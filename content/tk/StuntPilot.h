@@ -1,8 +1,9 @@
 #pragma once
 // The playtest driver of the stunt levels: drives the loaded level of the TK gameplay scene
 // along its declared route at the speeds its waypoints ask for ("WP 3 v90 nos"), holding the
-// boost button where they say so, until the complete or failed dialogue shows. After a respawn
-// it picks the route up again from where the car was put back. Used by the level tests, the
+// boost button where they say so, until the complete or failed dialogue shows (or the timeout:
+// the endless track has no end). After a respawn it picks the route up again from where the
+// car was put back; on the endless track it follows the route as pieces are laid. Used by the level tests, the
 // difficulty tool and anything else that needs a level played as a steady driver would.
 #include <functional>
 
@@ -14,6 +15,7 @@ struct StuntRunOptions {
     bool boost = true;        // hold the boost where the route asks for it
     float speedScale = 1.0f;  // drive this much faster or slower than the route asks
     float timeout = 240;      // game seconds
+    std::function<void()> eachSecond;  // called once a second of game time, for watchers
 };
 
 struct StuntRunResult {

@@ -7,6 +7,7 @@
 #include "content/front/GameplayPanels.h"
 #include "content/models/Models.h"
 #include "content/tk/Cars.h"
+#include "content/tk/EndlessPieces.h"
 #include "content/tk/StuntLevels.h"
 #include "content/tk/StuntScenery.h"
 #include "content/tk/WorldSafety.h"
@@ -262,6 +263,7 @@ void buildTKGameplay(sd::Scene& s) {
         mover.period = motion.period;
         mover.phase = motion.phase;
     };
+    hooks.endless = [&s, &hooks](GameObject& level) { addEndlessTrack(s, level, hooks); };
     auto recipes = stuntLevelRecipes();
     for (size_t i = 0; i < recipes.size(); ++i) {
         GameObject& level = buildStuntLevel(s, static_cast<int>(i), recipes[i], i + 1 == recipes.size(), hooks);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "content/Content.h"
+#include "content/tk/EndlessTrack.h"
 #include "content/tk/StuntLevels.h"
 #include "content/tk/WorldSafety.h"
 #include "platform/car/CarComponents.h"
@@ -95,9 +96,15 @@ TEST_P(StuntFall, EveryEdgeAtEverySpeedCostsARespawn) {
     Play play(level == 30 ? 3 : 1, level);
     WaypointRoute* route = WaypointRoute::declaredRoute(play.engine);
     ASSERT_NE(route, nullptr);
-    const auto edges = stuntEdges(route->points());
+    std::vector<Vec3> points = route->points();
+    // The endless track: its start stretch and the pieces laid ahead of it.
+    if (auto* endless = play.engine.findObjectOfType<EndlessTrack>()) {
+        points.clear();
+        for (GameObject* wp : endless->routeAhead()) points.push_back(wp->transform().position());
+    }
+    const auto edges = stuntEdges(points);
     float lowest = 1e9f;
-    for (Vec3 p : route->points()) lowest = std::min(lowest, p.y);
+    for (Vec3 p : points) lowest = std::min(lowest, p.y);
     ASSERT_GT(edges.size(), 4u);
     // Every third stretch keeps the run short while still covering each part of the level.
     for (size_t e = 0; e < edges.size(); e += e + 2 < edges.size() ? 3 : 1) {

@@ -15,16 +15,16 @@ TEST(StuntRecipes, EveryLevelReadsWithoutErrorsAndBadWordsAreReported) {
     for (size_t i = 0; i < content::stuntLevelRecipes().size(); ++i) {
         auto r = content::parseRecipe(content::stuntLevelRecipes()[i]);
         EXPECT_TRUE(r.errors.empty()) << "level " << i + 1 << ": " << r.errors.front();
-        EXPECT_GT(r.segments.size(), 5u);
+        EXPECT_GT(r.segments.size(), i == 30 ? 1u : 5u);  // the endless level is a start stretch
     }
     auto bad = content::parseRecipe("S10 Q4 U10 G5/x S-3 P");
     EXPECT_EQ(bad.errors, (std::vector<std::string>{"Q4", "U10", "G5/x", "S-3"}));
     EXPECT_EQ(bad.segments.size(), 2u);
 }
 
-// What every level is built with: ramps and gaps to jump, a save point, coins, a finish (the
-// endless goal on the last), a failure volume and a kill plane, and a route whose points say
-// how fast to drive.
+// What every level is built with: ramps and gaps to jump, a save point, coins, a finish, a
+// failure volume and a kill plane, and a route whose points say how fast to drive. The endless
+// level is a start stretch with coins, ending where the endless track joins.
 class StuntLevelShape : public ::testing::TestWithParam<int> {};
 
 TEST_P(StuntLevelShape, EveryLevelHasWhatAStuntLevelNeeds) {
@@ -43,16 +43,21 @@ TEST_P(StuntLevelShape, EveryLevelHasWhatAStuntLevelNeeds) {
         ++count[g->tag.empty() || g->tag == "Untagged" ? g->name.substr(0, g->name.find(' ')) : "#" + g->tag];
         for (auto& c : g->children()) open.push_back(c.get());
     }
-    EXPECT_GE(count["Ramp"], 1) << "level " << index + 1;
-    EXPECT_GE(count["#SavePoint"], 1) << "level " << index + 1;
     EXPECT_GE(count["#coin"], 3) << "level " << index + 1;
-    EXPECT_EQ(count[index == 30 ? "#Infinite_Mode" : "#Finish"], 1) << "level " << index + 1;
     EXPECT_GE(count["#GameOver"], 1) << "level " << index + 1;
     EXPECT_EQ(count["KillPlane"], 1) << "level " << index + 1;
-    auto gaps = 0;
-    for (const auto& seg : content::parseRecipe(content::stuntLevelRecipes()[static_cast<size_t>(index)]).segments)
-        gaps += seg.kind == 'G';
-    EXPECT_GE(gaps, 1) << "level " << index + 1 << " has nothing to jump";
+    if (index == 30) {
+        // The endless level is its start stretch; the road laid at run time joins at "End".
+        EXPECT_NE(level.findChild("End"), nullptr);
+    } else {
+        EXPECT_GE(count["Ramp"], 1) << "level " << index + 1;
+        EXPECT_GE(count["#SavePoint"], 1) << "level " << index + 1;
+        EXPECT_EQ(count["#Finish"], 1) << "level " << index + 1;
+        int gaps = 0;
+        for (const auto& seg : content::parseRecipe(content::stuntLevelRecipes()[static_cast<size_t>(index)]).segments)
+            gaps += seg.kind == 'G';
+        EXPECT_GE(gaps, 1) << "level " << index + 1 << " has nothing to jump";
+    }
     GameObject* route = level.findChild("Route");
     ASSERT_NE(route, nullptr);
     for (auto& wp : route->children()) EXPECT_NE(wp->name.find(" v"), std::string::npos) << wp->name;
