@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "content/garage/CarParts.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/car/CarComponents.h"
 #include "platform/core/Engine.h"
@@ -139,6 +140,9 @@ sd::GameObject& buildCarTemplate(sd::Scene& scene, int index, const std::functio
         t2.width = 0.15f;
         t2.color = sd::Color(1.0f, 0.2f, 0.2f);
     }
+    // Tyre sets and spoilers of the paint shop, the spoilers on the boot lid of the body above.
+    fitCarParts(scene, car, index + 1, look.paint,
+                {style.groundY + style.clearance + style.bodyHeight, -look.length * 0.5f, look.width});
     if (extra) extra(car);
     return car;
 }

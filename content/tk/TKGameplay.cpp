@@ -5,6 +5,7 @@
 #include "content/drift/DriftSystem.h"
 #include "content/front/AdMediator.h"
 #include "content/front/GameplayPanels.h"
+#include "content/garage/CarParts.h"
 #include "content/models/Models.h"
 #include "content/tk/Cars.h"
 #include "content/tk/EndlessPieces.h"
@@ -243,6 +244,7 @@ void buildTKGameplay(sd::Scene& s) {
     // ---- Cars: ten templates by "carnum", each with its trigger handler. --------------------
     for (int i = 0; i < 10; ++i) {
         GameObject& car = buildCarTemplate(s, i, [](GameObject& c) {
+            markGameplayCar(c);  // shows the stored spoiler, tyres and paint when it spawns
             c.addComponent<GameTriggers>();
             c.addComponent<jump>();
         });
