@@ -4,6 +4,7 @@
 
 #include "content/classic/ClassicScenes.h"
 #include "content/front/FrontScenes.h"
+#include "content/garage/GarageScene.h"
 #include "content/menu/MainMenuScene.h"
 #include "content/mode/GameplayScene.h"
 #include "content/tk/TKGameplay.h"
@@ -16,7 +17,7 @@ void registerScenes(sd::Engine& engine) {
     // The build list: names and indices the front end and the gameplay scenes load by.
     engine.registerScene("TK_Splash", buildSplash);
     engine.registerScene("TK_MainMenu", buildMainMenu);
-    engine.registerScene("TK_PlayerSelection", buildPlayerSelectionStandIn);
+    engine.registerScene("TK_PlayerSelection", buildGarage);
     engine.registerScene("TK_LevelSelection", buildLevelSelection);
     engine.registerScene("TK_Gameplay", buildTKGameplay);
     engine.registerScene("GamePlay", classic::buildClassicGamePlay);
