@@ -77,7 +77,7 @@ TEST_F(FrontEndFlow, MouseClicksLeadFromTheSplashIntoStuntLevelOneAndBackToTheMe
 
     click("Canvas/Game/Play");
     ASSERT_TRUE(reach("TK_PlayerSelection"));
-    click("Canvas/Next");
+    click("Canvas/GarageScreen/Play");
     ASSERT_TRUE(reach("TK_LevelSelection"));
     wtest::keepIfAsked(app->capture(), "mode_selection");
     click("Canvas/ModeSelection/Modes/Stunt");
