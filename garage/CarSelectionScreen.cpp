@@ -82,7 +82,9 @@ void CarSelectionScreen::buyPlayer() {
         grant(*p);
     } else if (p->UnlockThroughWatchVideo && tk::findAdMediator(engine())) {
         sd::logError("Calling");
-        videoPending_ = tk::requestRewardVideo(engine(), "buyWithWatchVideo");
+        // Set first: a mediator that cannot show videos pays inside the request.
+        videoPending_ = true;
+        if (!tk::requestRewardVideo(engine(), "buyWithWatchVideo")) videoPending_ = false;
     }
 }
 

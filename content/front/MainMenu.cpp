@@ -3,6 +3,7 @@
 #include "content/front/FrontScenes.h"
 #include "content/front/RewardPanels.h"
 #include "content/front/SettingsLook.h"
+#include "content/garage/Showroom.h"
 #include "content/menu/MainMenuScene.h"
 #include "frontend/MainMenu2.h"
 #include "frontend/PrivacyPolicy.h"
@@ -59,9 +60,10 @@ void buildMainMenu(sd::Scene& s) {
     menu.NextScene = Scenes::TK_PlayerSelection;
     auto& first = s.create("FirstTime").addComponent<firsttime>();
 
+    // Behind the menu: the player's car in the showroom, the orbit camera turning round it.
+    addMenuShowroom(s);
     GameObject& c = ui::canvas(s);
-    ui::panel(s, c, "Background", kBackdrop);
-    ui::image(s, c, "Sky", {0, 200}, {1920, 680}, Color(0.08f, 0.2f, 0.42f, 1)).raycastTarget = false;
+    ui::panel(s, c, "Background", Color(kBackdrop.r, kBackdrop.g, kBackdrop.b, 0.35f)).getComponent<sd::Image>()->raycastTarget = false;
 
     // ---- The menu content, revealed once the player has agreed to the privacy policy. ------
     GameObject& game = ui::panel(s, c, "Game", Color::clear(), false);

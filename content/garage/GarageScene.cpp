@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/garage/Showroom.h"
+
 #include "content/front/AdMediator.h"
 #include "content/front/FrontLook.h"
 #include "content/models/Models.h"
@@ -63,59 +65,13 @@ GameObject& pose(sd::Scene& s, GameObject& parent, const std::string& name, Vec3
 Obj ref(GameObject& g) { return Obj(&g); }
 sd::Value objectArg(GameObject& g) { return sd::Value(static_cast<sd::RefBase>(Obj(&g))); }
 
-// The showroom: a dark floor with a lit turntable, back walls and lights.
-void buildStage(sd::Scene& s) {
-    auto& look = s.engine().service<sd::RenderSettings>();
-    auto sky = std::make_shared<sd::Material>("Garage Sky");
-    sky->setColor("_SkyTint", Color(0.08f, 0.1f, 0.16f));
-    sky->setColor("_GroundColor", Color(0.04f, 0.045f, 0.06f));
-    sky->setFloat("_Exposure", 0.8f);
-    look.setSkybox(sky);
-    look.setAmbientLight(Color(0.42f, 0.44f, 0.5f, 0));
-
-    GameObject& stage = s.create("Stage");
-    GameObject& floor = at(s, &stage, "Floor", {0, -0.5f, 0});
-    models::part(s, floor, "Tiles", sd::MeshShape::Box, {}, {60, 1, 60},
-                 {models::mat("Garage Floor", Color(0.16f, 0.17f, 0.2f))});
-    floor.addComponent<sd::BoxCollider>().size = {60, 1, 60};
-    models::part(s, stage, "Turntable", sd::MeshShape::Cylinder, {0, 0.03f, 0}, {7.5f, 0.06f, 7.5f},
-                 {models::mat("Turntable", Color(0.32f, 0.34f, 0.4f))});
-    models::part(s, stage, "TurntableRing", sd::MeshShape::Cylinder, {0, 0.02f, 0}, {7.9f, 0.04f, 7.9f},
-                 {models::mat("Ring", Color(0.85f, 0.45f, 0.1f), Color(0.2f, 0.1f, 0.01f))});
-    const auto wall = models::mat("Garage Wall", Color(0.22f, 0.24f, 0.3f));
-    const auto strip = models::mat("Light Strip", Color(0.9f, 0.95f, 1.0f), Color(0.8f, 0.85f, 1.0f));
-    for (int i = 0; i < 3; ++i) {
-        const float yaw = -60.0f + 60.0f * static_cast<float>(i);
-        GameObject& panel = at(s, &stage, "Wall " + std::to_string(i + 1), {}, Quat::euler(0, yaw, 0));
-        models::part(s, panel, "Panel", sd::MeshShape::Box, {0, 3, -14}, {15, 6, 0.4f}, {wall});
-        models::part(s, panel, "Strip", sd::MeshShape::Box, {0, 4.6f, -13.7f}, {13, 0.15f, 0.1f}, {strip});
-        models::part(s, panel, "Strip Low", sd::MeshShape::Box, {0, 0.6f, -13.7f}, {13, 0.08f, 0.1f}, {strip});
-    }
-    GameObject& key = at(s, nullptr, "Key Light", {0, 10, 0}, Quat::euler(55, -35, 0));
-    auto& sun = key.addComponent<sd::Light>();
-    sun.lightType = sd::LightType::Directional;
-    sun.intensity = 1.0f;
-    GameObject& rim = at(s, nullptr, "Rim Light", {0, 10, 0}, Quat::euler(30, 150, 0));
-    auto& back = rim.addComponent<sd::Light>();
-    back.lightType = sd::LightType::Directional;
-    back.intensity = 0.45f;
-    back.color = Color(0.7f, 0.8f, 1.0f);
-    for (float x : {-4.0f, 4.0f}) {
-        auto& spot = at(s, nullptr, x < 0 ? "Lamp L" : "Lamp R", {x, 4.5f, 2}).addComponent<sd::Light>();
-        spot.lightType = sd::LightType::Point;
-        spot.range = 12;
-        spot.intensity = 0.8f;
-        spot.color = Color(1.0f, 0.93f, 0.82f);
-    }
-}
-
 sd::Image& statBar(sd::Scene& s, GameObject& parent, const std::string& name, float y) {
-    GameObject& row = ui::box(s, parent, name, {0, y}, {460, 70});
-    sd::Text& caption = ui::label(s, row, "Caption", {-120, 0}, {220, 60}, name, 30, kSubtle);
+    GameObject& row = ui::box(s, parent, name, {0, y}, {400, 70});
+    sd::Text& caption = ui::label(s, row, "Caption", {-95, 0}, {200, 60}, name, 30, kSubtle);
     caption.alignment = sd::TextAnchor::MiddleLeft;
-    GameObject& track = ui::box(s, row, "Track", {110, 0}, {220, 26});
+    GameObject& track = ui::box(s, row, "Track", {105, 0}, {180, 26});
     track.addComponent<sd::Image>().color = Color(0.15f, 0.2f, 0.32f, 1);
-    auto& fill = ui::image(s, track, "Fill", {0, 0}, {220, 26}, kAccent);
+    auto& fill = ui::image(s, track, "Fill", {0, 0}, {180, 26}, kAccent);
     fill.imageType = sd::ImageType::Filled;
     fill.fillMethod = sd::FillMethod::Horizontal;
     fill.setFillAmount(0);
@@ -138,7 +94,7 @@ GameObject& popup(sd::Scene& s, GameObject& parent, const std::string& name, con
 void buildGarage(sd::Scene& s) {
     addAdMediator(s);
     addSoundManager(s);
-    buildStage(s);
+    buildShowroom(s);
 
     // ---- The cars: the ten TK car models, copied onto the display point. -----------------
     std::vector<GameObject*> cars;
@@ -192,23 +148,24 @@ void buildGarage(sd::Scene& s) {
     limo.setActive(false);
 
     // Stats on the left.
-    GameObject& stats = card(s, screen, "Stats", {-690, 60}, {500, 360});
-    ui::label(s, stats, "Heading", {0, 135}, {460, 60}, "Performance", 40);
+    GameObject& stats = card(s, screen, "Stats", {-735, 60}, {420, 360});
+    ui::label(s, stats, "Heading", {0, 135}, {400, 60}, "Performance", 40);
     sd::Image& speedBar = statBar(s, stats, "Speed", 60);
     sd::Image& handlingBar = statBar(s, stats, "Handling", -10);
     sd::Image& accelBar = statBar(s, stats, "Acceleration", -80);
     sd::Image& gripBar = statBar(s, stats, "Grip", -150);
 
     // Arrows either side of the car.
-    sd::Button& prev = button(s, screen, "Previous", {-560, -60}, {110, 150}, "<", &garage, "previouscar");
-    sd::Button& next = button(s, screen, "Next", {560, -60}, {110, 150}, ">", &garage, "nextcar");
+    sd::Button& prev = button(s, screen, "Previous", {-440, -60}, {110, 150}, "<", &garage, "previouscar");
+    sd::Button& next = button(s, screen, "Next", {440, -60}, {110, 150}, ">", &garage, "nextcar");
 
     // Price and the buttons below the car.
     GameObject& priceBox = ui::box(s, screen, "PricePanel", {0, -240}, {520, 80});
     priceBox.addComponent<sd::Image>().color = Color(0, 0, 0, 0.45f);
-    GameObject& tag = ui::box(s, priceBox, "PriceTag", {0, 0}, {520, 80});
-    ui::image(s, tag, "Coin", {-200, 0}, {50, 50}, kCoin).raycastTarget = false;
-    sd::Text& price = ui::label(s, tag, "Price", {30, 0}, {420, 70}, "", 44, kCoin);
+    // The price label is the price tag itself: hidden for a car not for sale, shown with the tag.
+    sd::Text& price = ui::label(s, priceBox, "PriceTag", {30, 0}, {420, 70}, "", 44, kCoin);
+    GameObject& tag = price.gameObject();
+    ui::image(s, tag, "Coin", {-230, 0}, {50, 50}, kCoin).raycastTarget = false;
     sd::Button& buy = button(s, screen, "Buy", {-300, -350}, {300, 110}, "Buy", &garage, "buycoins", kAccent);
     sd::Button& drive = button(s, screen, "TestDrive", {40, -350}, {330, 110}, "Test drive", &garage, "testdrive", kButton);
     sd::Button& gems = button(s, screen, "BuyWithGems", {420, -350}, {380, 110}, "", &selection, "buyPlayer", kQuiet);

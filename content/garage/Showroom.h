@@ -1,0 +1,17 @@
+#pragma once
+// The showroom the TK cars stand in: a dark floor with a lit turntable at the origin, walls
+// with light strips, a key, rim and lamp lights, and a dim sky. The garage builds its screens
+// on it; the main menu shows the player's car in it behind its panel.
+namespace sd {
+class Scene;
+}
+
+namespace content {
+
+void buildShowroom(sd::Scene& s);
+
+// The main menu's backdrop: the showroom with the player's chosen car on the turntable and the
+// orbit camera turning round it (the scene's main camera).
+void addMenuShowroom(sd::Scene& s);
+
+}  // namespace content
