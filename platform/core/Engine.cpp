@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/base/Log.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -666,18 +667,18 @@ void Engine::endOfFrame() {
 }
 
 void Engine::destroyNow(std::vector<GameObject*> objs, std::vector<Component*> comps) {
+    // Everything below is linear in what is destroyed: a whole scene, or thousands of objects
+    // destroyed in one frame, must not cost the square of their number.
+    const std::unordered_set<const GameObject*> listed(objs.begin(), objs.end());
+    auto underListed = [&](const GameObject* from) {
+        for (const GameObject* p = from; p; p = p->parent_)
+            if (listed.count(p)) return true;
+        return false;
+    };
     // Drop objects inside another destroyed subtree: the outer one takes them with it.
-    std::erase_if(objs, [&](GameObject* g) {
-        for (GameObject* p = g->parent_; p; p = p->parent_)
-            if (std::find(objs.begin(), objs.end(), p) != objs.end()) return true;
-        return false;
-    });
+    std::erase_if(objs, [&](GameObject* g) { return underListed(g->parent_); });
     // A component whose object goes too is taken with it (its callbacks run once).
-    std::erase_if(comps, [&](Component* c) {
-        for (GameObject* p = c->owner_; p; p = p->parent_)
-            if (std::find(objs.begin(), objs.end(), p) != objs.end()) return true;
-        return false;
-    });
+    std::erase_if(comps, [&](Component* c) { return underListed(c->owner_); });
     // Marked dead as they are gathered: a dying component cannot be enabled again from a
     // callback, and no behaviour is gathered twice.
     std::vector<Behaviour*> dying;
@@ -712,11 +713,15 @@ void Engine::destroyNow(std::vector<GameObject*> objs, std::vector<Component*> c
                 guarded(*b, "onDestroy", [b] { b->onDestroy(); });
         done = end;
     }
-    for (Behaviour* b : dying) {
+    if (!dying.empty()) {
+        auto key = [](ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; };
+        std::unordered_set<uint64_t> dyingIds;
+        dyingIds.reserve(dying.size());
+        for (Behaviour* b : dying) dyingIds.insert(key(b->id()));
         for (auto& r : sequences_)
-            if (r->owner.id() == b->id()) r->stopped = true;
+            if (dyingIds.count(key(r->owner.id()))) r->stopped = true;
         for (auto& inv : invokes_)
-            if (inv->target.id() == b->id()) inv->cancelled = true;
+            if (dyingIds.count(key(inv->target.id()))) inv->cancelled = true;
     }
     sweepSequences();
     if (!dying.empty()) {
@@ -734,11 +739,17 @@ void Engine::destroyNow(std::vector<GameObject*> objs, std::vector<Component*> c
         auto& v = c->owner_->components_;
         std::erase_if(v, [c](auto& p) { return p.get() == c; });
     }
+    // One pass over each list that loses objects (a scene's roots, a parent's children).
+    using Siblings = std::vector<std::unique_ptr<GameObject>>;
+    std::vector<Siblings*> lists;
+    std::unordered_set<Siblings*> seen;
     for (GameObject* g : objs) {
         deactivate(*g);
-        auto& v = g->parent_ ? g->parent_->children_ : g->scene_->roots_;
-        std::erase_if(v, [g](auto& p) { return p.get() == g; });
+        Siblings* v = g->parent_ ? &g->parent_->children_ : &g->scene_->roots_;
+        if (seen.insert(v).second) lists.push_back(v);
     }
+    const std::unordered_set<const GameObject*> going(objs.begin(), objs.end());
+    for (Siblings* v : lists) std::erase_if(*v, [&](auto& p) { return going.count(p.get()) > 0; });
 }
 
 // ---- Instantiation ---------------------------------------------------------------------------

@@ -237,6 +237,7 @@ PhysicsSystem::PhysicsSystem(Engine& engine) : engine_(engine) {}
 
 PhysicsSystem::~PhysicsSystem() {
     for (Collider* c : colliders_) {
+        if (!c) continue;
         c->system_ = nullptr;
         c->body_ = nullptr;
     }
@@ -308,7 +309,7 @@ void PhysicsSystem::add(Rigidbody& rb) {
     // Colliders already registered below this body now move with it.
     std::vector<Collider*> adopt;
     for (Collider* c : colliders_)
-        if (c->body_ != &rb && c->gameObject().isDescendantOf(go) &&
+        if (c && c->body_ != &rb && c->gameObject().isDescendantOf(go) &&
             c->gameObject().getComponentInParent<Rigidbody>() == &rb)
             adopt.push_back(c);
     for (Collider* c : adopt) {
@@ -326,7 +327,7 @@ void PhysicsSystem::remove(Rigidbody& rb, bool destroyBody) {
     }
     std::vector<Collider*> attached;
     for (Collider* c : colliders_)
-        if (c->body_ == &rb) attached.push_back(c);
+        if (c && c->body_ == &rb) attached.push_back(c);
     for (Collider* c : attached) remove(*c);
     world_.destroyBody(rb.body_);
     std::erase(bodies_, &rb);
@@ -355,13 +356,25 @@ void PhysicsSystem::add(Collider& c) {
     c.appliedTrigger_ = c.isTrigger;
     c.appliedLayer_ = go.layer;
     c.appliedShape_ = d.shape;
+    c.slot_ = colliders_.size();
     colliders_.push_back(&c);
+}
+
+void PhysicsSystem::compactColliders() {
+    std::erase(colliders_, nullptr);
+    for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot_ = i;
+    colliderHoles_ = 0;
 }
 
 void PhysicsSystem::remove(Collider& c) {
     if (!c.system_) return;
     world_.destroyCollider(c.id_);
-    std::erase(colliders_, &c);
+    if (c.slot_ < colliders_.size() && colliders_[c.slot_] == &c) {
+        colliders_[c.slot_] = nullptr;
+        if (++colliderHoles_ * 2 > colliders_.size() && !walkingColliders_) compactColliders();
+    } else {
+        std::erase(colliders_, &c);  // never expected; keeps the list right if it happens
+    }
     c.id_ = {};
     c.system_ = nullptr;
     c.body_ = nullptr;
@@ -421,7 +434,11 @@ void PhysicsSystem::syncBeforeStep() {
             rb->written_ = world_.pose(rb->body_);
         }
     }
+    // Settings applied here may run trigger exits, whose callbacks may remove colliders: the
+    // list is walked by index and compacted only afterwards.
+    walkingColliders_ = true;
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        if (!colliders_[i]) continue;
         Collider& c = *colliders_[i];
         applySettings(c);
         const GameObject& go = c.gameObject();
@@ -435,6 +452,8 @@ void PhysicsSystem::syncBeforeStep() {
         }
         world_.setColliderPose(c.id_, colliderPose(c, c.body_));
     }
+    walkingColliders_ = false;
+    if (colliderHoles_ * 2 > colliders_.size()) compactColliders();
 }
 
 void PhysicsSystem::writeBack() {

@@ -151,6 +151,7 @@ class Collider : public Behaviour {
     PhysicsSystem* system_ = nullptr;
     physics::ColliderId id_;
     Rigidbody* body_ = nullptr;  // the body it is attached to (non-owning)
+    std::size_t slot_ = 0;       // its place in the system's list while registered
     std::uint64_t stamp_ = 0;
     bool appliedTrigger_ = false;
     int appliedLayer_ = 0;
@@ -243,7 +244,13 @@ class PhysicsSystem : public System {
     Engine& engine_;
     physics::PhysicsWorld world_;
     std::vector<Rigidbody*> bodies_;    // registered, non-owning
-    std::vector<Collider*> colliders_;  // registered, non-owning
+    // Registered colliders in registration order (non-owning). A removed one leaves a hole,
+    // filled in by compaction once holes are half the list, so removing many colliders (a
+    // scene's teardown) is linear and the order the others are synchronised in never changes.
+    std::vector<Collider*> colliders_;
+    std::size_t colliderHoles_ = 0;
+    bool walkingColliders_ = false;  // compaction waits while the list is being walked
+    void compactColliders();
     bool dispatching_ = false;
 };
 
