@@ -28,6 +28,8 @@ sd::GameObject* jump::currentRamp() {
         return nullptr;
     }
     sd::GameObject& level = *game->Levels[index];
+    if (rampIndex_ == index && rampLevel_.get() == &level)
+        if (sd::GameObject* known = ramp_.get()) return known;
     const std::string mission = sd::cat("Mission ", index);
     sd::GameObject* ramp = level.findChild(mission + "/ramp");
     if (!ramp) {
@@ -36,6 +38,9 @@ sd::GameObject* jump::currentRamp() {
         return nullptr;
     }
     lastWarning_.clear();
+    rampLevel_ = sd::Ref<sd::GameObject>(&level);
+    rampIndex_ = index;
+    ramp_ = sd::Ref<sd::GameObject>(ramp);
     return ramp;
 }
 

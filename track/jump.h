@@ -30,4 +30,9 @@ class jump : public sd::Behaviour {
     sd::Sequence slowMotion();
 
     std::string lastWarning_;
+    // The ramp found for a level template, kept until the level or its index changes: the
+    // lookup by path runs once per level, not every frame.
+    sd::Ref<sd::GameObject> rampLevel_;
+    int rampIndex_ = -1;
+    sd::Ref<sd::GameObject> ramp_;
 };

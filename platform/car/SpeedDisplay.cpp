@@ -16,7 +16,11 @@ void SpeedDisplay::update() {
     if (!label) return;
     CarController* car = CarController::current();
     int kmh = car ? toInt(std::abs(car->speedKmh())) : 0;
-    label->text = std::to_string(kmh);
+    // Formatted only when the number changes: most frames it does not.
+    if (kmh == shown_ && label->text == written_) return;
+    shown_ = kmh;
+    written_ = std::to_string(kmh);
+    label->text = written_;
 }
 
 }  // namespace sd

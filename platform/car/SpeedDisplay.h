@@ -1,6 +1,8 @@
 #pragma once
 // The dashboard's speed readout: every frame the label on this object shows the current
 // car's speed in whole km/h (other components read the label, as the player does).
+#include <string>
+
 #include "platform/core/Object.h"
 
 namespace sd {
@@ -10,6 +12,10 @@ class SpeedDisplay : public Behaviour {
 public:
     void update() override;
     static void describe(Describe<SpeedDisplay>&) {}
+
+private:
+    int shown_ = -1;        // the number last written
+    std::string written_;   // and its text, to tell whether the label still holds it
 };
 
 }  // namespace sd

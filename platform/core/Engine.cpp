@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -64,11 +65,16 @@ void Engine::dropServices() {
     while (!services_.empty()) {
         std::unique_ptr<ServiceHolder> last = std::move(services_.back());
         services_.pop_back();
-        serviceIndex_.erase(last->type);
+        if (last->slot < serviceSlots_.size()) serviceSlots_[last->slot] = nullptr;
         last.reset();
     }
     systems_.clear();
-    serviceIndex_.clear();
+    serviceSlots_.clear();
+}
+
+size_t Engine::nextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 // Everything the running game holds goes: the scenes, deferred work, services.

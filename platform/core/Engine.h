@@ -66,6 +66,10 @@ public:
     bool covered() const;
     void setFps(int fps) { fps_ = fps > 0 ? fps : 60; }
     int fps() const { return fps_; }
+    // Whether frames are drawn (a window is attached). Behaviours whose work is only looks,
+    // such as the chase camera, skip it when nothing draws; the game plays the same either way.
+    void setRendering(bool on) { rendering_ = on; }
+    bool rendering() const { return rendering_; }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Random& random() { return random_; }
@@ -196,6 +200,7 @@ private:
 
     Time time_;
     int fps_ = 60;
+    bool rendering_ = false;
     double fixedAccumulator_ = 0;
     long fixedStepCount_ = 0;
     Random random_;
@@ -226,30 +231,40 @@ private:
     std::vector<std::string> layers_;
 
     struct ServiceHolder {
-        explicit ServiceHolder(std::type_index t) : type(t) {}
+        explicit ServiceHolder(size_t s) : slot(s) {}
         virtual ~ServiceHolder() = default;
-        std::type_index type;
+        size_t slot;
     };
     template <class T>
     struct ServiceBox : ServiceHolder {
-        explicit ServiceBox(Engine& e) : ServiceHolder(typeid(T)), value(e) {}
+        explicit ServiceBox(Engine& e) : ServiceHolder(serviceSlot<T>()), value(e) {}
         T value;
     };
+    // Services are found by a dense per-type slot rather than a hash of the type: game code
+    // asks for them many times a frame (the current car, the physics, the device).
+    static size_t nextServiceSlot();
+    template <class T>
+    static size_t serviceSlot() {
+        static const size_t slot = nextServiceSlot();
+        return slot;
+    }
     void teardownScenes();
     void clearWorld();
     void dropServices();
-    std::unordered_map<std::type_index, ServiceHolder*> serviceIndex_;
+    std::vector<ServiceHolder*> serviceSlots_;  // by serviceSlot<T>(); null where none lives
     std::vector<std::unique_ptr<ServiceHolder>> services_;  // creation order
     std::vector<System*> systems_;
 };
 
 template <class T>
 T& Engine::service() {
-    auto it = serviceIndex_.find(typeid(T));
-    if (it != serviceIndex_.end()) return static_cast<ServiceBox<T>*>(it->second)->value;
+    const size_t slot = serviceSlot<T>();
+    if (slot < serviceSlots_.size() && serviceSlots_[slot])
+        return static_cast<ServiceBox<T>*>(serviceSlots_[slot])->value;
     auto box = std::make_unique<ServiceBox<T>>(*this);
     T& value = box->value;
-    serviceIndex_[typeid(T)] = box.get();
+    if (slot >= serviceSlots_.size()) serviceSlots_.resize(slot + 1, nullptr);
+    serviceSlots_[slot] = box.get();
     services_.push_back(std::move(box));
     if constexpr (std::is_base_of_v<System, T>) registerSystem(value);
     return value;
@@ -257,8 +272,9 @@ T& Engine::service() {
 
 template <class T>
 T* Engine::findService() const {
-    auto it = serviceIndex_.find(typeid(T));
-    return it == serviceIndex_.end() ? nullptr : &static_cast<ServiceBox<T>*>(it->second)->value;
+    const size_t slot = serviceSlot<T>();
+    if (slot >= serviceSlots_.size() || !serviceSlots_[slot]) return nullptr;
+    return &static_cast<ServiceBox<T>*>(serviceSlots_[slot])->value;
 }
 
 template <class T>

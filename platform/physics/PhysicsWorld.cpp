@@ -1112,6 +1112,115 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     btVector3 normal{0, 0, 0};
 };
 
+// The exact entry of the segment FROM..TO into a box of half extents HALF centred at the
+// origin (slab method): the fraction along the segment and the outward normal of the face it
+// enters. False when it misses, or starts inside (the caller then asks Bullet's general cast).
+bool segmentEntersBox(const btVector3& from, const btVector3& to, const btVector3& half,
+                      btScalar& fraction, btVector3& normal) {
+    const btVector3 d = to - from;
+    btScalar enter = 0, leave = 1;
+    int axis = -1;
+    btScalar sign = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < btScalar(1e-12)) {
+            if (from[i] < -half[i] || from[i] > half[i]) return false;
+            continue;
+        }
+        const btScalar inv = btScalar(1) / d[i];
+        btScalar t0 = (-half[i] - from[i]) * inv, t1 = (half[i] - from[i]) * inv;
+        btScalar s = -1;  // entering through the face on the negative side
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            s = 1;
+        }
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+            sign = s;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    if (axis < 0) return false;  // starts inside
+    fraction = enter;
+    normal = btVector3(0, 0, 0);
+    normal[axis] = sign;
+    return true;
+}
+
+// Walks the broadphase along the ray and tests each candidate the way Bullet's own ray test
+// does, except that boxes (nearly everything a level is built of, and the wheels' ground)
+// are met exactly by the slab test instead of an iterative convex cast, which was most of
+// the cost of every wheel's suspension ray.
+struct BoxFirstRay : btBroadphaseRayCallback {
+    BoxFirstRay(const btVector3& from, const btVector3& to, ClosestRay& result)
+        : from(from), to(to), result(result) {
+        fromT.setIdentity();
+        fromT.setOrigin(from);
+        toT.setIdentity();
+        toT.setOrigin(to);
+        btVector3 dir = to - from;
+        dir.normalize();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        const btTransform& pose = object->getWorldTransform();
+        if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            if (!box(*object, pose, static_cast<const btBoxShape&>(*shape), -1))
+                btCollisionWorld::rayTestSingle(fromT, toT, object, shape, pose, result);
+            return true;
+        }
+        if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+            const auto& compound = static_cast<const btCompoundShape&>(*shape);
+            bool allBoxes = true;
+            for (int i = 0; i < compound.getNumChildShapes() && allBoxes; ++i)
+                allBoxes = compound.getChildShape(i)->getShapeType() == BOX_SHAPE_PROXYTYPE;
+            if (allBoxes) {
+                bool exact = true;
+                for (int i = 0; i < compound.getNumChildShapes(); ++i)
+                    exact = box(*object, pose * compound.getChildTransform(i),
+                                static_cast<const btBoxShape&>(*compound.getChildShape(i)), i) && exact;
+                if (exact) return true;
+            }
+        }
+        btCollisionWorld::rayTestSingle(fromT, toT, object, shape, pose, result);
+        return true;
+    }
+
+    // False only when the ray starts inside the box, where the general cast decides.
+    bool box(const btCollisionObject& object, const btTransform& pose, const btBoxShape& shape, int child) {
+        const btVector3 localFrom = pose.invXform(from), localTo = pose.invXform(to);
+        const btVector3 half = shape.getHalfExtentsWithMargin();
+        if (std::fabs(localFrom.x()) <= half.x() && std::fabs(localFrom.y()) <= half.y() &&
+            std::fabs(localFrom.z()) <= half.z())
+            return false;
+        btScalar fraction = 1;
+        btVector3 normal;
+        if (!segmentEntersBox(localFrom, localTo, half, fraction, normal)) return true;
+        if (fraction >= result.m_closestHitFraction) return true;
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = 0;
+        info.m_triangleIndex = child;
+        btCollisionWorld::LocalRayResult hit(&object, child >= 0 ? &info : nullptr, pose.getBasis() * normal,
+                                             fraction);
+        result.addSingleResult(hit, true);
+        return true;
+    }
+
+    btVector3 from, to;
+    btTransform fromT, toT;
+    ClosestRay& result;
+};
+
 }  // namespace
 
 bool ClosestRay::needsCollision(btBroadphaseProxy* proxy) const {
@@ -1135,7 +1244,8 @@ std::optional<RayHit> PhysicsWorld::raycast(const btVector3& from, const btVecto
     btVector3 to = from + dir * (maxDistance / len);
     std::uint32_t ignoreIndex = w.body(ignore) ? ignore.index : Handle<BodyTag>::kNone;
     ClosestRay cb(w, layerMask, hitTriggers, ignoreIndex);
-    w.dynamics->rayTest(from, to, cb);
+    BoxFirstRay walk(from, to, cb);
+    w.dynamics->getBroadphase()->rayTest(from, to, walk);
     if (!cb.hasHit()) return std::nullopt;
     const btCollisionObject* o = cb.m_collisionObject;
     auto index = static_cast<std::uint32_t>(o->getUserIndex());

@@ -95,7 +95,11 @@ void TrafficNavigation::fixedUpdate() {
     if (!target(t)) return;
     Vec3 d = t - transform().position();
     d.y = 0;
-    if (d.length() < arriveRadius) {
+    // Reached, or just missed and now behind the car: a car that overshoots a waypoint would
+    // otherwise circle it for good, never slow enough to turn inside its own radius.
+    const Vec3 fwd = transform().forward();
+    const bool passed = d.length() < 3 * arriveRadius && d.x * fwd.x + d.z * fwd.z < 0;
+    if (d.length() < arriveRadius || passed) {
         ++current;
         if (static_cast<std::size_t>(current) >= n) current = r->loop ? 0 : static_cast<int>(n) - 1;
     }
@@ -131,11 +135,18 @@ void TrafficAI::fixedUpdate() {
     if (++probePhase_ >= kProbeEvery) {
         probePhase_ = 0;
         auto& physics = engine().service<PhysicsSystem>();
+        // Level with the road, and the road itself does not count: a car pitching as it brakes
+        // or climbing a slope would otherwise see the ground ahead as an obstacle.
         Vec3 fwd = t.forward();
-        Vec3 origin = t.position() + fwd * (car->layout.chassisHalfExtents.z() + 0.2f);
-        auto hit = physics.raycast(origin, fwd, lookAhead,
+        Vec3 level{fwd.x, 0, fwd.z};
+        const float flat = std::sqrt(level.x * level.x + level.z * level.z);
+        if (flat > 1e-3f) level = level * (1.0f / flat);
+        else level = fwd;
+        Vec3 origin = t.position() + level * (car->layout.chassisHalfExtents.z() + 0.2f);
+        auto hit = physics.raycast(origin, level, lookAhead,
                                    physics.world().collisionMask(gameObject().layer));
-        clearShare_ = hit ? hit->distance / lookAhead : 1.0f;
+        const bool obstacle = hit && hit->normal.y < 0.7f;
+        clearShare_ = obstacle ? hit->distance / lookAhead : 1.0f;
     }
     in.throttle *= clearShare_;
     if (clearShare_ < 0.5f) in.brake = std::max(in.brake, 1.0f - clearShare_ * 2);

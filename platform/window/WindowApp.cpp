@@ -163,6 +163,7 @@ struct WindowApp::Impl {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
             logWarning(cat("window: no gamepads: ", SDL_GetError()));
         attachServices();
+        engine.setRendering(true);
         // The UISystem sees this window's size from the first frame on.
         engine.service<UISystem>().setScreenSize(drawableSize());
         logInfo(cat("window: OpenGL ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
@@ -171,6 +172,7 @@ struct WindowApp::Impl {
     }
 
     ~Impl() {
+        engine.setRendering(false);
         // Sound and device hooks point into this window: take them back before it goes.
         if (soundOut && engine.service<Audio>().output() == soundOut.get())
             engine.service<Audio>().setOutput(nullptr);

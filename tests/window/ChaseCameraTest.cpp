@@ -10,6 +10,7 @@ using namespace sd;
 
 TEST(ChaseCamera, FollowsTheTargetFromBehindAndTurnsWithIt) {
     Engine engine;
+    engine.setRendering(true);  // the camera moves only for a window
     Scene& s = engine.emptyScene();
     auto& car = s.create("Car");
     car.transform().setPosition({10, 0, 20});
@@ -34,6 +35,7 @@ TEST(ChaseCamera, FollowsTheTargetFromBehindAndTurnsWithIt) {
 
 TEST(ChaseCamera, ZoomOutTriggerEasesBackToRest) {
     Engine engine;
+    engine.setRendering(true);  // the camera moves only for a window
     Scene& s = engine.emptyScene();
     auto& car = s.create("Car");
     auto& camObj = s.create("Cam");
@@ -53,6 +55,7 @@ TEST(ChaseCamera, ZoomOutTriggerEasesBackToRest) {
 
 TEST(ChaseCamera, BoostClosesInAndZoomOutEasesBack) {
     Engine engine;
+    engine.setRendering(true);  // the camera moves only for a window
     Scene& s = engine.emptyScene();
     auto& carObj = s.create("Car");
     carObj.transform().setPosition({0, 1, 0});

@@ -65,6 +65,11 @@ void ChaseCamera::place(float blend, float turnBlend) {
 }
 
 void ChaseCamera::lateUpdate() {
+    // Nothing sees the camera when nothing draws; the first drawn frame cuts to the car.
+    if (!engine().rendering()) {
+        placed_ = false;
+        return;
+    }
     const float dt = engine().time().unscaledDeltaTime;
     GameObject* t = followed();
     if (t != lastTarget_.get()) {

@@ -1,0 +1,59 @@
+// The real stunt world: TK gameplay scene, stunt level 1, the autopilot driving from the end of
+// the intro to the finish, at 60 frames a second headless. Reported as game time over wall
+// time (goal: 10,000x real time or better). The scene load is not counted.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "content/Content.h"
+#include "platform/car/CarComponents.h"
+#include "platform/car/Scenario.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/PreferenceStore.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One run: returns the wall seconds spent in frames and the game seconds they covered.
+std::pair<double, double> driveLevel(int index) {
+    sd::Engine engine;
+    content::registerScenes(engine);
+    engine.prefs().setInt("modes", 1);
+    engine.prefs().setInt("stuntLevels", index);
+    engine.loadScene("TK_Gameplay");
+    engine.frame();
+    sd::GameObject* canvas = engine.find("Canvas");
+    sd::GameObject* complete = canvas ? canvas->findChild("LevelComplete") : nullptr;
+    const auto t0 = Clock::now();
+    const double g0 = engine.time().time;
+    engine.runSeconds(6.0);  // the intro holds the car, then releases it
+    sd::CarController* car = sd::CarController::current();
+    if (!car || !complete) return {0, 0};
+    auto& pilot = car->gameObject().addComponent<sd::WaypointAutopilot>();
+    pilot.targetSpeed = 60;
+    pilot.follow(sd::WaypointRoute::declaredRoute(engine)->points(), false);
+    for (int f = 0; f < 60 * 200 && !complete->activeInHierarchy(); ++f) engine.frame();
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    return {wall, engine.time().time - g0};
+}
+
+void BM_StuntLevelRun(benchmark::State& state) {
+    double wall = 0, game = 0;
+    for (auto _ : state) {
+        auto [w, g] = driveLevel(static_cast<int>(state.range(0)));
+        wall += w;
+        game += g;
+    }
+    const double times = wall > 0 ? game / wall : 0;
+    state.counters["x_real_time"] = times;
+    state.counters["game_s"] = game / static_cast<double>(state.iterations());
+    std::printf("stunt level %d driven by the autopilot: %.1f s of game time, %.0f x real time (goal >= 10000)\n",
+                static_cast<int>(state.range(0)) + 1, game / static_cast<double>(state.iterations()), times);
+}
+BENCHMARK(BM_StuntLevelRun)->Arg(0)->Arg(9)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
