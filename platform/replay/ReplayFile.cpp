@@ -1,0 +1,262 @@
+#include "platform/replay/ReplayFile.h"
+
+#include <array>
+#include <bit>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/base/Log.h"
+
+namespace sd::replay {
+
+namespace {
+
+constexpr std::array<std::uint8_t, 4> kMagic{'S', 'D', 'R', 'P'};
+constexpr std::size_t kMaxFileBytes = 16u << 20;
+constexpr std::size_t kFixedHead = 4 + 2 + 4;  // magic, version, size
+
+class Writer {
+  public:
+    void u8(std::uint8_t v) { out.push_back(v); }
+    void u16(std::uint16_t v) { le(v, 2); }
+    void u32(std::uint32_t v) { le(v, 4); }
+    void u64(std::uint64_t v) { le(v, 8); }
+    void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
+    void str(std::string_view s) {
+        u16(static_cast<std::uint16_t>(std::min<std::size_t>(s.size(), 0xFFFF)));
+        out.insert(out.end(), s.begin(), s.begin() + std::min<std::size_t>(s.size(), 0xFFFF));
+    }
+    std::vector<std::uint8_t> out;
+
+  private:
+    void le(std::uint64_t v, int n) {
+        for (int i = 0; i < n; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+};
+
+// Reads fields in order; once it runs past the end every later read fails too.
+class Reader {
+  public:
+    explicit Reader(std::span<const std::uint8_t> b) : b_(b) {}
+    bool ok() const { return ok_; }
+    bool atEnd() const { return pos_ == b_.size(); }
+    std::uint8_t u8() { return static_cast<std::uint8_t>(le(1)); }
+    std::uint16_t u16() { return static_cast<std::uint16_t>(le(2)); }
+    std::uint32_t u32() { return static_cast<std::uint32_t>(le(4)); }
+    std::uint64_t u64() { return le(8); }
+    float f32() { return std::bit_cast<float>(u32()); }
+    std::string str() {
+        std::size_t n = u16();
+        if (!take(n)) return {};
+        std::string s(reinterpret_cast<const char*>(b_.data() + pos_ - n), n);
+        return s;
+    }
+    // Whether COUNT records of at least SIZE bytes can still follow (guards huge counts).
+    bool room(std::uint64_t count, std::size_t size) {
+        if (count * size > b_.size() - pos_) ok_ = false;
+        return ok_;
+    }
+
+  private:
+    bool take(std::size_t n) {
+        if (!ok_ || b_.size() - pos_ < n) return ok_ = false;
+        pos_ += n;
+        return true;
+    }
+    std::uint64_t le(int n) {
+        if (!take(static_cast<std::size_t>(n))) return 0;
+        std::uint64_t v = 0;
+        for (int i = 0; i < n; ++i) v |= std::uint64_t{b_[pos_ - n + i]} << (8 * i);
+        return v;
+    }
+    std::span<const std::uint8_t> b_;
+    std::size_t pos_ = 0;
+    bool ok_ = true;
+};
+
+ReadResult refuse(std::string why) { return {std::nullopt, std::move(why)}; }
+
+}  // namespace
+
+std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::uint8_t b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::vector<std::uint8_t> encode(const Replay& r) {
+    Writer w;
+    w.out.insert(w.out.end(), kMagic.begin(), kMagic.end());
+    w.u16(kFormatVersion);
+    w.u32(0);  // total size, patched below
+    w.str(r.build);
+    w.u64(r.seed);
+    w.u16(static_cast<std::uint16_t>(r.fps));
+    w.str(r.scene);
+    w.u16(static_cast<std::uint16_t>(std::min<std::size_t>(r.prefs.size(), 0xFFFF)));
+    for (std::size_t i = 0; i < r.prefs.size() && i < 0xFFFF; ++i) {
+        const PrefValue& p = r.prefs[i];
+        w.str(p.key);
+        if (auto* v = std::get_if<int>(&p.value)) {
+            w.u8(1);
+            w.u32(static_cast<std::uint32_t>(*v));
+        } else if (auto* f = std::get_if<float>(&p.value)) {
+            w.u8(2);
+            w.f32(*f);
+        } else {
+            w.u8(3);
+            w.str(std::get<std::string>(p.value));
+        }
+    }
+    w.u32(static_cast<std::uint32_t>(r.steps.size()));
+    // Runs of equal controls.
+    std::vector<std::pair<std::uint16_t, Controls>> runs;
+    for (const Controls& c : r.steps) {
+        if (!runs.empty() && runs.back().second == c && runs.back().first < 0xFFFF)
+            ++runs.back().first;
+        else
+            runs.push_back({1, c});
+    }
+    w.u32(static_cast<std::uint32_t>(runs.size()));
+    for (const auto& [n, c] : runs) {
+        w.u16(n);
+        w.u8(c.handbrake ? 1 : 0);
+        w.f32(c.throttle);
+        w.f32(c.brake);
+        w.f32(c.steer);
+    }
+    w.u32(static_cast<std::uint32_t>(r.events.size()));
+    for (const Event& e : r.events) {
+        w.u32(e.frame);
+        w.u8(static_cast<std::uint8_t>(e.kind));
+        w.u8(e.key);
+        w.f32(e.x);
+        w.f32(e.y);
+    }
+    auto size = static_cast<std::uint32_t>(w.out.size() + 4);
+    for (int i = 0; i < 4; ++i) w.out[6 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+    w.u32(crc32(w.out));
+    return w.out;
+}
+
+ReadResult decode(std::span<const std::uint8_t> bytes, std::string_view expectedBuild) {
+    if (bytes.size() < kFixedHead || !std::equal(kMagic.begin(), kMagic.end(), bytes.begin()))
+        return refuse("not a replay file");
+    Reader head(bytes.subspan(4, 6));
+    std::uint16_t version = head.u16();
+    std::uint32_t size = head.u32();
+    if (version != kFormatVersion)
+        return refuse(cat("written in replay format ", version, ", this build reads format ",
+                          kFormatVersion));
+    if (bytes.size() < size)
+        return refuse(cat("truncated: ", bytes.size(), " of ", size, " bytes"));
+    if (bytes.size() > size || size < kFixedHead + 4)
+        return refuse(cat("damaged: ", bytes.size(), " bytes where the header says ", size));
+    Reader crcField(bytes.subspan(size - 4));
+    if (crcField.u32() != crc32(bytes.first(size - 4)))
+        return refuse("damaged: the checksum does not match");
+
+    Reader in(bytes.subspan(kFixedHead, size - 4 - kFixedHead));
+    Replay r;
+    r.build = in.str();
+    r.seed = in.u64();
+    r.fps = in.u16();
+    r.scene = in.str();
+    std::uint16_t prefCount = in.u16();
+    for (std::uint16_t i = 0; i < prefCount && in.ok(); ++i) {
+        PrefValue p;
+        p.key = in.str();
+        switch (in.u8()) {
+            case 1: p.value = static_cast<int>(in.u32()); break;
+            case 2: p.value = in.f32(); break;
+            case 3: p.value = in.str(); break;
+            default: return refuse("damaged: a preference of unknown type");
+        }
+        r.prefs.push_back(std::move(p));
+    }
+    std::uint32_t stepCount = in.u32();
+    std::uint32_t runCount = in.u32();
+    if (!in.room(runCount, 15)) return refuse("damaged: more control runs than the file holds");
+    for (std::uint32_t i = 0; i < runCount && in.ok(); ++i) {
+        std::uint16_t n = in.u16();
+        Controls c;
+        c.handbrake = (in.u8() & 1) != 0;
+        c.throttle = in.f32();
+        c.brake = in.f32();
+        c.steer = in.f32();
+        if (n == 0 || r.steps.size() + n > stepCount)
+            return refuse("damaged: the control runs do not add up to the steps recorded");
+        r.steps.insert(r.steps.end(), n, c);
+    }
+    if (r.steps.size() != stepCount)
+        return refuse("damaged: the control runs do not add up to the steps recorded");
+    std::uint32_t eventCount = in.u32();
+    if (!in.room(eventCount, 14)) return refuse("damaged: more events than the file holds");
+    for (std::uint32_t i = 0; i < eventCount && in.ok(); ++i) {
+        Event e;
+        e.frame = in.u32();
+        std::uint8_t kind = in.u8();
+        if (kind > static_cast<std::uint8_t>(EventKind::Tap))
+            return refuse("damaged: an event of unknown kind");
+        e.kind = static_cast<EventKind>(kind);
+        e.key = in.u8();
+        e.x = in.f32();
+        e.y = in.f32();
+        r.events.push_back(e);
+    }
+    if (!in.ok() || !in.atEnd()) return refuse("damaged: the records do not fill the file");
+    if (r.fps <= 0) return refuse("damaged: a frame rate of 0");
+    if (!expectedBuild.empty() && r.build != expectedBuild)
+        return refuse(cat("recorded by build ", r.build, ", this is build ", expectedBuild));
+    return {std::move(r), {}};
+}
+
+ReadResult readFile(const std::string& path, std::string_view expectedBuild) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return refuse(cat("\"", path, "\" is not a readable file"));
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxFileBytes)
+        return refuse(cat("\"", path, "\" is larger than a replay can be"));
+    std::ifstream f(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (!f.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+        return refuse(cat("\"", path, "\" cannot be read"));
+    ReadResult r = decode(bytes, expectedBuild);
+    if (!r.replay) r.error = cat("replay \"", path, "\" refused: ", r.error);
+    return r;
+}
+
+bool writeFile(const std::string& path, const Replay& r, std::string& error) {
+    std::vector<std::uint8_t> bytes = encode(r);
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        if (!f.write(reinterpret_cast<const char*>(bytes.data()),
+                     static_cast<std::streamsize>(bytes.size())) ||
+            !f.flush()) {
+            error = cat("cannot write \"", tmp, "\"");
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        error = cat("cannot write \"", path, "\": ", ec.message());
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace sd::replay

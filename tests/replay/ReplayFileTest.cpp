@@ -1,0 +1,111 @@
+#include "platform/replay/ReplayFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace sd::replay {
+namespace {
+
+Replay sample() {
+    Replay r;
+    r.build = "1.2.3";
+    r.seed = 0x1234567890ULL;
+    r.fps = 60;
+    r.scene = "GamePlay";
+    r.prefs = {{"modes", 1}, {"Volume", 0.75f}, {"PlayerName", std::string("Ann")}};
+    // A held throttle, a turn, a handbrake moment: runs of different lengths.
+    for (int i = 0; i < 300; ++i) r.steps.push_back({1.0f, 0, 0, false});
+    for (int i = 0; i < 50; ++i) r.steps.push_back({0.5f, 0, -0.3f + 0.01f * static_cast<float>(i), false});
+    for (int i = 0; i < 20; ++i) r.steps.push_back({0, 0.25f, 0, true});
+    r.events = {{3, EventKind::KeyDown, 7, 0, 0}, {4, EventKind::KeyUp, 7, 0, 0},
+                {90, EventKind::Tap, 0, 640.5f, 12}};
+    return r;
+}
+
+TEST(ReplayFile, RoundTripsBitForBit) {
+    Replay r = sample();
+    r.steps.push_back({std::nextafter(0.3f, 1.0f), -0.0f, 1e-30f, false});
+    auto bytes = encode(r);
+    ReadResult back = decode(bytes, "1.2.3");
+    ASSERT_TRUE(back.replay) << back.error;
+    EXPECT_EQ(*back.replay, r);
+    // An empty expected build accepts any build (tools that only list replays).
+    EXPECT_TRUE(decode(bytes, "").replay);
+}
+
+TEST(ReplayFile, HeldControlsCostAFewBytes) {
+    Replay r = sample();
+    r.steps.assign(60 * 50, Controls{1.0f, 0, 0, false});  // a minute of full throttle
+    EXPECT_LT(encode(r).size(), 200u);
+}
+
+TEST(ReplayFile, DamagedFilesAreRefusedWithTheirReason) {
+    const auto good = encode(sample());
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+        const char* build;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty", [](auto& b) { b.clear(); }, "1.2.3", "not a replay file"},
+        {"another file type", [](auto& b) { b[0] = 'P'; }, "1.2.3", "not a replay file"},
+        {"cut short", [](auto& b) { b.resize(b.size() - 9); }, "1.2.3", "truncated"},
+        {"only the head", [](auto& b) { b.resize(10); }, "1.2.3", "truncated"},
+        {"bytes appended", [](auto& b) { b.push_back(0); }, "1.2.3", "damaged"},
+        {"a bit flipped in a control", [](auto& b) { b[b.size() / 2] ^= 0x10; }, "1.2.3",
+         "checksum"},
+        {"a bit flipped in the checksum", [](auto& b) { b.back() ^= 1; }, "1.2.3", "checksum"},
+        {"a newer format", [](auto& b) { b[4] = 9; }, "1.2.3", "replay format 9"},
+        {"another build", [](auto&) {}, "1.2.4", "recorded by build 1.2.3, this is build 1.2.4"},
+    };
+    for (const Case& c : cases) {
+        auto bytes = good;
+        c.damage(bytes);
+        ReadResult r = decode(bytes, c.build);
+        EXPECT_FALSE(r.replay) << c.what;
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.what << ": " << r.error;
+    }
+}
+
+TEST(ReplayFile, CountsBeyondTheFileAreRefusedEvenWithAValidChecksum) {
+    // A writer bug (or a crafted file) with a consistent checksum must not make the reader
+    // allocate or read past the end.
+    Replay r = sample();
+    r.events.clear();
+    auto bytes = encode(r);
+    // The event count is the last u32 before the checksum.
+    std::size_t at = bytes.size() - 8;
+    bytes[at + 3] = 0x7F;
+    std::uint32_t crc = crc32(std::span(bytes).first(bytes.size() - 4));
+    for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+    ReadResult back = decode(bytes, "1.2.3");
+    EXPECT_FALSE(back.replay);
+    EXPECT_NE(back.error.find("more events"), std::string::npos) << back.error;
+}
+
+TEST(ReplayFile, FilesAreWrittenWholeAndReadBack) {
+    auto dir = std::filesystem::temp_directory_path() / "sd-replay-test";
+    std::filesystem::create_directories(dir);
+    std::string path = (dir / "run.sdr").string();
+    std::string error;
+    ASSERT_TRUE(writeFile(path, sample(), error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    ReadResult r = readFile(path, "1.2.3");
+    ASSERT_TRUE(r.replay) << r.error;
+    EXPECT_EQ(*r.replay, sample());
+
+    ReadResult missing = readFile((dir / "none.sdr").string(), "1.2.3");
+    EXPECT_FALSE(missing.replay);
+    EXPECT_NE(missing.error.find("not a readable file"), std::string::npos);
+    ReadResult folder = readFile(dir.string(), "1.2.3");
+    EXPECT_FALSE(folder.replay);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sd::replay
