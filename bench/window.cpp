@@ -1,11 +1,12 @@
-// Frames per second of the window at 1280x720: the simulation frame plus drawing the 3D
-// scene and the interface, on whatever OpenGL the display offers (under Xvfb with
-// LIBGL_ALWAYS_SOFTWARE=1 that is Mesa's llvmpipe). Goal: 60.
+// Frames per second of the window at 1280x720 and 1920x1080: the simulation frame plus
+// drawing the 3D scene and the interface, on whatever OpenGL the display offers (under Xvfb
+// with LIBGL_ALWAYS_SOFTWARE=1 that is Mesa's llvmpipe). Goals at the default quality: 60 at
+// 1280x720, 30 at 1920x1080.
 //
-//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench_window
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_window
 //
 // Two scenes: the game's "TK_Gameplay" (stunt level 1, from content/, run for a few seconds
-// so the intro is over and the car drives) and a stand-in stunt track of about 300 renderers
+// so the intro is over, then the car drives the level's route) and a stand-in stunt track of about 300 renderers
 // (road pieces, barriers, ramps, coins, lamps, a car with wheels and trails, a few point
 // lights, a particle burst, a HUD) that does not change when the game's content does. Each
 // runs at the quality levels the settings screens choose (low 1, medium 3, high 4).
@@ -17,6 +18,7 @@
 
 #include "content/Content.h"
 #include "platform/base/Log.h"
+#include "platform/car/CarComponents.h"
 #include "platform/look/Camera.h"
 #include "platform/look/Light.h"
 #include "platform/look/ParticleSystem.h"
@@ -190,7 +192,7 @@ struct Session {
     std::string error;
 };
 
-std::unique_ptr<Session> open(Which which, int quality) {
+std::unique_ptr<Session> open(Which which, int quality, int height) {
     auto s = std::make_unique<Session>();
     const char* d = std::getenv("DISPLAY");
     if (!d || !*d) {
@@ -201,8 +203,8 @@ std::unique_ptr<Session> open(Which which, int quality) {
     s->engine.loadScene(benchScene(s->engine, which));
     s->engine.service<QualitySettings>().setQualityLevel(quality);
     WindowOptions o;
-    o.width = 1280;
-    o.height = 720;
+    o.height = height;
+    o.width = height * 16 / 9;
     o.vsync = false;
     o.sound = false;
     try {
@@ -216,24 +218,45 @@ std::unique_ptr<Session> open(Which which, int quality) {
 // One simulation frame and one drawing, per iteration, at each quality level the settings
 // screens use (low 1, medium 3, high 4).
 void run(benchmark::State& state, Which which) {
-    auto s = open(which, static_cast<int>(state.range(0)));
+    auto s = open(which, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     if (!s->app) {
         state.SkipWithError(s->error.c_str());
         return;
     }
-    // Warm up (shaders, glyphs) and, in the game's scene, wait out the level intro.
+    // Warm up (shaders, glyphs) and, in the game's scene, wait out the level intro; then the
+    // car drives the level's route as a player would.
     for (int i = 0; i < (which == Which::TKGameplay ? 400 : 10); ++i) s->app->stepOneFrame();
+    if (which == Which::TKGameplay) {
+        CarController* car = CarController::current();
+        const WaypointRoute* route = WaypointRoute::declaredRoute(s->engine);
+        if (!car || !route) {
+            state.SkipWithError("no car or route in the stunt level");
+            return;
+        }
+        auto& pilot = car->gameObject().addComponent<WaypointAutopilot>();
+        pilot.targetSpeed = 90;
+        pilot.follow(route->points(), false);
+    }
     for (auto _ : state) s->app->stepOneFrame();
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = s->app->drawCalls();
     state.counters["renderers"] = s->app->stats().renderers;
+    if (CarController* car = CarController::current()) state.counters["car_kmh"] = car->speedKmh();
 }
 
 void BM_TKGameplay(benchmark::State& state) { run(state, Which::TKGameplay); }
 void BM_StandInTrack(benchmark::State& state) { run(state, Which::StandIn); }
-BENCHMARK(BM_TKGameplay)->Arg(1)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StandInTrack)->Arg(1)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: quality level, window height (16:9). The goals: 60 fps at 1280x720 and 30 fps at
+// 1920x1080 at the default level (3) on the software renderer.
+BENCHMARK(BM_TKGameplay)
+    ->Args({3, 720})
+    ->Args({3, 1080})
+    ->Args({1, 720})
+    ->Args({4, 720})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_StandInTrack)->Args({1, 720})->Args({3, 720})->Args({4, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
