@@ -373,7 +373,8 @@ GameObject& savePoint(sd::Scene& s, GameObject* parent, Vec3 pos, float yaw, flo
     return p;
 }
 
-void roadMarkings(sd::Scene& s, GameObject& road, float width, float length, float thickness, bool kerbRed, bool lines) {
+void roadMarkings(sd::Scene& s, GameObject& road, float width, float length, float thickness, bool kerbRed, bool lines,
+                  bool kerbs) {
     const float top = thickness * 0.5f;
     auto paint = mat("RoadPaint", Color(0.92f, 0.92f, 0.88f));
     for (float side : {-1.0f, 1.0f})
@@ -385,6 +386,7 @@ void roadMarkings(sd::Scene& s, GameObject& road, float width, float length, flo
         part(s, road, "Dash", MeshShape::Box, {0, top + 0.01f, -length * 0.5f + (dash + gap) * (static_cast<float>(i) + 0.5f)},
              {0.16f, 0.02f, dash}, {paint});
     // Kerbs in red and white blocks (at most 16 a side; a short piece is one block).
+    if (!kerbs) return;
     auto red = mat("KerbRed", Color(0.78f, 0.14f, 0.12f));
     auto white = mat("KerbWhite", Color(0.9f, 0.9f, 0.9f));
     int blocks = std::clamp(static_cast<int>(length / 4.0f), 1, 16);

@@ -116,9 +116,10 @@ sd::GameObject& savePoint(sd::Scene& s, sd::GameObject* parent, sd::Vec3 pos, fl
                           float height = 4);
 
 // Markings for a road slab: ROAD's renderer is a slab WIDTH wide, LENGTH long along its z and
-// THICKNESS high, centred on ROAD. Adds kerbs (KERBRED picks red or white, so neighbouring
-// pieces alternate into stripes) and, with LINES, white edge lines and a dashed centre line.
+// THICKNESS high, centred on ROAD. Adds kerbs in red and white blocks (KERBRED: which colour
+// comes first, so neighbouring pieces can alternate) unless KERBS is false, and, with LINES,
+// white edge lines and a dashed centre line.
 void roadMarkings(sd::Scene& s, sd::GameObject& road, float width, float length, float thickness,
-                  bool kerbRed, bool lines = true);
+                  bool kerbRed, bool lines = true, bool kerbs = true);
 
 }  // namespace content::models

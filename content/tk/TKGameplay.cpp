@@ -12,6 +12,7 @@
 #include "content/tk/StuntLevels.h"
 #include "content/tk/StuntScenery.h"
 #include "content/tk/WorldSafety.h"
+#include "content/ui/Caption.h"
 #include "content/ui/UiBuilder.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/car/CarComponents.h"
@@ -104,6 +105,8 @@ FreeRoam buildFreeRoam(sd::Scene& s) {
             Vec3 size = alongZ ? Vec3{w, 1.0f, piece} : Vec3{piece, 1.0f, w};
             GameObject& road = at(s, &root, "Road " + std::to_string(i + 1) + "." + std::to_string(k + 1), pos);
             solid(road, sd::MeshShape::Box, size, {0.2f, 0.2f, 0.23f});
+            GameObject& lines = at(s, &road, "Markings", {}, alongZ ? 0.0f : 90.0f);
+            models::roadMarkings(s, lines, w, piece, 1.0f, false, true, false);
         }
     }
     // The lake in the middle: driving into it ends the run.
@@ -119,8 +122,30 @@ FreeRoam buildFreeRoam(sd::Scene& s) {
         float ang = static_cast<float>(i) * 30.0f * sd::kDeg2Rad;
         Vec3 p{std::cos(ang) * 290, 10, std::sin(ang) * 290};
         GameObject& house = at(s, &root, "House " + std::to_string(i + 1), p);
-        solid(house, sd::MeshShape::Box, {30, 20, 30}, {0.75f, 0.7f, 0.62f});
+        house.addComponent<sd::BoxCollider>().size = {30, 20, 30};
+        models::BuildingStyle style;
+        style.width = style.depth = 30;
+        style.floors = 5 + i % 3;
+        static constexpr Color walls[] = {{0.8f, 0.74f, 0.64f}, {0.62f, 0.66f, 0.72f}, {0.78f, 0.55f, 0.45f}};
+        style.wall = walls[i % 3];
+        // Facing the road loop.
+        models::building(s, &house, {0, -10, 0}, 270.0f - static_cast<float>(i) * 30.0f, style);
     }
+    // Trees and street lights between the loop and the houses.
+    for (int i = 0; i < 20; ++i) {
+        float ang = (static_cast<float>(i) * 18.0f + 9.0f) * sd::kDeg2Rad;
+        float r = 238.0f + static_cast<float>(i % 3) * 9.0f;
+        models::tree(s, &root, {std::cos(ang) * r, 0, std::sin(ang) * r}, 7.0f + static_cast<float>(i % 4),
+                     i % 2 ? models::TreeKind::Round : models::TreeKind::Pine);
+    }
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 4; ++k) {
+            float along = -150.0f + 100.0f * static_cast<float>(k);
+            float out = half + w * 0.5f + 1.5f;
+            Vec3 p = i == 0 ? Vec3{out, 0, along} : i == 1 ? Vec3{-out, 0, along} : i == 2 ? Vec3{along, 0, out} : Vec3{along, 0, -out};
+            float yaw = i == 0 ? 270.0f : i == 1 ? 90.0f : i == 2 ? 180.0f : 0.0f;  // the arm over the road
+            models::streetLight(s, &root, p, yaw, 8);
+        }
     // The traffic loop, clockwise, on the right-hand lane.
     const float lane = half - 3;
     m.loop = {{lane, 0.5f, -lane}, {lane, 0.5f, 0}, {lane, 0.5f, lane}, {0, 0.5f, lane},
@@ -318,8 +343,12 @@ void buildTKGameplay(sd::Scene& s) {
     GameObject& attacks = ui::box(s, hud, "AttacksLeft", {-780, 470}, {300, 100});
     auto& attacksLabel = attacks.addComponent<sd::Text>();
     attacksLabel.fontSize = 56;
+    attacksLabel.color = Color::white();
     attacksLabel.alignment = sd::TextAnchor::MiddleCenter;
     attacksLabel.raycastTarget = false;
+    auto& attacksCaption = ui::label(s, attacks, "Caption", {0, -62}, {300, 40}, "cars to ram", 30);
+    attacksCaption.color = ui::kCaption;
+    attacksCaption.gameObject().addComponent<ui::Caption>().value = sd::Ref<sd::Text>(&attacksLabel);
     GameObject& levelButton = ui::button(s, hud, "Levels", {-880, 340}, {140, 90}, "Menu", &gc, "mainMenu").gameObject();
     levelButton.setActive(false);
     GameObject& redeem = ui::button(s, hud, "Redeem", {-880, 220}, {140, 90}, "Car 7", &run, "jump_to").gameObject();

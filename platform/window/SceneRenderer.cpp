@@ -901,6 +901,15 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
     float aberration = q.effects ? PostProcessVolume::chromaticAberrationAmount(engine) : 0.0f;
     stats_.chromaticAberration = aberration;
     out.bind();
+    if (aberration <= 0) {
+        // Nothing to shift: a plain copy (scaled) costs a software rasteriser far less.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, I.sceneTarget.readFramebuffer());
+        glBlitFramebuffer(0, 0, w, h, 0, 0, out.width(), out.height(), GL_COLOR_BUFFER_BIT,
+                          w == out.width() && h == out.height() ? GL_NEAREST : GL_LINEAR);
+        out.bind();
+        ++stats_.drawCalls;
+        return;
+    }
     glUseProgram(I.post.get());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, I.sceneTarget.texture());
