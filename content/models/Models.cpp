@@ -376,20 +376,24 @@ GameObject& savePoint(sd::Scene& s, GameObject* parent, Vec3 pos, float yaw, flo
 void roadMarkings(sd::Scene& s, GameObject& road, float width, float length, float thickness, bool kerbRed, bool lines,
                   bool kerbs) {
     const float top = thickness * 0.5f;
+    // Flat paint casts no shadow worth a draw.
+    auto flat = [](GameObject& g) { g.getComponent<sd::Renderer>()->castShadows = false; };
     auto paint = mat("RoadPaint", Color(0.92f, 0.92f, 0.88f));
     for (float side : {-1.0f, 1.0f})
-        if (lines) part(s, road, side < 0 ? "EdgeLine L" : "EdgeLine R", MeshShape::Box, {side * (width * 0.5f - 1.0f), top + 0.01f, 0},
-             {0.16f, 0.02f, length}, {paint});
+        if (lines)
+            flat(part(s, road, side < 0 ? "EdgeLine L" : "EdgeLine R", MeshShape::Box,
+                      {side * (width * 0.5f - 1.0f), top + 0.01f, 0}, {0.16f, 0.02f, length}, {paint}));
     const float dash = 3.0f, gap = 5.0f;
     int n = lines ? static_cast<int>(length / (dash + gap)) : 0;
     for (int i = 0; i < n; ++i)
-        part(s, road, "Dash", MeshShape::Box, {0, top + 0.01f, -length * 0.5f + (dash + gap) * (static_cast<float>(i) + 0.5f)},
-             {0.16f, 0.02f, dash}, {paint});
-    // Kerbs in red and white blocks (at most 16 a side; a short piece is one block).
+        flat(part(s, road, "Dash", MeshShape::Box,
+                  {0, top + 0.01f, -length * 0.5f + (dash + gap) * (static_cast<float>(i) + 0.5f)}, {0.16f, 0.02f, dash},
+                  {paint}));
+    // Kerbs in red and white blocks (at most 8 a side; a short piece is one block).
     if (!kerbs) return;
     auto red = mat("KerbRed", Color(0.78f, 0.14f, 0.12f));
     auto white = mat("KerbWhite", Color(0.9f, 0.9f, 0.9f));
-    int blocks = std::clamp(static_cast<int>(length / 4.0f), 1, 16);
+    int blocks = std::clamp(static_cast<int>(length / 5.0f), 1, 8);
     float block = length / static_cast<float>(blocks);
     for (float side : {-1.0f, 1.0f})
         for (int i = 0; i < blocks; ++i)
