@@ -1,14 +1,18 @@
 // Cost of the physics in a game frame against the bare Bullet simulation of the same bodies.
 //
-// Traffic world: one player car, 30 traffic cars on a loop, 200 static colliders and 100
-// trigger volumes along the road. "frame" is Engine::frame at 50 frames a second (one fixed
-// step each: transform sync, vehicles, the Bullet step, event bookkeeping and dispatch, the
-// cars' components); "bare" is stepSimulation plus Bullet's own vehicle update on the same
-// world. Stunt world: one car with a level's worth of colliders and triggers at 60 frames a
-// second, reported as multiples of real time.
+// Traffic world: one player car driven round a loop by the autopilot, 30 traffic cars on the
+// same loop (64 waypoints, each car spawned on its own), 200 static colliders off the road and
+// 100 trigger volumes across it. "frame" is Engine::frame at 50 frames a second: one fixed
+// step with everything the game runs (transform sync, the cars' driving AI, the car handling
+// and wheel rays, the Bullet step, event bookkeeping and dispatch, every component). "bare"
+// runs only the simulation of the same bodies by hand: the same driving AI deciding, the same
+// car handling and wheel rays, and Bullet's step. Their ratio is the runtime's overhead.
+// Stunt world: one car with a level's worth of colliders and triggers at 60 frames a second,
+// reported as multiples of real time (the real stunt level is measured by bench_stunt).
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -50,7 +54,7 @@ struct TrafficWorld {
         staticBox(s, "Ground", {0, -1, 0}, {3000, 2, 3000}, false);
         GameObject& route = s.create("Loop");
         route.addComponent<WaypointRoute>();
-        const int waypoints = 24;
+        const int waypoints = 64;
         for (int i = 0; i < waypoints; ++i) {
             float a = static_cast<float>(i) / waypoints * 6.2831853f;
             s.create(cat("W", i), route)
@@ -62,19 +66,32 @@ struct TrafficWorld {
             float r = radius + (i % 2 ? 14.0f : -14.0f);
             staticBox(s, cat("Wall", i), {r * std::sin(a), 1, r * std::cos(a)}, {2, 2, 2}, false);
         }
+        // The player's own lane, outside the traffic's: it drives round at its own pace without
+        // running into the cars ahead.
+        GameObject& lane = s.create("Lane");
+        lane.addComponent<WaypointRoute>();
+        const float laneRadius = radius + 6;
+        for (int i = 0; i < waypoints; ++i) {
+            float a = static_cast<float>(i) / waypoints * 6.2831853f;
+            s.create(cat("L", i), lane).transform().setPosition({laneRadius * std::sin(a), 0, laneRadius * std::cos(a)});
+        }
         for (int i = 0; i < triggers; ++i) {
             float a = (static_cast<float>(i) + 0.5f) / static_cast<float>(triggers) * 6.2831853f;
             auto& t = staticBox(s, cat("Zone", i), {radius * std::sin(a), 1, radius * std::cos(a)},
-                                {12, 4, 3}, true);
+                                {20, 4, 3}, true);
             t.addComponent<EventCounter>();
         }
         GameObject& player = s.create("Player");
         player.tag = "Player";
-        player.transform().setPosition({radius, 0.8f, 0});
+        // Between waypoints 0 and 1, where no traffic car is spawned, facing along the loop.
+        const float start = 0.5f / waypoints * 6.2831853f;
+        player.transform().setPosition({laneRadius * std::sin(start), 0.8f, laneRadius * std::cos(start)});
+        player.transform().setRotation(Quat::euler(0, 90 + start * 57.29578f, 0));
         car = &player.addComponent<CarController>();
         player.addComponent<EventCounter>();
         pilot = &player.addComponent<WaypointAutopilot>();
-        pilot->follow(route.getComponent<WaypointRoute>()->points(), true);
+        pilot->follow(lane.getComponent<WaypointRoute>()->points(), true);
+        pilot->next = 1;  // the waypoint ahead of the start
         if (trafficCars > 0) {
             GameObject& tmpl = makeTrafficCar(s, "Traffic", true);
             auto& spawner = s.create("Spawner").addComponent<TrafficSpawner>();
@@ -87,22 +104,32 @@ struct TrafficWorld {
         vehicles = findVehicles();
     }
 
-    // The bare simulation of the same world: Bullet's step and its vehicles' update.
+    // The bare simulation of the same world: the cars' driving AI, their handling and wheel
+    // rays (which drive Bullet's vehicles), Bullet's step, and the poses written back to the
+    // transforms the AI steers by.
     void bareStep() {
-        auto& world = engine.service<PhysicsSystem>().world();
-        for (btRaycastVehicle* v : vehicles) v->updateVehicle(0.02f);
-        world.bulletWorld().stepSimulation(0.02f, 0);
+        auto& physics = engine.service<PhysicsSystem>();
+        pilot->fixedUpdate();
+        for (TrafficNavigation* n : navigation) n->fixedUpdate();
+        for (TrafficAI* a : drivers) a->fixedUpdate();
+        for (car::Vehicle* v : vehicles) v->beforeStep(0.02f);
+        physics.world().bulletWorld().stepSimulation(0.02f, 0);
+        physics.writeBack();
     }
-    std::vector<btRaycastVehicle*> findVehicles() {
-        std::vector<btRaycastVehicle*> out;
-        if (car->vehicle()) out.push_back(car->vehicle()->bulletVehicle());
+    std::vector<car::Vehicle*> findVehicles() {
+        std::vector<car::Vehicle*> out;
+        if (car->vehicle()) out.push_back(car->vehicle());
         for (SimpleCar* sc : engine.findObjectsOfType<SimpleCar>())
-            if (sc->vehicle()) out.push_back(sc->vehicle()->bulletVehicle());
+            if (sc->vehicle()) out.push_back(sc->vehicle());
+        navigation = engine.findObjectsOfType<TrafficNavigation>();
+        drivers = engine.findObjectsOfType<TrafficAI>();
         return out;
     }
 
     Engine engine;
-    std::vector<btRaycastVehicle*> vehicles;
+    std::vector<car::Vehicle*> vehicles;
+    std::vector<TrafficNavigation*> navigation;
+    std::vector<TrafficAI*> drivers;
     CarController* car = nullptr;
     WaypointAutopilot* pilot = nullptr;
 };
@@ -117,20 +144,27 @@ double microsPer(int n, F&& f) {
 void BM_TrafficWorldFrame(benchmark::State& state) {
     TrafficWorld w(30, 200, 100, 150);
     for (auto _ : state) w.engine.frame(0.02f);
-    // The same run, side by side: frames and bare steps alternate in blocks.
-    double frame = 0, bare = 0;
-    for (int round = 0; round < 5; ++round) {
+    // The same run, side by side: frames and bare steps alternate in blocks, and the player's
+    // speed is sampled to show that it drives the whole time.
+    double frame = 0, bare = 0, kmh = 0, slowest = 1e9;
+    for (int round = 0; round < 10; ++round) {
         frame += microsPer(200, [&] { w.engine.frame(0.02f); });
         bare += microsPer(200, [&] { w.bareStep(); });
+        const double v = w.car->speedKmh();
+        kmh += v;
+        slowest = std::min(slowest, v);
     }
-    frame /= 5;
-    bare /= 5;
+    frame /= 10;
+    bare /= 10;
     state.counters["frame_us"] = frame;
     state.counters["bare_step_us"] = bare;
     state.counters["ratio"] = frame / bare;
+    state.counters["player_kmh"] = kmh / 10;
     std::printf(
-        "traffic world: frame %.1f us, bare Bullet step %.1f us, ratio %.2f (goal <= 1.2)\n", frame,
-        bare, frame / bare);
+        "traffic world: frame %.1f us (everything the game runs), bare step %.1f us (driving AI, "
+        "car handling and wheel rays, Bullet's step, poses written back), ratio %.2f (goal <= 1.1); player car at "
+        "%.0f km/h on average, %.0f at the slowest sample\n",
+        frame, bare, frame / bare, kmh / 10, slowest);
 }
 BENCHMARK(BM_TrafficWorldFrame)->Unit(benchmark::kMicrosecond);
 

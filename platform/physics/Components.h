@@ -234,9 +234,12 @@ class PhysicsSystem : public System {
     static Rigidbody* rigidbodyOf(std::uint64_t user);
     static Collider* colliderOf(std::uint64_t user);
 
+    // Writes the simulated poses of moving bodies back to their transforms. The fixed step does
+    // it after each Bullet step; a tool that steps the world by hand calls it itself.
+    void writeBack();
+
   private:
     void syncBeforeStep();
-    void writeBack();
     void dispatch(const std::vector<physics::Event>& events, bool checkLive);
     void dispatchPendingExits();
     btTransform colliderPose(const Collider& c, const Rigidbody* body) const;
