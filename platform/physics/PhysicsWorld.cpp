@@ -241,6 +241,7 @@ struct PhysicsWorld::Impl {
         dynamics->addCollisionObject(c.object.get(), btBroadphaseProxy::DefaultFilter,
                                      btBroadphaseProxy::AllFilter);
         c.inWorld = true;
+        ++insertedSinceRebuild;
     }
     void removeObject(ColliderData& c) {
         if (!c.inWorld) return;
@@ -388,6 +389,18 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
+    // Objects entered into the broadphase since its trees were last rebuilt. A level is built
+    // piece by piece in road order, and Bullet's tree, grown in that order, becomes a long
+    // chain that every wheel ray walks; after a burst of insertions the trees are rebuilt
+    // balanced before the next step.
+    std::size_t insertedSinceRebuild = 0;
+    void rebuildBroadphaseIfGrown() {
+        const std::size_t leaves = static_cast<std::size_t>(broadphase->m_sets[0].m_leaves + broadphase->m_sets[1].m_leaves);
+        if (insertedSinceRebuild < 32 || insertedSinceRebuild * 4 < leaves) return;
+        broadphase->m_sets[0].optimizeTopDown();
+        broadphase->m_sets[1].optimizeTopDown();
+        insertedSinceRebuild = 0;
+    }
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
 
@@ -1169,7 +1182,7 @@ struct BoxFirstRay : btBroadphaseRayCallback {
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
-        if (result.m_closestHitFraction == btScalar(0)) return false;
+        if (result.m_closestHitFraction == btScalar(0)) return true;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!result.needsCollision(object->getBroadphaseHandle())) return true;
         const btCollisionShape* shape = object->getCollisionShape();
@@ -1244,8 +1257,13 @@ std::optional<RayHit> PhysicsWorld::raycast(const btVector3& from, const btVecto
     btVector3 to = from + dir * (maxDistance / len);
     std::uint32_t ignoreIndex = w.body(ignore) ? ignore.index : Handle<BodyTag>::kNone;
     ClosestRay cb(w, layerMask, hitTriggers, ignoreIndex);
+    // The candidates are the objects whose bounds overlap the segment's: for the short wheel
+    // rays that is a handful, found faster than by walking the tree along the ray.
     BoxFirstRay walk(from, to, cb);
-    w.dynamics->getBroadphase()->rayTest(from, to, walk);
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    w.dynamics->getBroadphase()->aabbTest(lo, hi, static_cast<btBroadphaseAabbCallback&>(walk));
     if (!cb.hasHit()) return std::nullopt;
     const btCollisionObject* o = cb.m_collisionObject;
     auto index = static_cast<std::uint32_t>(o->getUserIndex());
@@ -1272,6 +1290,7 @@ std::optional<RayHit> PhysicsWorld::raycast(const btVector3& from, const btVecto
 void PhysicsWorld::step() {
     Impl& w = *impl_;
     const float dt = kFixedStep;
+    w.rebuildBroadphaseIfGrown();
     std::vector<StepListener*> listeners = w.listeners;
     for (StepListener* l : listeners)
         if (std::find(w.listeners.begin(), w.listeners.end(), l) != w.listeners.end())
