@@ -241,7 +241,6 @@ struct PhysicsWorld::Impl {
         dynamics->addCollisionObject(c.object.get(), btBroadphaseProxy::DefaultFilter,
                                      btBroadphaseProxy::AllFilter);
         c.inWorld = true;
-        ++insertedSinceRebuild;
     }
     void removeObject(ColliderData& c) {
         if (!c.inWorld) return;
@@ -389,18 +388,6 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
-    // Objects entered into the broadphase since its trees were last rebuilt. A level is built
-    // piece by piece in road order, and Bullet's tree, grown in that order, becomes a long
-    // chain that every wheel ray walks; after a burst of insertions the trees are rebuilt
-    // balanced before the next step.
-    std::size_t insertedSinceRebuild = 0;
-    void rebuildBroadphaseIfGrown() {
-        const std::size_t leaves = static_cast<std::size_t>(broadphase->m_sets[0].m_leaves + broadphase->m_sets[1].m_leaves);
-        if (insertedSinceRebuild < 32 || insertedSinceRebuild * 4 < leaves) return;
-        broadphase->m_sets[0].optimizeTopDown();
-        broadphase->m_sets[1].optimizeTopDown();
-        insertedSinceRebuild = 0;
-    }
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
 
@@ -1290,7 +1277,6 @@ std::optional<RayHit> PhysicsWorld::raycast(const btVector3& from, const btVecto
 void PhysicsWorld::step() {
     Impl& w = *impl_;
     const float dt = kFixedStep;
-    w.rebuildBroadphaseIfGrown();
     std::vector<StepListener*> listeners = w.listeners;
     for (StepListener* l : listeners)
         if (std::find(w.listeners.begin(), w.listeners.end(), l) != w.listeners.end())
