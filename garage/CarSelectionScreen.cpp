@@ -125,7 +125,7 @@ void CarSelectionScreen::PlayLevel() {
     save.finalPlayer(current);
     save.showAd();
     tk::setActive(Selection_UI.LoadingScreen, true);
-    startSequence(levelStart());
+    levelStart();
 }
 
 void CarSelectionScreen::update() {

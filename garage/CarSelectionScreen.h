@@ -68,7 +68,7 @@ class CarSelectionScreen : public sd::Behaviour {
     // purchase buttons. Returns whether P is locked.
     bool showLock(const PlayerAttributes* p);
     // What PlayLevel does after the loading screen is up: the scene change, or nothing.
-    virtual sd::Sequence levelStart() = 0;
+    virtual void levelStart() = 0;
 
   private:
     void grant(PlayerAttributes& p);

@@ -48,10 +48,9 @@ void TK_PlayerSelection::cutmizationActive() {
     onCustomization.invoke();
 }
 
-sd::Sequence TK_PlayerSelection::levelStart() {
+void TK_PlayerSelection::levelStart() {
+    // The load replaces this scene by itself once it is ready; the handle is kept for callers.
     async = engine().loadSceneAsync(sceneName(NextScene));
-    auto op = async;
-    co_await sd::WaitFor{op};
 }
 
 void TK_PlayerSelection::update() {

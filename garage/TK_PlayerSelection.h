@@ -47,5 +47,5 @@ class TK_PlayerSelection : public CarSelectionScreen {
     }
 
   protected:
-    sd::Sequence levelStart() override;
+    void levelStart() override;
 };

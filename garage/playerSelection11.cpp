@@ -33,4 +33,5 @@ void playerSelection11::BackBtn() {
 
 void playerSelection11::cutmizationActive() { playBtnSound(); }
 
-sd::Sequence playerSelection11::levelStart() { co_await sd::NextFrame{}; }
+// No scene change of its own: the loading screen's loader changes the scene.
+void playerSelection11::levelStart() {}

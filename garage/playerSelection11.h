@@ -21,5 +21,5 @@ class playerSelection11 : public CarSelectionScreen {
     }
 
   protected:
-    sd::Sequence levelStart() override;
+    void levelStart() override;
 };
