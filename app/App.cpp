@@ -8,6 +8,7 @@
 #include "app/DataFolder.h"
 #include "app/FrontEnd.h"
 #include "app/Options.h"
+#include "app/Replays.h"
 #include "app/ScriptFile.h"
 #include "content/Content.h"
 #include "settings/QualityChoice.h"
@@ -91,6 +92,8 @@ int runApp(std::span<const std::string_view> args, std::ostream& out, std::ostre
         script = std::move(parsed.script);
     }
 
+    if (options.replay) script = replayScript(options.replay->string());
+
     DataFolder data = chooseDataFolder(options.dataDir, env);
     if (!data.error) data.error = makeFolder(data.path);
     if (data.error) {
@@ -105,7 +108,9 @@ int runApp(std::span<const std::string_view> args, std::ostream& out, std::ostre
     sd::LogCapture capture(script ? kScriptLogLines : 0);
 
     std::unique_ptr<sd::PreferenceStore> store;
-    try {
+    // A replay brings the saved game it started from and never touches the player's.
+    if (options.replay) store = sd::PreferenceStore::inMemory();
+    else try {
         store = sd::PreferenceStore::open(data.path / "prefs.db");
     } catch (const sd::StoreInUseError& e) {
         err << "stuntdrive: the saved game " << e.path()

@@ -11,7 +11,7 @@ namespace app {
 std::span<const Command> allCommands() {
     static const std::vector<Command> table = [] {
         std::vector<Command> all;
-        for (auto group : {coreCommands(), uiCommands(), driveCommands(), adCommands()})
+        for (auto group : {coreCommands(), uiCommands(), driveCommands(), adCommands(), replayCommands()})
             all.insert(all.end(), group.begin(), group.end());
         return all;
     }();

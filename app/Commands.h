@@ -60,6 +60,7 @@ std::span<const Command> coreCommands();   // engine, scenes, preferences, field
 std::span<const Command> uiCommands();     // screen, keys and device
 std::span<const Command> driveCommands();  // the car
 std::span<const Command> adCommands();     // ad networks and analytics
+std::span<const Command> replayCommands(); // recording and playing back replays
 
 // Argument checks shared by the groups. Each returns the reason when the word does not fit.
 namespace check {

@@ -48,7 +48,7 @@ FrontEndFn windowFrontEnd() { return nullptr; }
 #endif
 
 FrontEndChoice chooseFrontEnd(const Options& options, bool haveDisplay, bool haveWindow) {
-    if (options.headless || options.script || !haveDisplay) return FrontEndChoice::Headless;
+    if (options.headless || options.script || options.replay || !haveDisplay) return FrontEndChoice::Headless;
     return haveWindow ? FrontEndChoice::Window : FrontEndChoice::WindowMissing;
 }
 

@@ -82,6 +82,9 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
         } else if (arg == "--script") {
             if (!needValue("a script file")) return cl;
             o.script = std::filesystem::path(*value);
+        } else if (arg == "--replay") {
+            if (!needValue("a replay file")) return cl;
+            o.replay = std::filesystem::path(*value);
         } else if (arg == "--data-dir") {
             if (!needValue("a folder")) return cl;
             o.dataDir = std::filesystem::path(*value);
@@ -123,6 +126,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
             return fail(sd::cat("unexpected argument \"", arg, "\""));
         }
     }
+    if (o.replay && (o.script || o.screenshot || o.scene))
+        return fail("--replay plays the file on its own; it goes with no --script, --scene or --screenshot");
     if (o.frames && !o.screenshot) return fail("--frames goes with --screenshot");
     if (o.screenshot && !o.frames) return fail("--screenshot needs --frames N");
     return cl;
@@ -131,7 +136,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
 std::string usage() {
     return "usage: stuntdrive [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--fps N]\n"
            "                  [--log-level info|warning|error|off] [--scene NAME] [--fresh]\n"
-           "                  [--no-analytics] [--screenshot FILE --frames N]\n"
+           "                  [--no-analytics] [--screenshot FILE --frames N] [--replay FILE]\n"
            "       stuntdrive --help | --version\n"
            "\n"
            "  --headless        run without a window (also the default when there is no display)\n"
@@ -144,7 +149,8 @@ std::string usage() {
            "  --scene NAME      start in that scene instead of the first of the build list\n"
            "  --fresh           start with an empty saved game\n"
            "  --no-analytics    record no analytics events\n"
-           "  --screenshot FILE save frame N (--frames N) as an image and quit (window only)\n";
+           "  --screenshot FILE save frame N (--frames N) as an image and quit (window only)\n"
+           "  --replay FILE     play a recorded run back headless and check it ends the same\n";
 }
 
 std::string versionText() { return "stuntdrive " SD_VERSION; }

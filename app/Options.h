@@ -14,6 +14,7 @@ namespace app {
 struct Options {
     bool headless = false;
     std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> replay;  // play this replay back headless
     std::optional<std::filesystem::path> dataDir;
     uint64_t seed = 0;
     int fps = 60;

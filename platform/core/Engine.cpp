@@ -106,6 +106,11 @@ void Engine::reset() {
     suspended_ = false;
 }
 
+void Engine::restartClocks() {
+    time_ = Time{};
+    fixedAccumulator_ = 0;
+}
+
 bool Engine::covered() const {
     return std::any_of(systems_.begin(), systems_.end(),
                        [](System* s) { return s->suspendsGame(); });

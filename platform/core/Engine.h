@@ -80,6 +80,9 @@ public:
     // the time scale start over. The preference store, the build list, the clock and the
     // random generator are kept.
     void reset();
+    // Starts the clocks and the phase of the fixed steps over, keeping everything else (a
+    // replay starts here, so its steps fall on the same frames as the recorded run's).
+    void restartClocks();
 
     // ---- Preference store ------------------------------------------------------------
     PreferenceStore& prefs();

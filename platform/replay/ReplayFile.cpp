@@ -118,6 +118,7 @@ std::vector<std::uint8_t> encode(const Replay& r) {
             w.str(std::get<std::string>(p.value));
         }
     }
+    w.u32(r.frames);
     w.u32(static_cast<std::uint32_t>(r.steps.size()));
     // Runs of equal controls.
     std::vector<std::pair<std::uint16_t, Controls>> runs;
@@ -143,6 +144,9 @@ std::vector<std::uint8_t> encode(const Replay& r) {
         w.f32(e.x);
         w.f32(e.y);
     }
+    w.str(r.endScene);
+    w.u8(r.endHasCar ? 1 : 0);
+    for (float v : r.endPosition) w.f32(v);
     auto size = static_cast<std::uint32_t>(w.out.size() + 4);
     for (int i = 0; i < 4; ++i) w.out[6 + i] = static_cast<std::uint8_t>(size >> (8 * i));
     w.u32(crc32(w.out));
@@ -177,13 +181,21 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::string_view expected
         PrefValue p;
         p.key = in.str();
         switch (in.u8()) {
-            case 1: p.value = static_cast<int>(in.u32()); break;
-            case 2: p.value = in.f32(); break;
-            case 3: p.value = in.str(); break;
-            default: return refuse("damaged: a preference of unknown type");
+            case 1:
+                p.value = static_cast<int>(in.u32());
+                break;
+            case 2:
+                p.value = in.f32();
+                break;
+            case 3:
+                p.value = in.str();
+                break;
+            default:
+                return refuse("damaged: a preference of unknown type");
         }
         r.prefs.push_back(std::move(p));
     }
+    r.frames = in.u32();
     std::uint32_t stepCount = in.u32();
     std::uint32_t runCount = in.u32();
     if (!in.room(runCount, 15)) return refuse("damaged: more control runs than the file holds");
@@ -206,7 +218,7 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::string_view expected
         Event e;
         e.frame = in.u32();
         std::uint8_t kind = in.u8();
-        if (kind > static_cast<std::uint8_t>(EventKind::Tap))
+        if (kind > static_cast<std::uint8_t>(EventKind::PointerUp))
             return refuse("damaged: an event of unknown kind");
         e.kind = static_cast<EventKind>(kind);
         e.key = in.u8();
@@ -214,6 +226,9 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::string_view expected
         e.y = in.f32();
         r.events.push_back(e);
     }
+    r.endScene = in.str();
+    r.endHasCar = in.u8() != 0;
+    for (float& v : r.endPosition) v = in.f32();
     if (!in.ok() || !in.atEnd()) return refuse("damaged: the records do not fill the file");
     if (r.fps <= 0) return refuse("damaged: a frame rate of 0");
     if (!expectedBuild.empty() && r.build != expectedBuild)

@@ -5,15 +5,17 @@
 //   magic "SDRP" | u16 format version | u32 total file size
 //   str build | u64 seed | u16 fps | str scene
 //   u16 preference count, each: str key | u8 type (1 int, 2 float, 3 text) | i32, f32 or str
-//   u32 fixed steps recorded
+//   u32 frames recorded | u32 fixed steps recorded
 //   u32 control runs, each: u16 steps | u8 flags (bit 0 handbrake) | f32 throttle, brake, steer
 //   u32 events, each: u32 frame | u8 kind | u8 key | f32 x | f32 y
+//   the end of the run: str scene | u8 has a car | f32 x, y, z of the current car
 //   u32 CRC-32 (IEEE) of every byte before it
 //
 // `str` is a u16 length and the bytes. Car controls are kept per 0.02 s fixed step (the unit
 // the car reads them in) and run-length encoded, so a held key or a long straight costs a few
 // bytes; events (keys and taps) carry the frame they were applied in. Floats are stored bit
 // for bit: a replay has to feed the physics exactly what the recorded run fed it.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -39,13 +41,15 @@ struct Controls {
     bool operator==(const Controls&) const = default;
 };
 
-enum class EventKind : std::uint8_t { KeyDown = 0, KeyUp = 1, Tap = 2 };
+// Key edges carry the key; presses and releases of the left mouse button (or first touch) the
+// pointer position.
+enum class EventKind : std::uint8_t { KeyDown = 0, KeyUp = 1, PointerDown = 2, PointerUp = 3 };
 
 struct Event {
     std::uint32_t frame = 0;  // frames since the recording began
     EventKind kind = EventKind::KeyDown;
-    std::uint8_t key = 0;     // the key, for key events
-    float x = 0, y = 0;       // screen pixels, for taps
+    std::uint8_t key = 0;  // the key, for key events
+    float x = 0, y = 0;    // screen pixels, for pointer events
     bool operator==(const Event&) const = default;
 };
 
@@ -55,8 +59,13 @@ struct Replay {
     int fps = 60;
     std::string scene;
     std::vector<PrefValue> prefs;  // the preference values the run read at its start
+    std::uint32_t frames = 0;      // frames the run lasted
     std::vector<Controls> steps;   // one per fixed step
     std::vector<Event> events;
+    // Where the run ended, to check a playback against.
+    std::string endScene;
+    bool endHasCar = false;
+    std::array<float, 3> endPosition{};
     bool operator==(const Replay&) const = default;
 };
 

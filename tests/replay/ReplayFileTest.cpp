@@ -1,11 +1,11 @@
-#include "platform/replay/ReplayFile.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+
+#include "platform/replay/ReplayFile.h"
 
 namespace sd::replay {
 namespace {
@@ -19,10 +19,17 @@ Replay sample() {
     r.prefs = {{"modes", 1}, {"Volume", 0.75f}, {"PlayerName", std::string("Ann")}};
     // A held throttle, a turn, a handbrake moment: runs of different lengths.
     for (int i = 0; i < 300; ++i) r.steps.push_back({1.0f, 0, 0, false});
-    for (int i = 0; i < 50; ++i) r.steps.push_back({0.5f, 0, -0.3f + 0.01f * static_cast<float>(i), false});
+    for (int i = 0; i < 50; ++i)
+        r.steps.push_back({0.5f, 0, -0.3f + 0.01f * static_cast<float>(i), false});
     for (int i = 0; i < 20; ++i) r.steps.push_back({0, 0.25f, 0, true});
-    r.events = {{3, EventKind::KeyDown, 7, 0, 0}, {4, EventKind::KeyUp, 7, 0, 0},
-                {90, EventKind::Tap, 0, 640.5f, 12}};
+    r.events = {{3, EventKind::KeyDown, 7, 0, 0},
+                {4, EventKind::KeyUp, 7, 0, 0},
+                {90, EventKind::PointerDown, 0, 640.5f, 12},
+                {92, EventKind::PointerUp, 0, 640.5f, 12}};
+    r.frames = 400;
+    r.endScene = "GamePlay";
+    r.endHasCar = true;
+    r.endPosition = {1.5f, -2, 300};
     return r;
 }
 
@@ -78,11 +85,12 @@ TEST(ReplayFile, CountsBeyondTheFileAreRefusedEvenWithAValidChecksum) {
     Replay r = sample();
     r.events.clear();
     auto bytes = encode(r);
-    // The event count is the last u32 before the checksum.
-    std::size_t at = bytes.size() - 8;
+    // The event count is the last u32 before the end record and the checksum.
+    std::size_t at = bytes.size() - 4 - (2 + 8 + 1 + 12) - 4;
     bytes[at + 3] = 0x7F;
     std::uint32_t crc = crc32(std::span(bytes).first(bytes.size() - 4));
-    for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[bytes.size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
     ReadResult back = decode(bytes, "1.2.3");
     EXPECT_FALSE(back.replay);
     EXPECT_NE(back.error.find("more events"), std::string::npos) << back.error;

@@ -1,0 +1,58 @@
+#pragma once
+// Recording a run to a replay file and playing one back, shared by the scenario runner's
+// commands and `stuntdrive --replay FILE`.
+//
+// A recording starts from a fresh load of the active scene with a known seed and the saved
+// game as it is then (every preference is kept in the file); a playback restores those
+// preferences, the seed and the frame rate, loads the scene afresh the same way and feeds the
+// recorded inputs, so the deterministic game runs the same course.
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/replay/ReplayFile.h"
+
+namespace sd {
+class Engine;
+}
+
+namespace app {
+
+// This build's name in replay files; a replay from another build is refused.
+std::string replayBuild();
+
+// Starts recording (the active scene is loaded afresh first); the reason when it cannot.
+std::optional<std::string> startRecording(sd::Engine& engine, const std::string& path,
+                                          std::uint64_t seed);
+
+struct RecordingSaved {
+    std::string path;
+    std::uint32_t frames = 0;
+    std::size_t bytes = 0;
+    std::string error;
+};
+// Stops the recording and writes its file.
+RecordingSaved stopRecording(sd::Engine& engine);
+
+struct PlaybackEnd {
+    std::string error;  // the file was refused or the scene is unknown
+    sd::replay::Replay recorded;
+    bool reachedEnd = false;
+    std::uint32_t frames = 0;
+    std::string scene;
+    bool hasCar = false;
+    std::array<float, 3> position{};
+};
+// Plays the file back to its last frame.
+// AFTERFRAME runs after each frame (tests trace the run with it).
+PlaybackEnd playReplay(sd::Engine& engine, const std::string& path,
+                       const std::function<void()>& afterFrame = {});
+
+// The script `--replay FILE` runs: the playback and the check of its end.
+struct Script;
+Script replayScript(const std::string& path);
+
+std::string describeEnd(const std::string& scene, bool hasCar, const std::array<float, 3>& pos);
+
+}  // namespace app
