@@ -13,6 +13,11 @@ function(sd_warnings target)
     # uninitialized (a known false positive); keep it a warning there.
     target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized)
   endif()
+  if(SD_TSAN)
+    # ThreadSanitizer's instrumentation makes GCC 12 see a vector insert as overflowing an
+    # empty buffer (a false positive); keep it a warning there.
+    target_compile_options(${target} PRIVATE -Wno-error=stringop-overflow)
+  endif()
 endfunction()
 
 # sd_library(NAME [DEPS ...]): a static library of every .cpp below the calling folder.
