@@ -28,13 +28,18 @@ struct WaitRealtime {
 };
 struct NextFrame {};
 struct WaitFixedStep {};
-// Build it as a named local and await that (`WaitUntil w{...}; co_await std::move(w);`):
-// GCC 12 destroys a lambda that captures by copy twice when it is written inside the co_await
-// expression itself, which frees what the lambda holds while the sequence still uses it.
+// GCC 12 destroys some temporaries of a co_await expression twice: an aggregate (so
+// `co_await WaitFor{op}` dropped the operation's reference count twice and freed it under
+// the engine) and a lambda written in place. The waits that hold something have constructors,
+// which makes `co_await sd::WaitFor{op}` safe; give WaitUntil a named condition:
+//     auto ready = [req] { return req->isDone(); };
+//     co_await sd::WaitUntil{ready};
 struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
 };
 struct WaitFor {
+    explicit WaitFor(std::shared_ptr<AsyncOperation> op) : operation(std::move(op)) {}
     std::shared_ptr<AsyncOperation> operation;
 };
 
