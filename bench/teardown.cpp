@@ -25,7 +25,8 @@ void build(sd::Scene& s, int n) {
     int made = 0;
     for (int root = 0; made < n; ++root) {
         sd::GameObject& r = s.create("Piece " + std::to_string(root));
-        r.transform().setPosition({static_cast<float>(root % 100) * 6.0f, 0, static_cast<float>(root / 100) * 6.0f});
+        r.transform().setPosition(
+            {static_cast<float>(root % 100) * 6.0f, 0, static_cast<float>(root / 100) * 6.0f});
         std::array<sd::GameObject*, 4> group{&r, nullptr, nullptr, nullptr};
         ++made;
         for (int c = 1; c < 4 && made < n; ++c, ++made) {
@@ -41,11 +42,16 @@ void build(sd::Scene& s, int n) {
     }
 }
 
+// "Level" holds N objects; "Empty" one, to load in between.
+void registerScenes(sd::Engine& engine, int n) {
+    engine.registerScene("Empty", [](sd::Scene& s) { s.create("Nothing"); });
+    engine.registerScene("Level", [n](sd::Scene& s) { build(s, n); });
+}
+
 void BM_SceneLoad(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     sd::Engine engine;
-    engine.registerScene("Empty", [](sd::Scene& s) { s.create("Nothing"); });
-    engine.registerScene("Level", [n](sd::Scene& s) { build(s, n); });
+    registerScenes(engine, n);
     for (auto _ : state) {
         state.PauseTiming();
         engine.loadScene("Empty");
@@ -61,8 +67,7 @@ void BM_SceneLoad(benchmark::State& state) {
 void BM_SceneTeardown(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     sd::Engine engine;
-    engine.registerScene("Empty", [](sd::Scene& s) { s.create("Nothing"); });
-    engine.registerScene("Level", [n](sd::Scene& s) { build(s, n); });
+    registerScenes(engine, n);
     for (auto _ : state) {
         state.PauseTiming();
         engine.loadScene("Level");

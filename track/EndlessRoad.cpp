@@ -9,6 +9,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "play/GameManager.h"
 #include "track/FailVolume.h"
+#include "track/PieceChain.h"
 
 SD_REGISTER(EndlessRoad)
 
@@ -19,7 +20,8 @@ constexpr float kFailDepth = 14.0f;  // the failure volume's top this far under 
 void EndlessRoad::start() {
     int best = engine().prefs().getInt("EndlessBest");
     if (best < 0) {
-        sd::logWarning(sd::cat("EndlessRoad: the stored best distance is negative (", best, "); read as 0"));
+        sd::logWarning(
+            sd::cat("EndlessRoad: the stored best distance is negative (", best, "); read as 0"));
         best = 0;
     }
     showBest(best);
@@ -41,7 +43,8 @@ void EndlessRoad::start() {
         sd::logError("EndlessRoad: no car template or no start point; no car is created");
         return;
     }
-    sd::GameObject& car = engine().instantiate(*model, spawn->transform().position(), spawn->transform().rotation());
+    sd::GameObject& car =
+        engine().instantiate(*model, spawn->transform().position(), spawn->transform().rotation());
     car_ = sd::Ref<sd::GameObject>(&car);
     lastCarPos_ = car.transform().position();
 }
@@ -66,33 +69,13 @@ void EndlessRoad::layPiece(int piece) {
 }
 
 void EndlessRoad::lay(sd::GameObject& tmpl, float turn) {
-    sd::GameObject& piece = engine().instantiate(tmpl, nextPos_, nextRot_, &gameObject());
-    piece.name = "Piece " + std::to_string(++laid);
-    live_.emplace_back(&piece);
+    live_.emplace_back(
+        &track::layPiece(engine(), tmpl, gameObject(), nextPos_, nextRot_, ++laid, "EndlessRoad"));
     heading_ += turn;
-    if (sd::GameObject* end = piece.findChild("End")) {
-        nextPos_ = end->transform().position();
-        nextRot_ = end->transform().rotation();
-    } else {
-        sd::logWarning(sd::cat("EndlessRoad: piece ", tmpl.name, " has no End; the next one starts at its origin"));
-    }
     lowest_ = std::min(lowest_, nextPos_.y);
 }
 
-size_t EndlessRoad::pieceUnderCar(sd::Vec3 car) const {
-    // The piece whose start lies behind the car and is nearest to it.
-    size_t best = 0;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (size_t i = 0; i < live_.size(); ++i) {
-        const sd::GameObject* p = live_[i].get();
-        if (!p) continue;
-        const sd::Vec3 d = car - p->transform().position();
-        if (sd::dot(d, p->transform().forward()) < 0) continue;
-        const float len = d.length();
-        if (len < bestDistance) bestDistance = len, best = i;
-    }
-    return best;
-}
+size_t EndlessRoad::pieceUnderCar(sd::Vec3 car) const { return track::pieceUnder(live_, car); }
 
 void EndlessRoad::update() {
     sd::GameObject* car = car_.get();
@@ -108,7 +91,8 @@ void EndlessRoad::update() {
 
     size_t current = pieceUnderCar(pos);
     // Bounded, so a scene whose templates went missing cannot hang the frame.
-    for (int n = 0; live_.size() - 1 - current < static_cast<size_t>(piecesAhead) && n <= piecesAhead; ++n)
+    for (int n = 0;
+         live_.size() - 1 - current < static_cast<size_t>(piecesAhead) && n <= piecesAhead; ++n)
         layPiece(pick());
     while (current > static_cast<size_t>(piecesBehind)) {
         if (sd::GameObject* old = live_.front().get()) engine().destroy(*old);
@@ -132,13 +116,15 @@ std::vector<sd::Vec3> EndlessRoad::routeAhead() const {
     for (size_t i = pieceUnderCar(at); i < live_.size(); ++i) {
         const sd::GameObject* route = live_[i] ? live_[i]->findChild("Route") : nullptr;
         if (!route) continue;
-        for (size_t k = 0; k < route->childCount(); ++k) points.push_back(route->child(k)->transform().position());
+        for (size_t k = 0; k < route->childCount(); ++k)
+            points.push_back(route->child(k)->transform().position());
     }
     // From the point after the nearest one on: the points the car has passed are dropped.
     size_t nearest = 0;
     for (size_t i = 1; i < points.size(); ++i)
         if ((points[i] - at).length() < (points[nearest] - at).length()) nearest = i;
-    if (nearest + 1 < points.size()) points.erase(points.begin(), points.begin() + static_cast<long>(nearest) + 1);
+    if (nearest + 1 < points.size())
+        points.erase(points.begin(), points.begin() + static_cast<long>(nearest) + 1);
     return points;
 }
 

@@ -1,7 +1,6 @@
 #include "content/tk/EndlessTrack.h"
 
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "content/tk/StuntLevels.h"
@@ -10,6 +9,7 @@
 #include "play/Custom.h"
 #include "state/PrefKeys.h"
 #include "track/GameTriggers.h"
+#include "track/PieceChain.h"
 
 SD_REGISTER(EndlessTrack)
 
@@ -34,7 +34,9 @@ void EndlessTrack::describe(sd::Describe<EndlessTrack>& d) {
 void EndlessTrack::start() {
     sd::GameObject* end = gameObject().findChild("End");
     if (!end || pieces.empty()) {
-        sd::logError("EndlessTrack: no \"End\" on the level or no track pieces; the track stops at its start");
+        sd::logError(
+            "EndlessTrack: no \"End\" on the level or no track pieces; the track stops at its "
+            "start");
         return;
     }
     // The unlock goal is for a player who does not own the endless car yet.
@@ -73,32 +75,12 @@ int EndlessTrack::pick() {
 }
 
 void EndlessTrack::lay(const sd::GameObject& tmpl, float turn) {
-    sd::GameObject& piece = engine().instantiate(tmpl, nextPos_, nextRot_, &gameObject());
-    piece.name = "Piece " + std::to_string(++laid);
-    live_.emplace_back(&piece);
+    live_.emplace_back(
+        &track::layPiece(engine(), tmpl, gameObject(), nextPos_, nextRot_, ++laid, "EndlessTrack"));
     heading_ += turn;
-    if (sd::GameObject* end = piece.findChild("End")) {
-        nextPos_ = end->transform().position();
-        nextRot_ = end->transform().rotation();
-    } else {
-        sd::logWarning(sd::cat("EndlessTrack: piece ", tmpl.name, " has no End; the next one starts at its origin"));
-    }
 }
 
-size_t EndlessTrack::pieceUnderCar(sd::Vec3 car) const {
-    // The piece whose start lies behind the car and is nearest to it.
-    size_t best = 0;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (size_t i = 0; i < live_.size(); ++i) {
-        const sd::GameObject* p = live_[i].get();
-        if (!p) continue;
-        const sd::Vec3 d = car - p->transform().position();
-        if (sd::dot(d, p->transform().forward()) < 0) continue;
-        const float len = d.length();
-        if (len < bestDistance) bestDistance = len, best = i;
-    }
-    return best;
-}
+size_t EndlessTrack::pieceUnderCar(sd::Vec3 car) const { return track::pieceUnder(live_, car); }
 
 void EndlessTrack::followUnder(sd::Vec3 pos) {
     float low = gameObject().transform().position().y + content::kSkyHeight;
@@ -127,7 +109,8 @@ void EndlessTrack::update() {
     GameTriggers* handler = GameTriggers::instance.get();
     if (handler && !handler->onetimee) return;
     size_t current = pieceUnderCar(pos);
-    for (int n = 0; live_.size() - 1 - current < static_cast<size_t>(piecesAhead) && n <= piecesAhead; ++n) {
+    for (int n = 0;
+         live_.size() - 1 - current < static_cast<size_t>(piecesAhead) && n <= piecesAhead; ++n) {
         if (!goalLaid_ && laid >= goalAfter && goalPiece) {
             lay(*goalPiece, 0);
             goalLaid_ = true;
@@ -144,7 +127,6 @@ void EndlessTrack::update() {
         live_.pop_front();
         --current;
     }
-
 }
 
 void EndlessTrack::hideBannerInTime() {
