@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "content/PlayerCar.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/car/CarComponents.h"
 #include "platform/core/Engine.h"
@@ -69,18 +70,10 @@ const std::vector<ClassicCar>& classicCarRoster() {
 sd::GameObject& buildClassicCar(sd::Scene& scene, int index, const std::function<void(sd::GameObject&)>& extra) {
     const ClassicCar& c = classicCarRoster().at(static_cast<size_t>(index));
     sd::GameObject& car = scene.createTemplate(c.name);
-    car.tag = "Player";
-
-    car.addComponent<sd::Rigidbody>().setMass(c.mass);
-    auto& controller = car.addComponent<sd::CarController>();
-    controller.maxspeed = c.topSpeed;
+    auto& controller = fitPlayerCar(car, c.mass, c.topSpeed, c.width, c.length);
     auto& v = controller.layout;
-    v.mass = c.mass;
-    v.chassisHalfExtents = btVector3(c.width * 0.5f, 0.35f, c.length * 0.5f);
-    v.halfTrack = c.width * 0.5f - 0.12f;
-    v.frontAxleZ = c.length * 0.5f - 0.8f;
+    v.halfTrack = c.width * 0.5f - 0.12f;  // the classic cars sit a little narrower
     v.rearAxleZ = -(c.length * 0.5f - 0.85f);
-    v.topSpeedKmh = c.topSpeed;
     v.suspensionStiffness = c.suspensionStiffness;
     v.wheelRadius = c.wheelRadius;
 

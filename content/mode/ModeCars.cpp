@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/PlayerCar.h"
 #include "content/models/Models.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/car/CarComponents.h"
@@ -71,19 +72,8 @@ sd::GameObject& buildCarLooks(sd::Scene& s, sd::GameObject& parent, const ModeCa
 sd::GameObject& buildModePlayerCar(sd::Scene& s, int index, sd::MaterialPtr paint) {
     const ModeCarLook& look = modeCarRoster().at(static_cast<size_t>(index));
     sd::GameObject& car = s.create(look.name);
-    car.tag = "Player";
     car.transform().setPosition({0, 1, 0});
-    auto& body = car.addComponent<sd::Rigidbody>();
-    body.setMass(look.mass);
-    auto& controller = car.addComponent<sd::CarController>();
-    controller.maxspeed = look.topSpeed;
-    auto& v = controller.layout;
-    v.mass = look.mass;
-    v.chassisHalfExtents = btVector3(look.width * 0.5f, 0.35f, look.length * 0.5f);
-    v.halfTrack = look.width * 0.5f - 0.1f;
-    v.frontAxleZ = look.length * 0.5f - 0.8f;
-    v.rearAxleZ = -(look.length * 0.5f - 0.8f);
-    v.topSpeedKmh = look.topSpeed;
+    fitPlayerCar(car, look.mass, look.topSpeed, look.width, look.length);
     buildCarLooks(s, car, look, std::move(paint));
     sd::GameObject& audio = child(s, car, "All Audio Sources", {});
     auto& engineSound = child(s, audio, "Engine", {}).addComponent<sd::AudioSource>();

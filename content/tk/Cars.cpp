@@ -1,5 +1,6 @@
 #include "content/tk/Cars.h"
 
+#include "content/PlayerCar.h"
 #include "content/models/Models.h"
 
 #include <memory>
@@ -86,20 +87,9 @@ sd::GameObject& child(sd::Scene& s, sd::GameObject& parent, const std::string& n
 sd::GameObject& buildCarTemplate(sd::Scene& scene, int index, const std::function<void(sd::GameObject&)>& extra) {
     const CarLook& look = tkCarRoster().at(static_cast<size_t>(index));
     sd::GameObject& car = scene.createTemplate(look.name);
-    car.tag = "Player";
     car.transform().setPosition({0, 1, 0});
-
-    auto& body = car.addComponent<sd::Rigidbody>();
-    body.setMass(look.mass);
-    auto& controller = car.addComponent<sd::CarController>();
-    controller.maxspeed = look.topSpeed;
-    auto& v = controller.layout;
-    v.mass = look.mass;
-    v.chassisHalfExtents = btVector3(look.width * 0.5f, 0.35f, look.length * 0.5f);
-    v.halfTrack = look.width * 0.5f - 0.1f;
-    v.frontAxleZ = look.length * 0.5f - 0.8f;
-    v.rearAxleZ = -(look.length * 0.5f - 0.8f);
-    v.topSpeedKmh = look.topSpeed;
+    auto& controller = fitPlayerCar(car, look.mass, look.topSpeed, look.width, look.length);
+    const auto& v = controller.layout;
     car.addComponent<sd::Animation>().playAutomatically = false;
 
     auto paint = std::make_shared<sd::Material>(look.name + " Paint", look.paint);
