@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "MenuClicks.h"
 #include "TestScene.h"
 #include "content/Content.h"
 #include "platform/car/CarComponents.h"
@@ -32,25 +33,10 @@ class FrontEndFlow : public ::testing::Test {
         app = std::make_unique<WindowApp>(engine, o);
     }
 
-    // Runs frames until SCENE is active (and one more, so its objects have started).
     bool reach(const std::string& scene, int maxFrames = 900) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (!app->stepOneFrame()) return false;
-            if (engine.activeSceneName() == scene) return app->stepOneFrame();
-        }
-        return false;
+        return wtest::reachScene(engine, *app, scene, maxFrames);
     }
-
-    // Clicks the middle of the active object at PATH with the mouse.
-    void click(const std::string& path) {
-        GameObject* g = engine.find(path);
-        ASSERT_NE(g, nullptr) << path << " is not on screen";
-        Vec2 p = g->getComponent<RectTransform>()->screenRect().center();
-        app->sendMouseMotion(p);
-        app->sendMouseButton(p, true);
-        app->sendMouseButton(p, false);
-        for (int i = 0; i < 3; ++i) ASSERT_TRUE(app->stepOneFrame());
-    }
+    void click(const std::string& path) { ASSERT_TRUE(wtest::clickObject(engine, *app, path)); }
 
     Engine engine;
     std::unique_ptr<WindowApp> app;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "MenuClicks.h"
 #include "TestScene.h"
 #include "content/Content.h"
 #include "garage/CarPaint.h"
@@ -39,21 +40,9 @@ class GarageWindow : public ::testing::Test {
         return true;
     }
     bool reach(const std::string& scene, int maxFrames = 900) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (!app->stepOneFrame()) return false;
-            if (engine.activeSceneName() == scene) return app->stepOneFrame();
-        }
-        return false;
+        return wtest::reachScene(engine, *app, scene, maxFrames);
     }
-    void click(const std::string& path) {
-        GameObject* g = engine.find(path);
-        ASSERT_NE(g, nullptr) << path << " is not on screen";
-        Vec2 p = g->getComponent<RectTransform>()->screenRect().center();
-        app->sendMouseMotion(p);
-        app->sendMouseButton(p, true);
-        app->sendMouseButton(p, false);
-        ASSERT_TRUE(frames(3));
-    }
+    void click(const std::string& path) { ASSERT_TRUE(wtest::clickObject(engine, *app, path)); }
     bool shown(const std::string& path) { return engine.find(path) != nullptr; }
 
     Engine engine;
