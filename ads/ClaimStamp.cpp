@@ -72,8 +72,7 @@ void showChild(const sd::Ref<sd::GameObject>& obj, size_t index, bool on) {
     if (sd::GameObject* c = g ? g->child(index) : nullptr) c->setActive(on);
 }
 
-bool rewardedVideoShown(sd::Engine& engine, const std::string& tag) {
-    (void)engine;
+bool rewardedVideoShown(const std::string& tag) {
     AdCalls* ads = AdCalls::instance.get();
     if (!ads) return false;
     AdCalls::isadactivated(false);

@@ -33,6 +33,6 @@ sd::Text* childLabel(const sd::Ref<sd::GameObject>& obj, size_t index);
 void showChild(const sd::Ref<sd::GameObject>& obj, size_t index, bool on);
 
 // Asks the live ad mediator for a rewarded video with TAG; true when one was shown.
-bool rewardedVideoShown(sd::Engine& engine, const std::string& tag);
+bool rewardedVideoShown(const std::string& tag);
 
 }  // namespace claims

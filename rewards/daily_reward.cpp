@@ -39,7 +39,7 @@ void daily_reward::button() {
 }
 
 void daily_reward::chain(size_t k) {
-    if (claims::rewardedVideoShown(engine(), kChainTags[k])) {
+    if (claims::rewardedVideoShown(kChainTags[k])) {
         if (k < buttons.size()) claims::setInteractable(buttons[k], false);
         buttonnum = static_cast<int>((k + 1) % kChainTags.size());
         if (static_cast<size_t>(buttonnum) < buttons.size())

@@ -63,7 +63,7 @@ void daily_reward1::noVideo() {
 
 void daily_reward1::claim(int dayNumber) {
     const size_t index = static_cast<size_t>(dayNumber - 1);
-    if (!claims::rewardedVideoShown(engine(), kDayTags[index])) {
+    if (!claims::rewardedVideoShown(kDayTags[index])) {
         noVideo();
         return;
     }
@@ -93,7 +93,7 @@ void daily_reward1::button6() {
         invoke("myfunc2", 1.5f);
         tag = "CASH 50000";
     }
-    if (!claims::rewardedVideoShown(engine(), tag)) {
+    if (!claims::rewardedVideoShown(tag)) {
         noVideo();
         return;
     }
