@@ -17,6 +17,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "play/RunArchive.h"
 
 namespace app {
 
@@ -137,6 +138,15 @@ int runApp(std::span<const std::string_view> args, std::ostream& out, std::ostre
     else
         promoFeed.entries = promo::readPromoIni(data.path / "promo.ini");
     content::registerScenes(engine);
+    // Play keeps the player's runs (the last and best of each stunt level) as replays; a
+    // script or a playback records nothing of its own.
+    if (!script) engine.service<RunArchive>().configure(data.path / "replays", replayBuild());
+    struct KeepLastRun {
+        sd::Engine& engine;
+        ~KeepLastRun() {
+            if (auto* runs = engine.findService<RunArchive>()) runs->close();
+        }
+    } keepLastRun{engine};
 
     if (options.scene && engine.buildIndexOf(*options.scene) < 0) {
         std::string names;

@@ -3,7 +3,9 @@
 #include <ostream>
 
 #include "app/DemoTour.h"
+#include "app/Replays.h"
 #include "app/ScenarioRunner.h"
+#include "platform/replay/Recorder.h"
 #include "platform/core/Engine.h"
 #ifdef SD_WITH_WINDOW
 #include "platform/window/WindowFrontEnd.h"
@@ -22,7 +24,48 @@ int runHeadless(Session& s) {
 
 #ifdef SD_WITH_WINDOW
 namespace {
+// `--replay FILE` with a display: the recorded run shown in the window, frame by frame as it
+// was recorded, then the same check of its end as headless.
+int playInWindow(Session& s) {
+    PlaybackEnd end = beginPlayback(s.engine, s.options.replay->string());
+    if (!end.error.empty()) {
+        s.out << end.error << "\n";  // as the headless playback reports it
+        return 1;
+    }
+    auto& player = s.engine.service<sd::replay::Player>();
+    const long before = s.engine.time().frameCount;
+    bool reached = false;
+    sd::WindowOptions w;
+    w.fps = end.recorded.fps;
+    w.nextFrame = [&]() -> std::optional<float> {
+        std::optional<float> next = player.nextFrame();
+        reached = !next;
+        return next;
+    };
+    if (sd::runWindow(s.engine, w) == sd::kNoWindow) {
+        s.out << "note: no window could be opened; playing the replay headless\n";
+        while (std::optional<float> next = player.nextFrame()) s.engine.frame(*next);
+        reached = true;
+    }
+    endPlayback(s.engine, end, reached, s.engine.time().frameCount - before);
+    if (!reached) {
+        s.out << "replay stopped after " << end.frames << " of " << end.recorded.frames
+              << " frames: the window was closed\n";
+        return 0;
+    }
+    if (auto found = playbackMismatch(end)) {
+        s.out << "replay of " << end.recorded.scene << " ended elsewhere: expected "
+              << describeEnd(end.recorded.endScene, end.recorded.endHasCar, end.recorded.endPosition)
+              << ", found " << *found << "\n";
+        return 1;
+    }
+    s.out << "replayed " << end.frames << " frames of " << end.recorded.scene
+          << ": it ended where the recording did\n";
+    return 0;
+}
+
 int runInWindow(Session& s) {
+    if (s.options.replay) return playInWindow(s);
     sd::WindowOptions w;
     w.fps = s.options.fps;
     if (s.options.screenshot) {
@@ -48,7 +91,7 @@ FrontEndFn windowFrontEnd() { return nullptr; }
 #endif
 
 FrontEndChoice chooseFrontEnd(const Options& options, bool haveDisplay, bool haveWindow) {
-    if (options.headless || options.script || options.replay || !haveDisplay) return FrontEndChoice::Headless;
+    if (options.headless || options.script || !haveDisplay) return FrontEndChoice::Headless;
     return haveWindow ? FrontEndChoice::Window : FrontEndChoice::WindowMissing;
 }
 

@@ -35,7 +35,7 @@ FrontEndFn windowFrontEnd();
 enum class FrontEndChoice { Headless, Window, WindowMissing };
 
 // --headless, a run without a display (neither DISPLAY nor WAYLAND_DISPLAY) and script runs
-// are headless; otherwise the window, if this build has one.
+// are headless; otherwise the window, if this build has one (a --replay plays in it).
 FrontEndChoice chooseFrontEnd(const Options& options, bool haveDisplay, bool haveWindow);
 
 }  // namespace app

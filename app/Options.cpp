@@ -150,7 +150,8 @@ std::string usage() {
            "  --fresh           start with an empty saved game\n"
            "  --no-analytics    record no analytics events\n"
            "  --screenshot FILE save frame N (--frames N) as an image and quit (window only)\n"
-           "  --replay FILE     play a recorded run back headless and check it ends the same\n";
+           "  --replay FILE     play a recorded run back (in the window where there is one) and\n"
+           "                    check it ends the same\n";
 }
 
 std::string versionText() { return "stuntdrive " SD_VERSION; }

@@ -1,6 +1,5 @@
 // Runner commands of replays: recording a run's inputs to a file, playing a file back, and
 // checking that the playback ended where the recorded run did.
-#include <cmath>
 #include <ostream>
 
 #include "app/Commands.h"
@@ -16,8 +15,6 @@ namespace {
 
 using std::optional;
 using std::string;
-
-constexpr float kSameEnd = 0.01f;  // metres
 
 // What the last `replay` of the run found, for `expect replay-result`.
 struct LastPlayback {
@@ -65,17 +62,10 @@ Outcome runReplay(RunContext& ctx, Args a) {
 Outcome runExpectResult(RunContext& ctx, Args) {
     const auto& last = ctx.engine.service<LastPlayback>();
     if (!last.played) return Outcome::mismatch("a replay played to its end", "no replay played");
-    const PlaybackEnd& e = last.end;
-    const auto& r = e.recorded;
-    string want = describeEnd(r.endScene, r.endHasCar, r.endPosition);
-    string found = describeEnd(e.scene, e.hasCar, e.position);
-    if (!e.reachedEnd) return Outcome::mismatch(want, "the playback did not reach its last frame");
-    // A playback in a fresh game is exact; one later in the same game can differ by a hair,
-    // as the physics world keeps internal caches from the earlier run.
-    float d = std::hypot(e.position[0] - r.endPosition[0], e.position[1] - r.endPosition[1],
-                         e.position[2] - r.endPosition[2]);
-    if (e.scene == r.endScene && e.hasCar == r.endHasCar && d <= kSameEnd) return Outcome::pass();
-    return Outcome::mismatch(want, sd::cat(found, ", ", d, " m away"));
+    const auto& r = last.end.recorded;
+    if (auto found = playbackMismatch(last.end))
+        return Outcome::mismatch(describeEnd(r.endScene, r.endHasCar, r.endPosition), *found);
+    return Outcome::pass();
 }
 
 const Command kReplay[] = {

@@ -1,5 +1,6 @@
 #include "app/Replays.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "app/Commands.h"
@@ -43,38 +44,9 @@ void freshStart(sd::Engine& e, const std::string& scene, std::uint64_t seed) {
     e.random().seed(seed);
     e.restartClocks();
     e.loadScene(scene);
-}
-
-std::vector<sd::replay::PrefValue> snapshot(const sd::PreferenceStore& prefs) {
-    std::vector<sd::replay::PrefValue> out;
-    for (const sd::PrefEntry& p : prefs.entries()) {
-        switch (p.type) {
-            case sd::PrefType::Int:
-                out.push_back({p.key, p.i});
-                break;
-            case sd::PrefType::Float:
-                out.push_back({p.key, p.f});
-                break;
-            case sd::PrefType::String:
-                out.push_back({p.key, p.s});
-                break;
-            case sd::PrefType::None:
-                break;
-        }
-    }
-    return out;
-}
-
-void restore(sd::PreferenceStore& prefs, const std::vector<sd::replay::PrefValue>& values) {
-    prefs.deleteAll();
-    for (const auto& p : values) {
-        if (auto* i = std::get_if<int>(&p.value))
-            prefs.setInt(p.key, *i);
-        else if (auto* f = std::get_if<float>(&p.value))
-            prefs.setFloat(p.key, *f);
-        else
-            prefs.setString(p.key, std::get<std::string>(p.value));
-    }
+    // Seeded again once the scene is built: a run the game recorded by itself was seeded at
+    // this point, after its scene's load.
+    e.random().seed(seed);
 }
 
 }  // namespace
@@ -93,7 +65,7 @@ std::optional<std::string> startRecording(sd::Engine& engine, const std::string&
     head.seed = seed;
     head.fps = engine.fps();
     head.scene = scene;
-    head.prefs = snapshot(engine.prefs());
+    head.prefs = sd::replay::snapshotPrefs(engine.prefs());
     freshStart(engine, scene, seed);
     engine.service<RecordingTarget>().path = path;
     // Created after the services it reads, so it sees each frame's input and each step's
@@ -112,8 +84,7 @@ RecordingSaved stopRecording(sd::Engine& engine) {
     return saved;
 }
 
-PlaybackEnd playReplay(sd::Engine& engine, const std::string& path,
-                       const std::function<void()>& afterFrame) {
+PlaybackEnd beginPlayback(sd::Engine& engine, const std::string& path) {
     PlaybackEnd end;
     sd::replay::ReadResult read = sd::replay::readFile(path, replayBuild());
     if (!read.replay) {
@@ -127,20 +98,43 @@ PlaybackEnd playReplay(sd::Engine& engine, const std::string& path,
             sd::cat("replay \"", path, "\" refused: its scene ", r.scene, " is not in this build");
         return end;
     }
-    restore(engine.prefs(), r.prefs);
+    sd::replay::restorePrefs(engine.prefs(), r.prefs);
     engine.setFps(r.fps);
     freshStart(engine, r.scene, r.seed);
-    auto& player = engine.service<sd::replay::Player>();
-    long before = engine.time().frameCount;
-    player.begin(r);
-    end.reachedEnd = player.runToEnd(afterFrame);
-    end.frames = static_cast<std::uint32_t>(engine.time().frameCount - before);
+    engine.setFixedPhase(r.fixedPhase);
+    engine.service<sd::replay::Player>().begin(r);
+    return end;
+}
+
+void endPlayback(sd::Engine& engine, PlaybackEnd& end, bool reachedEnd, long framesRun) {
+    end.reachedEnd = reachedEnd;
+    end.frames = static_cast<std::uint32_t>(framesRun);
     end.scene = engine.activeSceneName();
     if (auto pos = sd::replay::currentCarPosition()) {
         end.hasCar = true;
         end.position = {pos->x, pos->y, pos->z};
     }
+}
+
+PlaybackEnd playReplay(sd::Engine& engine, const std::string& path,
+                       const std::function<void()>& afterFrame) {
+    PlaybackEnd end = beginPlayback(engine, path);
+    if (!end.error.empty()) return end;
+    long before = engine.time().frameCount;
+    bool reached = engine.service<sd::replay::Player>().runToEnd(afterFrame);
+    endPlayback(engine, end, reached, engine.time().frameCount - before);
     return end;
+}
+
+std::optional<std::string> playbackMismatch(const PlaybackEnd& e) {
+    const auto& r = e.recorded;
+    if (!e.reachedEnd) return "the playback did not reach its last frame";
+    // A playback in a fresh game is exact; one later in the same game can differ by a hair,
+    // as the physics world keeps internal caches from the earlier run.
+    float d = std::hypot(e.position[0] - r.endPosition[0], e.position[1] - r.endPosition[1],
+                         e.position[2] - r.endPosition[2]);
+    if (e.scene == r.endScene && e.hasCar == r.endHasCar && d <= 0.01f) return std::nullopt;
+    return sd::cat(describeEnd(e.scene, e.hasCar, e.position), ", ", d, " m away");
 }
 
 Script replayScript(const std::string& path) {

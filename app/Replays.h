@@ -49,6 +49,16 @@ struct PlaybackEnd {
 PlaybackEnd playReplay(sd::Engine& engine, const std::string& path,
                        const std::function<void()>& afterFrame = {});
 
+// The two halves of a playback, for a front end that runs the frames itself: beginPlayback
+// reads the file and starts the run afresh (the error is set when it is refused), then the
+// caller runs frames while the Player service's nextFrame() gives them, and endPlayback notes
+// where the run ended.
+PlaybackEnd beginPlayback(sd::Engine& engine, const std::string& path);
+void endPlayback(sd::Engine& engine, PlaybackEnd& end, bool reachedEnd, long framesRun);
+
+// Why the playback did not end where the recording did; none when it did (within 1 cm).
+std::optional<std::string> playbackMismatch(const PlaybackEnd& end);
+
 // The script `--replay FILE` runs: the playback and the check of its end.
 struct Script;
 Script replayScript(const std::string& path);

@@ -1,15 +1,17 @@
 // The mode family's city: a frame of free roam with its traffic and three police cars chasing
 // the player, at 60 frames a second, against the bare Bullet simulation of the same bodies
-// (the step and the vehicles' update, as many steps as the frames' game time holds); and the
-// whole scene's speed headless as a multiple of real time.
+// (the step and the wheeled vehicles' update, as many steps as the frames' game time holds);
+// and the whole scene's speed headless as a multiple of real time. Traffic far from every car
+// that could meet it sleeps out of the simulation on both sides. Time is the thread's CPU time.
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "bench/ThreadClock.h"
 #include "content/Content.h"
+#include "content/mode/FarTraffic.h"
 #include "platform/base/Log.h"
 #include "platform/car/CarComponents.h"
 #include "platform/physics/Components.h"
@@ -20,7 +22,6 @@
 namespace {
 
 using namespace sd;
-using Clock = std::chrono::steady_clock;
 
 struct City {
     City() {
@@ -35,7 +36,8 @@ struct City {
         CarController* car = CarController::current();
         auto& pilot = car->gameObject().addComponent<WaypointAutopilot>();
         std::vector<Vec3> loop;
-        for (auto& w : engine.find("City/ThiefRoute")->children()) loop.push_back(w->transform().position());
+        for (auto& w : engine.find("City/ThiefRoute")->children())
+            loop.push_back(w->transform().position());
         pilot.targetSpeed = 70;
         pilot.follow(loop, true);
         engine.runSeconds(5);  // traffic spawned, police under way
@@ -57,35 +59,47 @@ struct City {
     std::vector<btRaycastVehicle*> vehicles;
 };
 
+using bench::threadSeconds;
+
+// Not inlined, so a profiler can count exactly the measured calls.
 template <class F>
-double microsFor(int n, F&& f) {
-    auto t0 = Clock::now();
+[[gnu::noinline]] double microsFor(int n, F&& f) {
+    const double t0 = threadSeconds();
     for (int i = 0; i < n; ++i) f();
-    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    return (threadSeconds() - t0) * 1e6;
 }
 
+// One fresh city each iteration, measured over the same stretch of the same chase: 300 frames
+// (5 s of game time, 250 fixed steps), then 250 bare steps of the vehicles in the world then,
+// five times in turn.
 void BM_CityFrame(benchmark::State& state) {
-    City c;
     const float dt = 1.0f / 60.0f;
-    for (auto _ : state) c.engine.frame(dt);
-    // 300 frames hold 5 s of game time: 250 fixed steps. Blocks of each alternate.
-    double frames = 0, bare = 0;
-    for (int round = 0; round < 5; ++round) {
-        frames += microsFor(300, [&] { c.engine.frame(dt); });
-        c.findVehicles();
-        bare += microsFor(250, [&] { c.bareStep(); });
+    double frames = 0, bare = 0, cars = 0, asleep = 0;
+    for (auto _ : state) {
+        City c;
+        for (int round = 0; round < 5; ++round) {
+            frames += microsFor(300, [&] { c.engine.frame(dt); });
+            c.findVehicles();
+            cars += static_cast<double>(c.vehicles.size());
+            for (auto* far : c.engine.findObjectsOfType<content::FarTraffic>())
+                asleep += far->sleeping();
+            bare += microsFor(250, [&] { c.bareStep(); });
+        }
     }
-    const double frame = frames / (5 * 300);
+    const double rounds = 5.0 * static_cast<double>(state.iterations());
+    const double frame = frames / (rounds * 300);
     state.counters["frame_us"] = frame;
     state.counters["ratio"] = frames / bare;
     state.counters["x_real_time"] = dt * 1e6 / frame;
-    state.counters["cars"] = static_cast<double>(c.vehicles.size());
+    state.counters["vehicles"] = cars / rounds;
+    state.counters["asleep"] = asleep / rounds;
     std::printf(
-        "free-roam city (%zu cars) at 60 fps: frame %.1f us, %.0f x real time (goal >= 500); "
-        "against the bare Bullet steps of the same time %.2f (goal <= 1.2)\n",
-        c.vehicles.size(), frame, dt * 1e6 / frame, frames / bare);
+        "free-roam city, 10 traffic cars (%.1f asleep far away) and 3 police cars, %.1f vehicles "
+        "with wheels, at 60 fps: frame %.1f us, %.0f x real time (goal >= 500); against Bullet's "
+        "step and the wheeled vehicles' update of the same game time %.2f (goal <= 1.2)\n",
+        asleep / rounds, cars / rounds, frame, dt * 1e6 / frame, frames / bare);
 }
-BENCHMARK(BM_CityFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -13,10 +13,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 
+#include "bench/ThreadClock.h"
 #include "platform/base/Log.h"
 #include "platform/car/CarComponents.h"
 #include "platform/traffic/Traffic.h"
@@ -24,7 +24,6 @@
 namespace {
 
 using namespace sd;
-using Clock = std::chrono::steady_clock;
 
 GameObject& staticBox(Scene& s, const std::string& name, Vec3 pos, Vec3 size, bool trigger) {
     GameObject& g = s.create(name);
@@ -134,11 +133,13 @@ struct TrafficWorld {
     WaypointAutopilot* pilot = nullptr;
 };
 
+// Microseconds of this thread's CPU time per call: other processes on a busy machine do not
+// count against either side.
 template <class F>
 double microsPer(int n, F&& f) {
-    auto t0 = Clock::now();
+    const double t0 = bench::threadSeconds();
     for (int i = 0; i < n; ++i) f();
-    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / n;
+    return (bench::threadSeconds() - t0) * 1e6 / n;
 }
 
 void BM_TrafficWorldFrame(benchmark::State& state) {

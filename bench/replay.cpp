@@ -6,9 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 
+#include "bench/ThreadClock.h"
 #include "app/Replays.h"
 #include "content/Content.h"
 #include "platform/car/CarComponents.h"
@@ -17,11 +17,7 @@
 
 namespace {
 
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::threadSeconds;
 
 const std::string& recording() {
     static const std::string file = [] {

@@ -7,6 +7,7 @@
 #include "platform/look/Animation.h"
 #include "platform/look/RenderSettings.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "play/RunArchive.h"
 #include "play/Show.h"
 #include "play/Singletons.h"
 #include "play/StuntProgress.h"
@@ -387,7 +388,10 @@ void Custom::update() {
 
 // ---- Results -------------------------------------------------------------------------------
 
-void Custom::Level_Completed() { startSequence(completeSequence()); }
+void Custom::Level_Completed() {
+    if (auto* runs = engine().findService<RunArchive>()) runs->stuntRunEnded(true);
+    startSequence(completeSequence());
+}
 
 sd::Sequence Custom::completeSequence() {
     engine().time().timeScale = 1;
@@ -415,6 +419,7 @@ sd::Sequence Custom::completeSequence() {
 void Custom::Level_Failed() {
     if (engine().prefs().getInt("mode") == 4)
         tk::reportEvent(engine(), sd::cat("StuntFail", stuntLevels + 1));
+    if (auto* runs = engine().findService<RunArchive>()) runs->stuntRunEnded(false);
     startSequence(failedSequence());
 }
 

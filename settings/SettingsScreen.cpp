@@ -30,6 +30,9 @@ void SettingsScreen::start() {
     loadcontroller();
     loadGraphic();
     loadsound();
+    const bool ghost = engine().prefs().getInt("GhostCar", 1) != 0;
+    look(ghoston, ghost);
+    look(ghostoff, !ghost);
 }
 
 void SettingsScreen::loadcontroller() {
@@ -119,6 +122,14 @@ void SettingsScreen::soundmanage(int a) {
         activatesound();
     else
         disactivatesound();
+}
+
+void SettingsScreen::ghostcar(int a) {
+    if (a != 0 && a != 1) return;
+    engine().prefs().setInt("GhostCar", a);
+    tk::playClickSound(engine());
+    look(ghoston, a == 1);
+    look(ghostoff, a == 0);
 }
 
 void SettingsScreen::acticveLowGraphics() {

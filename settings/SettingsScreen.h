@@ -1,10 +1,12 @@
 #pragma once
 // What the two settings screens share: a quality choice (low, medium, high), a control-scheme
-// choice (steering wheel, tilt, touch buttons) and sound on or off. Each option has two looks,
+// choice (steering wheel, tilt, touch buttons), sound on or off and the stunt levels' ghost
+// car on or off. Each option has two looks,
 // index 0 selected and index 1 unselected. When the screen starts it shows the current state
 // and re-applies the stored quality (storing "High" when nothing is stored yet); a button
 // applies its choice at once. The quality persists as "QualityLevel", the sound as "sound";
-// the control scheme lives in the car package's settings until the game closes.
+// the control scheme lives in the car package's settings until the game closes; the ghost car
+// persists as "GhostCar" (1 on, the default, 0 off).
 //
 // The two screens differ in one step only: when sound is on at start, `graphics_chnager` also
 // sets the listener volume to 1 (`resetsVolumeOnLoad`).
@@ -19,6 +21,7 @@ class SettingsScreen : public sd::Behaviour {
     Looks lowGraphic, mediumGraphic, highGraphic;
     Looks steering, tilt, arrows;
     Looks soundon, soundoff;
+    Looks ghoston, ghostoff;
 
     void start() override;
 
@@ -27,6 +30,7 @@ class SettingsScreen : public sd::Behaviour {
     void tilt_controller();
     void arrow_controller();
     void soundmanage(int a);
+    void ghostcar(int a);
 
     void loadcontroller();
     void loadGraphic();
@@ -50,11 +54,14 @@ class SettingsScreen : public sd::Behaviour {
             .field("arrows", &T::arrows)
             .field("soundon", &T::soundon)
             .field("soundoff", &T::soundoff)
+            .field("ghoston", &T::ghoston)
+            .field("ghostoff", &T::ghostoff)
             .op("updateGraphics", &T::updateGraphics)
             .op("stering_controller", &T::stering_controller)
             .op("tilt_controller", &T::tilt_controller)
             .op("arrow_controller", &T::arrow_controller)
             .op("soundmanage", &T::soundmanage)
+            .op("ghostcar", &T::ghostcar)
             .op("loadcontroller", &T::loadcontroller)
             .op("loadGraphic", &T::loadGraphic)
             .op("loadsound", &T::loadsound);

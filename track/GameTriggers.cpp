@@ -4,6 +4,7 @@
 #include "platform/car/CarComponents.h"
 #include "platform/look/Animation.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "play/RunArchive.h"
 #include "play/Singletons.h"
 #include "play/TK_GameController.h"
 #include "track/DownForce.h"
@@ -162,6 +163,7 @@ void GameTriggers::caughtFall() {
 void GameTriggers::finishSequence(sd::Collider& trigger) {
     // The driver's input no longer acts.
     if (auto* car = getComponent<sd::CarController>()) car->setEnabled(false);
+    if (auto* runs = engine().findService<RunArchive>()) runs->finishReached();
 
     // The finish object is the trigger's grandparent.
     sd::Transform* parent = trigger.transform().parent();

@@ -1,6 +1,8 @@
 #include "track/collisiondetection.h"
 
+#include <algorithm>
 #include <charconv>
+#include <memory>
 
 #include "platform/base/Log.h"
 #include "platform/look/Renderer.h"
@@ -45,12 +47,28 @@ void collisiondetection::setParts(bool on) {
         if (sd::GameObject* part = gameObject().child(i)) part->setActive(on);
 }
 
-void collisiondetection::setBodyColour(sd::Color c) {
-    sd::GameObject* body = childAt(&gameObject(), {0, 0, 0});
-    auto* mesh = body ? body->getComponent<sd::Renderer>() : nullptr;
-    if (!mesh) return;
-    for (size_t i = 0; i < 4; ++i)
-        if (sd::MaterialPtr m = mesh->material(i)) m->setColor("_Color", c);
+void collisiondetection::burnOut() {
+    sd::GameObject* model = gameObject().child(0);
+    if (!model) return;
+    const sd::GameObject* effect = wreckEffect();
+    auto burnt = std::make_shared<sd::Material>("Burnt", sd::Color::black());
+    burnt->setColor("_EmissionColor", sd::Color::black());
+    unburnt_.clear();
+    for (sd::Renderer* r : model->getComponentsInChildren<sd::Renderer>(true)) {
+        bool inEffect = false;
+        for (const sd::GameObject* g = &r->gameObject(); g && !inEffect; g = g->parent()) inEffect = g == effect;
+        if (inEffect) continue;
+        std::vector<sd::MaterialPtr> mats = r->sharedMaterials();
+        const size_t slots = std::max<size_t>(1, mats.size());
+        unburnt_.emplace_back(sd::Ref<sd::Renderer>(r), std::move(mats));
+        r->setSharedMaterials(std::vector<sd::MaterialPtr>(slots, burnt));
+    }
+}
+
+void collisiondetection::unburn() {
+    for (auto& [renderer, mats] : unburnt_)
+        if (sd::Renderer* r = renderer.get()) r->setSharedMaterials(std::move(mats));
+    unburnt_.clear();
 }
 
 void collisiondetection::onCollisionEnter(const sd::Collision& c) {
@@ -86,7 +104,7 @@ void collisiondetection::wreck() {
         body->addTorque(sd::Vec3::right() * 1000.0f);
     }
     car.transform().translate({0, 4, 0}, sd::Transform::Space::World);
-    setBodyColour(sd::Color::black());
+    burnOut();
     // The wreck stays where it is.
     if (body) body->setKinematic(true);
 }
@@ -104,5 +122,5 @@ void collisiondetection::restore() {
     setParts(true);
     if (sd::GameObject* bubble = car.child(5)) bubble->setActive(false);
     if (sd::GameObject* effect = wreckEffect()) effect->setActive(false);
-    setBodyColour(sd::Color::white());
+    unburn();
 }

@@ -3,13 +3,17 @@
 // (as the on-screen speed label reads), the car is wrecked and counted toward the attack goal;
 // when the traffic package re-enables a wreck it is restored to a working traffic car.
 //
-// Child layout of the traffic car, by index: 0/0/0 the body mesh (at least four materials),
-// 0/0/1 the wreck effect, 1 to 4 parts hidden on a wreck, 5 the reaction bubble (`emoji`,
-// whose child 0 is shown on a wreck).
+// Child layout of the traffic car, by index: 0 the model, whose 0/1 is the wreck effect, 1 to 4
+// parts hidden on a wreck, 5 the reaction bubble (`emoji`, whose child 0 is shown on a wreck).
+// A wreck burns out every renderer of the model but the effect (black, lights dark); a
+// restored car gets its own looks back.
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/look/Renderer.h"
 #include "platform/physics/Components.h"
 
 class collisiondetection : public sd::Behaviour {
@@ -34,7 +38,10 @@ class collisiondetection : public sd::Behaviour {
   private:
     void wreck();
     void restore();
-    void setBodyColour(sd::Color c);
+    void burnOut();
+    void unburn();
     void setParts(bool on);
     sd::GameObject* wreckEffect() const;
+    // The materials of each burnt renderer before the wreck.
+    std::vector<std::pair<sd::Ref<sd::Renderer>, std::vector<sd::MaterialPtr>>> unburnt_;
 };

@@ -14,9 +14,16 @@ sd::GameObject* jump::currentRamp() {
     // Only the stunt modes play a stunt level: elsewhere (car attack, test drive, drift) the
     // car drives far below every ramp and would run in slow motion for good. The endless run
     // plays its own track whatever level is stored.
-    const int modes = engine().prefs().getInt("modes");
+    const sd::PreferenceStore& prefs = engine().prefs();
+    if (&prefs != prefsRead_ || prefs.revision() != prefsRevision_) {
+        prefsRead_ = &prefs;
+        prefsRevision_ = prefs.revision();
+        modes_ = prefs.getInt("modes");
+        storedLevel_ = prefs.getInt("stuntLevels");
+    }
+    const int modes = modes_;
     if (modes != 1 && modes != 3) return nullptr;
-    const int index = modes == 3 ? game->stuntLevels : engine().prefs().getInt("stuntLevels");
+    const int index = modes == 3 ? game->stuntLevels : storedLevel_;
     auto warnOnce = [this](std::string text) {
         if (text == lastWarning_) return;
         sd::logWarning(text);

@@ -3,6 +3,7 @@
 // car is below the current level's ramp (the stunt level template's "Mission N"/"ramp"), and
 // once the car is 40 units or more below it the game runs at half speed for 3 s of game time
 // (6 s of real time). It fires again at once if the car is still that far below.
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -35,4 +36,8 @@ class jump : public sd::Behaviour {
     sd::Ref<sd::GameObject> rampLevel_;
     int rampIndex_ = -1;
     sd::Ref<sd::GameObject> ramp_;
+    // "modes" and "stuntLevels" as read at a preference revision (read again when it changes).
+    const sd::PreferenceStore* prefsRead_ = nullptr;
+    std::uint64_t prefsRevision_ = 0;
+    int modes_ = 0, storedLevel_ = 0;
 };

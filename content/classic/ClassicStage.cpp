@@ -1,5 +1,6 @@
 #include "content/classic/ClassicStage.h"
 
+#include "content/Stage.h"
 #include "content/classic/ClassicRoad.h"
 #include "content/front/AdMediator.h"
 #include "content/ui/UiBuilder.h"
@@ -33,13 +34,6 @@ constexpr Color kGold{1.0f, 0.8f, 0.15f, 1};
 constexpr Color kOrange{0.95f, 0.45f, 0.1f, 0.95f};
 constexpr Color kGreen{0.15f, 0.65f, 0.3f, 0.95f};
 
-GameObject& at(sd::Scene& s, GameObject* parent, const std::string& name, Vec3 pos, Quat rot = {}) {
-    GameObject& g = s.create(name, parent);
-    g.transform().setLocalPosition(pos);
-    g.transform().setLocalRotation(rot);
-    return g;
-}
-
 sd::ParticleSystem& burst(GameObject& g, Color c, int count, float speed, float size, bool loop) {
     auto& p = g.addComponent<sd::ParticleSystem>();
     p.startColor = c;
@@ -59,25 +53,13 @@ void tint(sd::Button& b, Color c) {
 
 void world(sd::Scene& s) {
     sd::Engine& engine = s.engine();
-    GameObject& sun = at(s, nullptr, "Sun", {0, 120, 0}, Quat::euler(35, -40, 0));
-    auto& light = sun.addComponent<sd::Light>();
-    light.lightType = sd::LightType::Directional;
-    light.color = Color(1.0f, 0.88f, 0.72f);
-    light.intensity = 1.15f;
+    auto& light = directionalLight(s, "Sun", {0, 120, 0}, Quat::euler(35, -40, 0), 1.15f, Color(1.0f, 0.88f, 0.72f));
     light.shadows = true;
-    GameObject& fillObj = at(s, nullptr, "SkyLight", {0, 80, 0}, Quat::euler(60, 140, 0));
-    auto& fill = fillObj.addComponent<sd::Light>();
-    fill.lightType = sd::LightType::Directional;
-    fill.color = Color(0.55f, 0.65f, 1.0f);
-    fill.intensity = 0.3f;
+    directionalLight(s, "SkyLight", {0, 80, 0}, Quat::euler(60, 140, 0), 0.3f, Color(0.55f, 0.65f, 1.0f));
 
     // A warm late-afternoon sky over a sandy plain far below the roads.
     auto& look = engine.service<sd::RenderSettings>();
-    auto sky = std::make_shared<sd::Material>("ClassicSky");
-    sky->setColor("_SkyTint", Color(0.32f, 0.5f, 0.85f));
-    sky->setColor("_GroundColor", Color(0.98f, 0.75f, 0.5f));
-    sky->setFloat("_Exposure", 1.05f);
-    look.setSkybox(sky);
+    look.setSkybox(skyMaterial("ClassicSky", Color(0.32f, 0.5f, 0.85f), Color(0.98f, 0.75f, 0.5f), 1.05f));
     look.setAmbientLight(Color(0.62f, 0.58f, 0.55f, 1));
     look.setFog({true, Color(0.96f, 0.8f, 0.62f, 1), 0.0022f});
 
@@ -113,9 +95,7 @@ Stage buildClassicStage(sd::Scene& s, bool endless) {
     world(s);
 
     // ---- Cameras and effects. ----------------------------------------------------------
-    GameObject& cam = at(s, nullptr, "Main Camera", {0, 4, -9});
-    cam.tag = "MainCamera";
-    cam.addComponent<sd::Camera>().fieldOfView = 62;
+    GameObject& cam = mainCamera(s, {0, 4, -9}, 62);
     auto& chase = cam.addComponent<sd::ChaseCamera>();
     chase.distance = 8.5f;
     chase.height = 3.0f;
@@ -150,25 +130,28 @@ Stage buildClassicStage(sd::Scene& s, bool endless) {
     GameObject& hud = ui::panel(s, canvas, "GameplayCanvas", Color::clear());
     stage.hud = &hud;
     GameObject& wallet = ui::box(s, hud, "Wallet", {-760, 470}, {360, 90});
-    wallet.addComponent<sd::Image>().color = Color(0, 0, 0, 0.45f);
-    ui::image(s, wallet, "CoinIcon", {-130, 0}, {60, 60}, kGold).raycastTarget = false;
+    ui::themed(wallet.addComponent<sd::Image>(), Color(0, 0, 0, 0.45f));
+    ui::icon(s, wallet, "CoinIcon", {-130, 0}, 60, ui::Icon::Coin).raycastTarget = false;
     auto& coins = ui::label(s, wallet, "Coins", {40, 0}, {260, 90}, "0", 56, kGold);
     // The balance from the start; the car's handler rewrites it at every coin.
     coins.gameObject().addComponent<cashUpdate>().CashText = sd::Ref<sd::Text>(&coins);
     s.create("GamePlayDataManager").addComponent<GamePlayDataManager>();
     ui::button(s, hud, "Pause", {880, 470}, {120, 100}, "II", &gm, "Pause");
-    GameObject& speed = ui::label(s, hud, "Speed", {0, -470}, {300, 90}, "0", 60).gameObject();
-    speed.tag = "speed";
-    speed.addComponent<sd::SpeedDisplay>();
-    ui::label(s, hud, "SpeedUnit", {0, -520}, {300, 40}, "km/h", 30);
+    ui::speedReadout(s, hud, {0, -470});
     auto& boost = ui::button(s, hud, "NosButton", {560, -380}, {200, 160}, "BOOST", &gm, "carNos");
     tint(boost, kOrange);
 
     GameObject& controls = ui::panel(s, hud, "RccCanvas", Color::clear());
     GameObject& gas = ui::box(s, controls, "Gas", {820, -330}, {180, 240});
-    gas.addComponent<sd::Image>().color = Color(0.2f, 0.8f, 0.3f, 0.6f);
+    auto& gasLook = gas.addComponent<sd::Image>();
+    gasLook.color = Color(0.15f, 0.7f, 0.3f, 0.75f);
+    gasLook.sprite = ui::kButtonSprite;
     gas.addComponent<sd::GasPedal>();
     ui::label(s, gas, "Text", {0, 0}, {180, 80}, "GAS", 44);
+    // Steering and brake for the mouse and touch.
+    ui::touchControl(s, controls, "SteerLeft", {-800, -330}, {180, 180}, "◀", sd::TouchKind::Left);
+    ui::touchControl(s, controls, "SteerRight", {-590, -330}, {180, 180}, "▶", sd::TouchKind::Right);
+    ui::touchControl(s, controls, "Brake", {820, -90}, {180, 150}, "BRAKE", sd::TouchKind::Brake);
     ui::label(s, controls, "Hint", {-620, -490}, {640, 60}, "Arrows or WASD to drive, Shift to boost", 30,
               Color(1, 1, 1, 0.75f));
 

@@ -23,8 +23,8 @@ const Color kCard{0.03f, 0.06f, 0.14f, 0.94f};
 
 // A score label that starts hidden (the counter shows it when it wakes), with a caption.
 Text& scoreLabel(sd::Scene& s, GameObject& parent, const std::string& name, sd::Vec2 pos, sd::Vec2 size, int font,
-                 const char* caption) {
-    Text& t = ui::label(s, parent, name, pos, size, "", font, kInk);
+                 const char* caption, const std::string& initial = {}) {
+    Text& t = ui::label(s, parent, name, pos, size, initial, font, kInk);
     if (caption) ui::label(s, t.gameObject(), "Caption", {0, size.y * 0.5f + 14}, {size.x, 34}, caption, 28, kInk);
     t.gameObject().setActive(false);
     return t;
@@ -86,9 +86,11 @@ void addDriftContent(sd::Scene& s, const DriftSceneParts& parts) {
 
     // The drift system: the score card at the top of the driving screen, with the counter.
     GameObject& system = ui::panel(s, parts.hud, "DriftSystem", Color::clear(), false);
-    auto& plate = ui::image(s, system, "Plate", {0, 425}, {700, 170}, Color(1, 1, 1, 0.45f));
+    // A pale rounded card, so the counter's black ink reads over sky and sea alike.
+    auto& plate = ui::card(s, system, "Plate", {0, 425}, {700, 170}, Color(1, 1, 1, 0.7f));
     plate.raycastTarget = false;
-    Text& total = scoreLabel(s, system, "TotalScore", {-215, 400}, {260, 90}, 60, "TOTAL");
+    // Nothing scored yet: the total reads 0 until the counter writes it after the first drift.
+    Text& total = scoreLabel(s, system, "TotalScore", {-215, 400}, {260, 90}, 60, "TOTAL", "0");
     Text& chain = scoreLabel(s, system, "DriftScore", {55, 400}, {300, 110}, 84, "DRIFT");
     Text& mult = scoreLabel(s, system, "Multiplier", {270, 400}, {140, 110}, 72, nullptr);
     counter(system, result, chain, total, mult);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "content/models/Models.h"
 #include "drift/DriftHandling.h"
 #include "drift/carcollide.h"
 #include "drift/checkpoint.h"
@@ -185,6 +187,41 @@ float loopLength(const std::vector<Vec2>& c) {
     return total;
 }
 
+// The outsides of the tightest corners, where a slide runs wide: marks, by index of the
+// centre line, the pieces of the left or right wall that get tyre walls.
+void tyreCorners(const std::vector<Vec2>& c, std::vector<bool>& left, std::vector<bool>& right) {
+    const size_t n = c.size();
+    left.assign(n, false);
+    right.assign(n, false);
+    // The heading's change over about 25 m either side of each point (positive: turning right).
+    std::vector<float> turn(n);
+    for (size_t i = 0; i < n; ++i) {
+        size_t a = i, z = i;
+        for (float back = 0; back < 25; a = (a + n - 1) % n) back += len(sub(c[a], c[(a + n - 1) % n]));
+        for (float ahead = 0; ahead < 25; z = (z + 1) % n) ahead += len(sub(c[(z + 1) % n], c[z]));
+        Vec2 dIn = unit(sub(c[i], c[a])), dOut = unit(sub(c[z], c[i]));
+        turn[i] = std::atan2(dIn.y * dOut.x - dIn.x * dOut.y, dIn.x * dOut.x + dIn.y * dOut.y);
+    }
+    // The three sharpest, each at least 60 m from the others, take 30 m of wall each.
+    std::vector<size_t> picked;
+    auto farFromPicked = [&](size_t i) {
+        for (size_t k : picked)
+            if (len(sub(c[i], c[k])) < 60) return false;
+        return true;
+    };
+    for (int corner = 0; corner < 3; ++corner) {
+        size_t best = n;
+        for (size_t i = 0; i < n; ++i)
+            if (std::fabs(turn[i]) > 0.35f && farFromPicked(i) && (best == n || std::fabs(turn[i]) > std::fabs(turn[best])))
+                best = i;
+        if (best == n) break;
+        picked.push_back(best);
+        std::vector<bool>& outside = turn[best] > 0 ? left : right;
+        for (size_t i = 0; i < n; ++i)
+            if (len(sub(c[i], c[best])) < 15) outside[i] = true;
+    }
+}
+
 // ---- Building -------------------------------------------------------------------------------
 
 struct Builder {
@@ -240,9 +277,11 @@ void buildPier(Builder& b, GameObject& parent, Vec2 lo, Vec2 hi, Color colour) {
 }
 
 // Walls along a side line; stretches within OPEN of the quay edge get bollards instead, so a
-// slide that runs wide there ends in the sea.
+// slide that runs wide there ends in the sea. Pieces marked in TYRES (by index) are walls of
+// tyre stacks: the same solid, another look.
 void buildWalls(Builder& b, GameObject& parent, const std::vector<Vec2>& line, const std::string& side,
-                const Design& d, bool (*nearQuay)(Vec2, const Design&, float), float quayEdge) {
+                const Design& d, bool (*nearQuay)(Vec2, const Design&, float), float quayEdge,
+                const std::vector<bool>& tyres) {
     auto wallA = b.mat("Barrier", d.wallA), wallB = b.mat("Barrier stripe", d.wallB);
     auto bollard = b.mat("Bollard", {0.95f, 0.75f, 0.1f});
     const size_t n = line.size();
@@ -264,8 +303,14 @@ void buildWalls(Builder& b, GameObject& parent, const std::vector<Vec2>& line, c
             }
             continue;
         }
-        b.block(parent, side + " " + std::to_string(i + 1), ground(mid, 0.6f), yawOf(dir), {0.8f, 1.2f, l + 0.4f},
-                i % 2 ? wallA : wallB);
+        const std::string name = side + " " + std::to_string(i + 1);
+        if (tyres[i]) {
+            GameObject& piece = b.place(parent, name, ground(mid, 0.6f), yawOf(dir));
+            piece.addComponent<sd::BoxCollider>().size = {0.8f, 1.2f, l + 0.4f};
+            content::models::tyreWall(b.s, &piece, {0, -0.6f, 0}, 0, l + 0.4f, 1.2f, d.wallA);
+            continue;
+        }
+        b.block(parent, name, ground(mid, 0.6f), yawOf(dir), {0.8f, 1.2f, l + 0.4f}, i % 2 ? wallA : wallB);
     }
 }
 
@@ -288,6 +333,87 @@ float quayDistance(Vec2 p, const Design& d, float edge) {
     return 1e9f;
 }
 bool nearQuay(Vec2 p, const Design& d, float edge) { return quayDistance(p, d, edge) < 9.0f; }
+
+// A solid of SIZE standing on the ground at P, turned YAW; the model goes on the returned
+// object, whose origin is the solid's centre.
+GameObject& solidAt(Builder& b, GameObject& parent, const std::string& name, Vec2 p, float yaw, Vec3 size) {
+    GameObject& g = b.place(parent, name, ground(p, size.y * 0.5f), yaw);
+    g.addComponent<sd::BoxCollider>().size = size;
+    return g;
+}
+
+// The grandstand by the start straight and each track's own surroundings, clear of the road
+// (CLEAR tells a point MARGIN off it and off the quay edge). NEXT gives the track's random
+// numbers, so every build of a track looks the same.
+template <class Clear, class Next>
+void dressTrack(Builder& b, GameObject& parent, int index, float hw, Quay quay, Vec2 lo, Vec2 hi,
+                const Clear& clear, Next& next) {
+    namespace models = content::models;
+    // West of the start straight, facing it (every course starts northwards along x = 0 with
+    // its loop to the east).
+    const int rows = 5;
+    const float standLength = 36, standDepth = 1.1f * rows + 1, standHigh = 0.7f * rows + 3.4f;
+    const float standX = -(hw + 6);  // its front
+    GameObject& stand = solidAt(b, parent, "Grandstand", {standX - standDepth * 0.5f, 24}, 90,
+                                {standLength, standHigh, standDepth});
+    models::grandstand(b.s, &stand, {0, -standHigh * 0.5f, standDepth * 0.5f}, 0, standLength, rows);
+
+    auto spot = [&](float margin) -> std::optional<Vec2> {
+        for (int tries = 0; tries < 200; ++tries) {
+            Vec2 p{lo.x + (hi.x - lo.x) * next(), lo.y + (hi.y - lo.y) * next()};
+            const bool byStand = p.x > standX - standDepth - margin && p.x < standX + margin &&
+                                 p.y > 24 - standLength * 0.5f - margin && p.y < 24 + standLength * 0.5f + margin;
+            if (clear(p, margin) && !byStand) return p;
+        }
+        return std::nullopt;
+    };
+    auto trees = [&](int count, models::TreeKind kind) {
+        for (int i = 0; i < count; ++i)
+            if (auto p = spot(6)) {
+                const float h = 6 + 3 * next();
+                GameObject& t = solidAt(b, parent, "Tree", *p, 0, {0.6f, h * 0.5f, 0.6f});
+                models::tree(b.s, &t, {0, -h * 0.25f, 0}, h, kind);
+            }
+    };
+    if (index == 0) {
+        // The harbour: brick and timber warehouses with gable roofs.
+        const Color walls[] = {{0.62f, 0.34f, 0.26f}, {0.55f, 0.58f, 0.6f}, {0.7f, 0.62f, 0.48f}};
+        for (int i = 0; i < 5; ++i)
+            if (auto p = spot(22)) {
+                models::BuildingStyle st;
+                st.width = 26, st.depth = 16, st.floors = 2, st.floorHeight = 4.2f;
+                st.roof = models::RoofKind::Gable;
+                st.wall = walls[i % 3];
+                st.roofColor = {0.3f, 0.33f, 0.38f};
+                const float yaw = next() < 0.5f ? 0.0f : 90.0f;
+                GameObject& w = solidAt(b, parent, "Warehouse", *p, yaw, {st.width, 8.4f, st.depth});
+                models::building(b.s, &w, {0, -4.2f, 0}, 0, st);
+            }
+        trees(6, models::TreeKind::Round);
+    } else if (index == 1) {
+        // The docks: gantry cranes with their booms out over the sea.
+        const float boomYaw = quay == Quay::South ? 90.0f : quay == Quay::North ? -90.0f : quay == Quay::West ? 180.0f : 0.0f;
+        const Color paints[] = {{0.95f, 0.7f, 0.1f}, {0.85f, 0.2f, 0.15f}, {0.2f, 0.45f, 0.75f}};
+        for (int i = 0; i < 3; ++i)
+            if (auto p = spot(14)) models::crane(b.s, &parent, ground(*p, 0), boomYaw, 20 + 4 * next(), paints[i]);
+    } else {
+        // The canal: a row of town houses in bright paint and trees.
+        const Color walls[] = {{0.9f, 0.78f, 0.55f}, {0.75f, 0.45f, 0.4f}, {0.6f, 0.72f, 0.8f}, {0.92f, 0.9f, 0.82f}};
+        for (int i = 0; i < 9; ++i)
+            if (auto p = spot(12)) {
+                models::BuildingStyle st;
+                st.width = 11, st.depth = 10, st.floors = 3 + i % 2, st.floorHeight = 3.0f;
+                st.roof = models::RoofKind::Gable;
+                st.wall = walls[i % 4];
+                st.roofColor = {0.55f, 0.25f, 0.18f};
+                const float h = st.floorHeight * static_cast<float>(st.floors);
+                GameObject& house = solidAt(b, parent, "House", *p, 90.0f * static_cast<float>(i % 4), {st.width, h, st.depth});
+                models::building(b.s, &house, {0, -h * 0.5f, 0}, 0, st);
+            }
+        trees(14, models::TreeKind::Round);
+        trees(6, models::TreeKind::Pine);
+    }
+}
 
 }  // namespace
 
@@ -336,7 +462,8 @@ GameObject& buildDriftTrack(sd::Scene& s, int index) {
     // The road surface and its kerbs: painted on the pier (the pier carries the car).
     GameObject& road = b.place(root, "Road", {});
     auto asphalt = b.mat("Asphalt", d.asphalt);
-    auto kerbRed = b.mat("Kerb red", {0.8f, 0.1f, 0.08f}), kerbWhite = b.mat("Kerb white", {0.95f, 0.95f, 0.95f});
+    // Kerbs in the track's own two colours.
+    auto kerbRed = b.mat("Kerb A", d.wallB), kerbWhite = b.mat("Kerb B", d.wallA);
     for (size_t i = 0; i < c.size(); ++i) {
         Vec2 a = c[i], z = c[(i + 1) % c.size()];
         Vec2 dir = sub(z, a);
@@ -354,8 +481,10 @@ GameObject& buildDriftTrack(sd::Scene& s, int index) {
 
     // Barriers on both sides.
     GameObject& walls = b.place(root, "Barriers", {});
-    buildWalls(b, walls, left, "Barrier L", d, nearQuay, quayEdge);
-    buildWalls(b, walls, right, "Barrier R", d, nearQuay, quayEdge);
+    std::vector<bool> tyresLeft, tyresRight;
+    tyreCorners(c, tyresLeft, tyresRight);
+    buildWalls(b, walls, left, "Barrier L", d, nearQuay, quayEdge, tyresLeft);
+    buildWalls(b, walls, right, "Barrier R", d, nearQuay, quayEdge, tyresRight);
 
     // The 19 gates, evenly along the lap, then the finish line where the lap began.
     GameObject& gates = b.place(root, "Gates", {});
@@ -398,7 +527,10 @@ GameObject& buildDriftTrack(sd::Scene& s, int index) {
         Station st = stationAt(c, lap * p.at);
         Vec2 at = add(st.at, mul(rightOf(st.dir), p.side * (hw - 1.8f)));
         GameObject& car = b.place(root, "Parked car " + std::to_string(i + 1), ground(at, 0.65f), yawOf(st.dir) + 4);
-        b.look(car, sd::MeshShape::Car, {1.8f, 1.3f, 4.3f}, b.mat("Parked " + std::to_string(i + 1), p.paint));
+        content::models::CarStyle style;
+        style.cabinLength = i % 2 ? 0.44f : 0.52f;
+        content::models::carBody(s, car, style, b.mat("Parked " + std::to_string(i + 1), p.paint));
+        content::models::wheels(s, car, {});
         car.addComponent<sd::BoxCollider>().size = {1.8f, 1.3f, 4.3f};
         car.addComponent<carcollide>();
     }
@@ -422,8 +554,12 @@ GameObject& buildDriftTrack(sd::Scene& s, int index) {
         }
         return quayDistance(p, d, quayEdge) > margin;
     };
+    // Each track its own surroundings: warehouses by the harbour, cranes and more containers
+    // on the docks, houses and trees along the canal.
+    const int containers = index == 1 ? 28 : index == 0 ? 16 : 8;
+    dressTrack(b, scenery, index, hw, d.quay, lo, hi, clearOfRoad, next);
     int placed = 0;
-    for (int tries = 0; tries < 400 && placed < 28; ++tries) {
+    for (int tries = 0; tries < 400 && placed < containers; ++tries) {
         Vec2 p{lo.x + (hi.x - lo.x) * next(), lo.y + (hi.y - lo.y) * next()};
         if (!clearOfRoad(p, 12)) continue;
         const int stack = 1 + static_cast<int>(next() * 3);
@@ -433,23 +569,21 @@ GameObject& buildDriftTrack(sd::Scene& s, int index) {
                     {2.5f, 2.6f, 6.1f}, b.mat("Container " + std::to_string((placed + k) % 4), boxes[(placed + k) % 4]));
         ++placed;
     }
-    auto pole = b.mat("Lamp post", {0.3f, 0.3f, 0.32f}), lamp = b.mat("Lamp", {1.0f, 0.95f, 0.7f});
     for (int k = 0; k < 12; ++k) {
         Station st = stationAt(c, lap * (static_cast<float>(k) + 0.5f) / 12.0f);
         Vec2 p = add(st.at, mul(rightOf(st.dir), (k % 2 ? 1.0f : -1.0f) * (hw + 3.5f)));
         if (!clearOfRoad(p, 2.5f)) continue;
         GameObject& post = b.place(scenery, "Lamp post " + std::to_string(k + 1), ground(p, 4.0f));
-        b.look(post, sd::MeshShape::Cylinder, {0.35f, 8, 0.35f}, pole);
         post.addComponent<sd::BoxCollider>().size = {0.35f, 8, 0.35f};
-        GameObject& head = b.place(post, "Lamp", {0, 4.1f, 0});
-        b.look(head, sd::MeshShape::Sphere, {0.9f, 0.5f, 0.9f}, lamp, false);
+        // The arm reaches out over the road.
+        content::models::streetLight(s, &post, {0, -4, 0}, yawOf(mul(rightOf(st.dir), k % 2 ? -1.0f : 1.0f)), 8);
     }
 
     // The sea all round: a run that ends in it takes the failure path.
     GameObject& sea = b.place(root, "Sea", {0, -1.6f, 0});
     Vec2 mid = mul(add(lo, hi), 0.5f);
     sea.transform().setLocalPosition(ground(mid, -1.6f));
-    b.look(sea, sd::MeshShape::Plane, {1600, 0, 1600}, b.mat("Sea", {0.08f, 0.3f, 0.55f}), false);
+    b.look(sea, sd::MeshShape::Plane, {1600, 0, 1600}, models::water("Sea", {0.04f, 0.2f, 0.33f}), false);
     GameObject& water = b.place(root, "Water", ground(mid, -5.0f));
     water.tag = "Water";
     water.layer = 4;

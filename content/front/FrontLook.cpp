@@ -103,7 +103,6 @@ sd::Toggle& tickBox(sd::Scene& s, GameObject& parent, const std::string& name, V
 GameObject& loadingOverlay(sd::Scene& s, GameObject& parent, const std::string& name, bool withLoader) {
     GameObject& overlay = ui::panel(s, parent, name, kBackdrop, false);
     ui::label(s, overlay, "Title", {0, 120}, {1000, 140}, "Loading...", 84);
-    if (!withLoader) return overlay;
     GameObject& frame = ui::box(s, overlay, "Bar", {0, -40}, {1000, 56});
     ui::themed(frame.addComponent<sd::Image>(), Color(0.15f, 0.2f, 0.32f, 1));
     frame.getComponent<sd::Image>()->sprite = ui::kBarSprite;
@@ -111,7 +110,10 @@ GameObject& loadingOverlay(sd::Scene& s, GameObject& parent, const std::string& 
     bar.sprite = ui::kBarSprite;
     bar.imageType = sd::ImageType::Filled;
     bar.fillMethod = sd::FillMethod::Horizontal;
-    bar.setFillAmount(0);
+    // Without a loader the next scene is built at once, in the frame after this one shows:
+    // the bar stands full.
+    bar.setFillAmount(withLoader ? 0.0f : 1.0f);
+    if (!withLoader) return overlay;
     GameObject& percent = ui::box(s, overlay, "Percent", {0, -130}, {400, 90});
     ui::label(s, percent, "Text", {0, 0}, {400, 90}, "0%", 56);
     auto& loader = overlay.addComponent<LoadScene>();

@@ -45,8 +45,9 @@ sd::Slider& slider(sd::Scene& s, sd::GameObject& parent, const std::string& name
 sd::Toggle& tickBox(sd::Scene& s, sd::GameObject& parent, const std::string& name, sd::Vec2 pos,
                     const std::string& caption);
 
-// A full-screen loading overlay (inactive) with "Loading..." and, when WITHLOADER, a
-// `LoadScene` with its bar and percentage.
+// A full-screen loading overlay (inactive) with "Loading..." and a bar: when WITHLOADER, a
+// `LoadScene` fills it and writes the percentage; without, the caller loads the next scene at
+// once (the window shows the overlay while it is built) and the bar stands full.
 sd::GameObject& loadingOverlay(sd::Scene& s, sd::GameObject& parent, const std::string& name, bool withLoader);
 
 // The persistent click-sound player, unless one already lives (it survives scene loads).

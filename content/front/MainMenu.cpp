@@ -102,7 +102,7 @@ void buildMainMenu(sd::Scene& s) {
     GameObject& settingsCard = card(s, settings, "Card", {0, 0}, {1300, 760});
     ui::label(s, settingsCard, "Title", {0, 300}, {1000, 110}, "Settings", 72);
     auto& screen = settingsCard.addComponent<TK_GraphicSetting>();
-    settingsRows(s, settingsCard, screen, 150);
+    settingsRows(s, settingsCard, screen, 180);
     closeButton(s, settingsCard, {0, -290}, "Done", menu, kAccent);
 
     GameObject& shop = ui::panel(s, c, "Shop", kDim, false);

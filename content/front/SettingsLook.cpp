@@ -8,7 +8,7 @@ using sd::Vec2;
 
 namespace {
 
-constexpr float kRowGap = 125;
+constexpr float kRowGap = 110;
 constexpr Vec2 kChoice{250, 96};
 
 void choice(sd::Scene& s, GameObject& row, const std::string& name, float x, const std::string& caption,
@@ -57,6 +57,9 @@ void settingsRows(sd::Scene& s, GameObject& parent, SettingsScreen& screen, floa
     GameObject& sound = row(s, parent, "Sound", topY - 2 * kRowGap, "Sound");
     choice(s, sound, "On", -70, "On", screen, "soundmanage", 1, screen.soundon);
     choice(s, sound, "Off", 200, "Off", screen, "soundmanage", 0, screen.soundoff);
+    GameObject& ghost = row(s, parent, "GhostCar", topY - 3 * kRowGap, "Ghost car");
+    choice(s, ghost, "On", -70, "On", screen, "ghostcar", 1, screen.ghoston);
+    choice(s, ghost, "Off", 200, "Off", screen, "ghostcar", 0, screen.ghostoff);
 }
 
 }  // namespace content::front

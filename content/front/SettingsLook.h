@@ -1,5 +1,5 @@
 #pragma once
-// The rows of a settings screen (graphics, controls, sound), the same in the main menu's
+// The rows of a settings screen (graphics, controls, sound, ghost car), the same in the main menu's
 // settings dialogue and in the gameplay pause panel. Each choice is a button with two looks
 // as children, "Selected" and "Unselected", wired into the screen's look fields.
 #include "content/front/FrontLook.h"

@@ -4,6 +4,7 @@
 
 #include "content/garage/Showroom.h"
 
+#include "content/Stage.h"
 #include "content/front/AdMediator.h"
 #include "content/front/FrontLook.h"
 #include "content/models/Models.h"
@@ -49,13 +50,6 @@ constexpr Offer kOffers[10] = {
     {70, 75, 68, 82, 10000, true, false, 100},  {76, 66, 72, 70, 12500, true, false, 120},
     {86, 78, 84, 76, 16000, true, false, 160},  {95, 82, 92, 84, 25000, true, false, 250},
 };
-
-GameObject& at(sd::Scene& s, GameObject* parent, const std::string& name, Vec3 pos, Quat rot = {}) {
-    GameObject& g = s.create(name, parent);
-    g.transform().setLocalPosition(pos);
-    g.transform().setLocalRotation(rot);
-    return g;
-}
 
 // A pose that looks from POS at TARGET.
 GameObject& pose(sd::Scene& s, GameObject& parent, const std::string& name, Vec3 pos, Vec3 target) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/Stage.h"
 #include "content/models/Models.h"
 #include "content/tk/Cars.h"
 #include "garage/CarShowcase.h"
@@ -20,22 +21,9 @@ using sd::GameObject;
 using sd::Quat;
 using sd::Vec3;
 
-namespace {
-GameObject& at(sd::Scene& s, GameObject* parent, const std::string& name, Vec3 pos, Quat rot = {}) {
-    GameObject& g = s.create(name, parent);
-    g.transform().setLocalPosition(pos);
-    g.transform().setLocalRotation(rot);
-    return g;
-}
-}  // namespace
-
 void buildShowroom(sd::Scene& s) {
     auto& look = s.engine().service<sd::RenderSettings>();
-    auto sky = std::make_shared<sd::Material>("Garage Sky");
-    sky->setColor("_SkyTint", Color(0.08f, 0.1f, 0.16f));
-    sky->setColor("_GroundColor", Color(0.04f, 0.045f, 0.06f));
-    sky->setFloat("_Exposure", 0.8f);
-    look.setSkybox(sky);
+    look.setSkybox(skyMaterial("Garage Sky", Color(0.08f, 0.1f, 0.16f), Color(0.04f, 0.045f, 0.06f), 0.8f));
     look.setAmbientLight(Color(0.42f, 0.44f, 0.5f, 0));
 
     GameObject& stage = s.create("Stage");
@@ -56,15 +44,8 @@ void buildShowroom(sd::Scene& s) {
         models::part(s, panel, "Strip", sd::MeshShape::Box, {0, 4.6f, -13.7f}, {13, 0.15f, 0.1f}, {strip});
         models::part(s, panel, "Strip Low", sd::MeshShape::Box, {0, 0.6f, -13.7f}, {13, 0.08f, 0.1f}, {strip});
     }
-    GameObject& key = at(s, nullptr, "Key Light", {0, 10, 0}, Quat::euler(55, -35, 0));
-    auto& sun = key.addComponent<sd::Light>();
-    sun.lightType = sd::LightType::Directional;
-    sun.intensity = 1.0f;
-    GameObject& rim = at(s, nullptr, "Rim Light", {0, 10, 0}, Quat::euler(30, 150, 0));
-    auto& back = rim.addComponent<sd::Light>();
-    back.lightType = sd::LightType::Directional;
-    back.intensity = 0.45f;
-    back.color = Color(0.7f, 0.8f, 1.0f);
+    directionalLight(s, "Key Light", {0, 10, 0}, Quat::euler(55, -35, 0), 1.0f);
+    directionalLight(s, "Rim Light", {0, 10, 0}, Quat::euler(30, 150, 0), 0.45f, Color(0.7f, 0.8f, 1.0f));
     for (float x : {-4.0f, 4.0f}) {
         auto& spot = at(s, nullptr, x < 0 ? "Lamp L" : "Lamp R", {x, 4.5f, 2}).addComponent<sd::Light>();
         spot.lightType = sd::LightType::Point;
@@ -82,9 +63,7 @@ void addMenuShowroom(sd::Scene& s) {
     showcase.point = sd::Ref<GameObject>(at(s, nullptr, "DisplayPoint", {0, 0.72f, 0}, Quat::euler(0, 25, 0)));
     GameObject& target = at(s, nullptr, "CarTarget", {0, 0.8f, 0});
     const Vec3 camPos{-5.2f, 2.6f, 6.4f};
-    GameObject& cam = at(s, nullptr, "Main Camera", camPos, Quat::lookRotation(target.transform().position() - camPos));
-    cam.tag = "MainCamera";
-    cam.addComponent<sd::Camera>().fieldOfView = 50;
+    GameObject& cam = mainCamera(s, camPos, 50, Quat::lookRotation(target.transform().position() - camPos));
     auto& orbit = cam.addComponent<CameraRotate>();
     orbit.targetObject = sd::Ref<GameObject>(target);
     orbit.averageDistance = distance(camPos, target.transform().position());

@@ -1,5 +1,6 @@
 #include "content/menu/MainMenuScene.h"
 
+#include "content/Stage.h"
 #include "content/classic/ClassicScenes.h"
 #include "content/front/AdMediator.h"
 #include "content/menu/MenuWiring.h"
@@ -38,21 +39,11 @@ void addOtherGamesButton(sd::Scene& s, sd::GameObject& parent) {
 void buildMainMenuScene(sd::Scene& s) {
     addAdMediator(s);
     auto& look = s.engine().service<sd::RenderSettings>();
-    auto sky = std::make_shared<sd::Material>("Sky");
-    sky->setColor("_SkyTint", sd::Color(0.16f, 0.22f, 0.42f));
-    sky->setColor("_GroundColor", sd::Color(0.05f, 0.06f, 0.1f));
-    look.setSkybox(sky);
+    look.setSkybox(skyMaterial("Sky", sd::Color(0.16f, 0.22f, 0.42f), sd::Color(0.05f, 0.06f, 0.1f)));
     look.setAmbientLight(sd::Color(0.55f, 0.55f, 0.62f, 0));
-    sd::GameObject& sun = s.create("Directional Light");
-    sun.transform().setLocalRotation(sd::Quat::euler(45, -35, 0));
-    auto& light = sun.addComponent<sd::Light>();
-    light.lightType = sd::LightType::Directional;
-    light.intensity = 1.1f;
-    sd::GameObject& cam = s.create("Main Camera");
-    cam.tag = "MainCamera";
-    cam.transform().setLocalPosition({-2.2f, 2.6f, -9.0f});
+    directionalLight(s, "Directional Light", {}, sd::Quat::euler(45, -35, 0), 1.1f);
+    sd::GameObject& cam = mainCamera(s, {-2.2f, 2.6f, -9.0f}, 45);
     cam.transform().lookAt({-2.2f, 0.3f, 0});
-    cam.addComponent<sd::Camera>().fieldOfView = 45;
 
     sd::GameObject& canvas = ui::canvas(s);
     sd::GameObject& chooser = ui::panel(s, canvas, "FamilyChooser", kBackdrop);

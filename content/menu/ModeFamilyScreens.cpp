@@ -103,7 +103,7 @@ sd::GameObject& buildModeFamilyScreens(FamilyMenu& m) {
     // ---- Main menu. ------------------------------------------------------------------------
     sd::GameObject& main = ui::panel(s, root, "MainMenu", sd::Color::clear());
     sd::GameObject& column = ui::box(s, main, "Column", {-600, -40}, {640, 960});
-    column.addComponent<sd::Image>().color = kColumn;
+    ui::themed(column.addComponent<sd::Image>(), kColumn);
     ui::label(s, column, "Title", {0, 380}, {620, 120}, "City & Police", 84, kGold);
     ui::label(s, column, "Subtitle", {0, 300}, {620, 60}, "Drive the city, outrun the law", 34);
     button(m, column, "Play", {0, 170}, {460, 120}, "Play", &panel, "Play_Game");
@@ -116,7 +116,7 @@ sd::GameObject& buildModeFamilyScreens(FamilyMenu& m) {
 
     // The "GoldAmount" wallet, on every screen of the family.
     sd::GameObject& wallet = ui::box(s, root, "Wallet", {760, 480}, {360, 90});
-    wallet.addComponent<sd::Image>().color = kColumn;
+    ui::themed(wallet.addComponent<sd::Image>(), kColumn);
     ui::label(s, wallet, "Caption", {-110, 0}, {120, 90}, "Gold", 36, kGold);
     auto& gold = ui::label(s, wallet, "GoldAmount", {60, 0}, {220, 90}, "0", 48, kGold);
     wallet.addComponent<Coin_Amount>().CashAmount = sd::Ref<sd::Text>(&gold);
@@ -154,7 +154,7 @@ sd::GameObject& buildModeFamilyScreens(FamilyMenu& m) {
     // Paint column: six colours, one free.
     paints.car = cars.empty() ? Obj() : cars[0];
     sd::GameObject& paintBox = ui::box(s, carPanel, "Paint", {-640, -60}, {520, 640});
-    paintBox.addComponent<sd::Image>().color = kColumn;
+    ui::themed(paintBox.addComponent<sd::Image>(), kColumn);
     ui::label(s, paintBox, "Title", {0, 260}, {480, 80}, "Paint", 56);
     const char* names[] = {"White", "Yellow", "Gray", "Red", "Black", "Blue"};
     const sd::Color swatch[] = {{1, 1, 1, 1}, {1, 0.92f, 0.016f, 1},    {0.5f, 0.5f, 0.5f, 1},
@@ -200,7 +200,7 @@ sd::GameObject& buildModeFamilyScreens(FamilyMenu& m) {
         const ModeCard& c = cards[i];
         const sd::Vec2 at{-690.0f + 460.0f * static_cast<float>(i), -20};
         sd::GameObject& card = ui::box(s, modes, c.name, at, {420, 620});
-        card.addComponent<sd::Image>().color = kCard;
+        ui::themed(card.addComponent<sd::Image>(), kCard);
         ui::label(s, card, "Caption", {0, 220}, {400, 90}, c.caption, 54, kGold);
         ui::label(s, card, "Blurb", {0, 60}, {380, 200}, c.blurb, 32);
         auto& play = buttonWith(m, card, "Play", {0, -200}, {320, 110}, "Play", panel, "ModeSel",
@@ -208,7 +208,7 @@ sd::GameObject& buildModeFamilyScreens(FamilyMenu& m) {
         if (i == 3) stuntPlay = &play;  // opens the stunt level list
         if (c.lockTag) {
             sd::GameObject& lock = ui::box(s, card, "Locked", {0, 0}, {420, 620});
-            lock.addComponent<sd::Image>().color = kLock;
+            ui::themed(lock.addComponent<sd::Image>(), kLock);
             ui::label(s, lock, "Text", {0, 120}, {400, 90}, "Locked", 56);
             buttonWith(m, lock, "Unlock", {0, -200}, {360, 110}, "Unlock by video", panel,
                        "OpenModeReardVideo", sd::Value{std::string(c.lockTag)});
@@ -233,7 +233,9 @@ sd::GameObject& buildModeFamilyScreens(FamilyMenu& m) {
         list.buttons.emplace_back(b.gameObject());
         auto& lock =
             ui::image(s, b.gameObject(), "Lock", {0, 0}, {170, 170}, sd::Color(0, 0, 0, 0.6f));
+        lock.sprite = ui::kButtonSprite;
         lock.raycastTarget = false;
+        ui::icon(s, lock.gameObject(), "Icon", {48, 48}, 54, ui::Icon::Lock).raycastTarget = false;
         list.locks.emplace_back(lock.gameObject());
     }
     button(m, levels, "Back", {-820, 470}, {220, 100}, "Back", &panel, "Back2Mods");

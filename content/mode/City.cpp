@@ -1,4 +1,6 @@
 #include "content/mode/City.h"
+#include "content/Stage.h"
+#include "content/mode/Pieces.h"
 
 #include <cmath>
 #include <memory>
@@ -20,20 +22,7 @@ using sd::Vec3;
 
 namespace {
 
-GameObject& at(sd::Scene& s, GameObject* parent, const std::string& name, Vec3 pos, float yaw = 0) {
-    GameObject& g = s.create(name, parent);
-    g.transform().setLocalPosition(pos);
-    g.transform().setLocalRotation(sd::Quat::euler(0, yaw, 0));
-    return g;
-}
-
-sd::Renderer& look(GameObject& g, sd::MeshShape shape, Vec3 size, sd::MaterialPtr m) {
-    auto& r = g.addComponent<sd::Renderer>();
-    r.shape = shape;
-    r.size = size;
-    r.setSharedMaterial(std::move(m));
-    return r;
-}
+using mode::look;
 
 void solid(GameObject& g, sd::MeshShape shape, Vec3 size, sd::MaterialPtr m) {
     look(g, shape, size, std::move(m));
@@ -52,7 +41,6 @@ struct Palette {
     sd::MaterialPtr junction = mat("Junction", {0.21f, 0.21f, 0.23f});
     sd::MaterialPtr marking = mat("Marking", {0.95f, 0.92f, 0.7f});
     sd::MaterialPtr kerb = mat("Pavement", {0.55f, 0.55f, 0.52f});
-    sd::MaterialPtr water = mat("Lake", {0.12f, 0.35f, 0.7f});
     sd::MaterialPtr pole = mat("Pole", {0.25f, 0.27f, 0.3f});
     sd::MaterialPtr lamp = mat("Lamp", {1, 0.93f, 0.7f}, {1, 0.85f, 0.55f, 1});
     sd::MaterialPtr window = mat("Windows", {0.55f, 0.7f, 0.85f}, {0.35f, 0.45f, 0.55f, 1});
@@ -101,20 +89,32 @@ City buildCity(sd::Scene& s) {
     GameObject& root = s.create("City");
     c.root = &root;
 
-    // Ground in 100 m tiles (the wheels' rays find moderate boxes more reliably than one huge one).
+    // Ground drawn in 100 m tiles, solid as one box: the static world is a few large colliders
+    // rather than hundreds of small ones, each of which the physics looks at every step.
     GameObject& ground = s.create("Ground", root);
     for (int ix = -3; ix <= 3; ++ix)
         for (int iz = -3; iz <= 3; ++iz)
-            solid(at(s, &ground, "Tile", {ix * 100.0f, -0.5f, iz * 100.0f}), sd::MeshShape::Box,
-                  {100, 1, 100}, p.grass);
+            look(at(s, &ground, "Tile", {ix * 100.0f, -0.5f, iz * 100.0f}), sd::MeshShape::Box,
+                 {100, 1, 100}, p.grass);
+    auto& groundBox = ground.addComponent<sd::BoxCollider>();
+    groundBox.size = {700, 1, 700};
+    groundBox.center = {0, -0.5f, 0};
 
-    // Streets: along x and along z on every grid line, in pieces between the junctions.
+    // Streets: along x and along z on every grid line, drawn in pieces between the junctions,
+    // solid as one strip a line (the strips cross at the junctions, at the same height).
     GameObject& streets = s.create("Streets", root);
     const int lines = static_cast<int>(2 * kHalf / kBlock) + 1;
     const float piece = (kBlock - kRoadWidth) / 2;  // two pieces per block side
+    const float length = 2 * kHalf + kRoadWidth;
     int n = 0;
     for (int li = 0; li < lines; ++li) {
         const float g = -kHalf + kBlock * static_cast<float>(li);
+        for (int axis = 0; axis < 2; ++axis) {
+            GameObject& strip = at(s, &streets, "Street " + std::to_string(li + 1) + "xz"[axis],
+                                   axis ? Vec3{0, -0.4f, g} : Vec3{g, -0.4f, 0});
+            strip.addComponent<sd::BoxCollider>().size =
+                axis ? Vec3{length, 1, kRoadWidth} : Vec3{kRoadWidth, 1, length};
+        }
         for (int bi = 0; bi + 1 < lines; ++bi) {
             const float a = -kHalf + kBlock * static_cast<float>(bi) + kRoadWidth / 2;
             for (int k = 0; k < 2; ++k) {
@@ -124,7 +124,7 @@ City buildCity(sd::Scene& s) {
                     const Vec3 size =
                         axis ? Vec3{piece, 1, kRoadWidth} : Vec3{kRoadWidth, 1, piece};
                     GameObject& road = at(s, &streets, "Road " + std::to_string(++n), pos);
-                    solid(road, sd::MeshShape::Box, size, p.asphalt);
+                    look(road, sd::MeshShape::Box, size, p.asphalt);
                     // The dashed centre line.
                     look(at(s, &road, "Line", {0, 0.51f, 0}), sd::MeshShape::Box,
                          axis ? Vec3{piece * 0.5f, 0.02f, 0.3f} : Vec3{0.3f, 0.02f, piece * 0.5f},
@@ -134,9 +134,9 @@ City buildCity(sd::Scene& s) {
         }
         for (int lj = 0; lj < lines; ++lj) {
             const float h = -kHalf + kBlock * static_cast<float>(lj);
-            solid(at(s, &streets, "Junction " + std::to_string(li) + "." + std::to_string(lj),
-                     {g, -0.4f, h}),
-                  sd::MeshShape::Box, {kRoadWidth, 1, kRoadWidth}, p.junction);
+            look(at(s, &streets, "Junction " + std::to_string(li) + "." + std::to_string(lj),
+                    {g, -0.4f, h}),
+                 sd::MeshShape::Box, {kRoadWidth, 1, kRoadWidth}, p.junction);
         }
     }
 
@@ -160,8 +160,7 @@ City buildCity(sd::Scene& s) {
                 // point.
                 solid(at(s, &block, "Lawn", {0, 0.1f, 0}), sd::MeshShape::Box, {inner, 0.2f, inner},
                       p.grass);
-                GameObject& lake = at(s, &block, "Lake", {0, 0.25f, 0});
-                look(lake, sd::MeshShape::Cylinder, {inner * 0.7f, 0.1f, inner * 0.7f}, p.water);
+                models::lake(s, &block, {0, 0.3f, 0}, inner * 0.7f, inner * 0.7f, true);
                 GameObject& drown = at(s, &block, "LakeWater", {0, 0.5f, 0});
                 drown.tag = "GameOver";
                 auto& v = drown.addComponent<sd::BoxCollider>();

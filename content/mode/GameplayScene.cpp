@@ -6,8 +6,11 @@
 #include "content/front/AdMediator.h"
 #include "content/menu/MenuWiring.h"
 #include "content/mode/City.h"
+#include "content/mode/FarTraffic.h"
 #include "content/mode/ModeCars.h"
 #include "content/mode/ModeWiring.h"
+#include "content/Stage.h"
+#include "content/mode/Pieces.h"
 #include "content/tk/StuntLevels.h"
 #include "content/ui/UiBuilder.h"
 #include "platform/audio/AudioSource.h"
@@ -40,6 +43,7 @@
 #include "scenery/buttonsanim.h"
 #include "scenery/destroy.h"
 #include "scenery/light_control.h"
+#include "scenery/skyboxchanger.h"
 #include "state/Coin_Amount.h"
 #include "track/Carblast.h"
 #include "track/DownForce.h"
@@ -65,20 +69,7 @@ constexpr Color kRed{0.45f, 0.05f, 0.05f, 0.92f};
 constexpr Color kGold{1.0f, 0.84f, 0.2f, 1};
 constexpr Color kBox{0.02f, 0.04f, 0.1f, 0.7f};
 
-GameObject& at(sd::Scene& s, GameObject* parent, const std::string& name, Vec3 pos, float yaw = 0) {
-    GameObject& g = s.create(name, parent);
-    g.transform().setLocalPosition(pos);
-    g.transform().setLocalRotation(Quat::euler(0, yaw, 0));
-    return g;
-}
-
-sd::Renderer& look(GameObject& g, sd::MeshShape shape, Vec3 size, sd::MaterialPtr m) {
-    auto& r = g.addComponent<sd::Renderer>();
-    r.shape = shape;
-    r.size = size;
-    r.setSharedMaterial(std::move(m));
-    return r;
-}
+using mode::look;
 
 sd::MaterialPtr glow(const std::string& name, Color c) {
     auto m = std::make_shared<sd::Material>(name, c);
@@ -225,23 +216,15 @@ void buildGameplayScene(sd::Scene& s) {
     auto& carCall = wiring.addComponent<PlayerCarCall>();
 
     // ---- Light, sky, camera. ---------------------------------------------------------------
-    GameObject& sun = at(s, nullptr, "Directional Light", {0, 100, 0});
-    sun.transform().setLocalRotation(Quat::euler(48, -35, 0));
-    auto& sunLight = sun.addComponent<sd::Light>();
-    sunLight.lightType = sd::LightType::Directional;
-    sunLight.intensity = 1.05f;
-    sunLight.color = Color(1, 0.95f, 0.86f);
-    auto& renderSettings = engine.service<sd::RenderSettings>();
-    auto sky = std::make_shared<sd::Material>("Sky");
-    sky->setColor("_SkyTint", Color(0.42f, 0.62f, 0.92f));
-    sky->setColor("_GroundColor", Color(0.75f, 0.8f, 0.85f));
-    sky->setFloat("_Exposure", 1.1f);
-    renderSettings.setSkybox(sky);
-    renderSettings.setAmbientLight(Color(0.72f, 0.74f, 0.8f, 0));
+    GameObject& sun =
+        directionalLight(s, "Directional Light", {0, 100, 0}, Quat::euler(48, -35, 0), 1.05f, Color(1, 0.95f, 0.86f))
+            .gameObject();
+    // The city's sky, set as the scene starts.
+    sun.addComponent<skyboxchanger>().current =
+        skyMaterial("Sky", Color(0.42f, 0.62f, 0.92f), Color(0.75f, 0.8f, 0.85f), 1.1f);
+    engine.service<sd::RenderSettings>().setAmbientLight(Color(0.72f, 0.74f, 0.8f, 0));
 
-    GameObject& cam = at(s, nullptr, "Main Camera", {0, 6, -160});
-    cam.tag = "MainCamera";
-    cam.addComponent<sd::Camera>().fieldOfView = 60;
+    GameObject& cam = mainCamera(s, {0, 6, -160}, 60);
     cam.addComponent<sd::Animator>();
     auto& chase = cam.addComponent<sd::ChaseCamera>();
     chase.distance = 8.5f;
@@ -258,6 +241,9 @@ void buildGameplayScene(sd::Scene& s) {
         trafficSystem(s, traffic, "TrafficSystem 1", city.trafficLoop, trafficA, 5, false);
     GameObject& its2 =
         trafficSystem(s, traffic, "TrafficSystem 2", city.trafficLoop, trafficB, 5, true);
+    auto& farTraffic = s.create("FarTraffic").addComponent<FarTraffic>();
+    for (GameObject* sys : {&its1, &its2})
+        farTraffic.spawners.emplace_back(sys->getComponent<sd::TrafficSpawner>());
     game.PoliceCar = Obj(buildPoliceCar(s));
     for (GameObject* p : city.policePosts) game.PolicePositions.emplace_back(p);
 
@@ -364,10 +350,7 @@ void buildGameplayScene(sd::Scene& s) {
     // ---- The driving interface. -----------------------------------------------------------
     GameObject& canvas = ui::canvas(s);
     GameObject& hud = ui::panel(s, canvas, "HUD", Color::clear());
-    GameObject& speed = ui::label(s, hud, "Speed", {780, -470}, {300, 100}, "0", 64).gameObject();
-    speed.tag = "speed";
-    speed.addComponent<sd::SpeedDisplay>();
-    ui::label(s, hud, "SpeedUnit", {780, -520}, {300, 50}, "km/h", 32);
+    ui::speedReadout(s, hud, {0, -470});
     GameObject& wallet = ui::box(s, hud, "Wallet", {760, 480}, {360, 80});
     wallet.addComponent<sd::Image>().color = kBox;
     ui::label(s, wallet, "Caption", {-110, 0}, {120, 80}, "Gold", 34, kGold);
@@ -390,17 +373,22 @@ void buildGameplayScene(sd::Scene& s) {
     GameObject& controls = ui::panel(s, hud, "Controls", Color::clear());
     GameObject& pedals = ui::panel(s, hud, "Pedals", Color::clear(), false);
     GameObject& gas = ui::box(s, pedals, "Gas", {820, -300}, {180, 220});
-    gas.addComponent<sd::Image>().color = Color(0.2f, 0.8f, 0.3f, 0.6f);
+    auto& gasLook = gas.addComponent<sd::Image>();
+    gasLook.color = Color(0.15f, 0.7f, 0.3f, 0.75f);
+    gasLook.sprite = ui::kButtonSprite;
     gas.addComponent<sd::GasPedal>();
     ui::label(s, gas, "Text", {0, 0}, {180, 80}, "GAS", 44);
     GameObject& brake = ui::box(s, pedals, "Brake", {620, -330}, {160, 160});
-    brake.addComponent<sd::Image>().color = Color(0.85f, 0.2f, 0.15f, 0.6f);
+    auto& brakeFace = brake.addComponent<sd::Image>();
+    brakeFace.color = Color(0.85f, 0.2f, 0.15f, 0.7f);
+    brakeFace.sprite = ui::kButtonSprite;
     auto& brakeEvents = brake.addComponent<sd::EventTrigger>();
     brakeEvents.pointerDown.add(game, "ApplyBrake");
     brakeEvents.pointerUp.add(game, "ReleaseBrake");
     // Its pressed look (child 0): a brighter pedal while held.
     auto& pressed =
         ui::image(s, brake, "Pressed", {0, 0}, {150, 150}, Color(1, 0.35f, 0.25f, 0.85f));
+    pressed.sprite = ui::kButtonSprite;
     pressed.raycastTarget = false;
     pressed.gameObject().setActive(false);
     auto& brakeLook = brake.addComponent<buttonsanim>();
@@ -411,13 +399,16 @@ void buildGameplayScene(sd::Scene& s) {
     auto& nos = nosHost.addComponent<noscontroller>();
     nos.setEnabled(false);
     GameObject& nosButton = ui::box(s, controls, "NOS", {430, -400}, {150, 150});
-    nosButton.addComponent<sd::Image>().color = Color(0.1f, 0.3f, 0.9f, 0.7f);
+    auto& nosFace = nosButton.addComponent<sd::Image>();
+    nosFace.color = Color(0.1f, 0.3f, 0.9f, 0.75f);
+    nosFace.sprite = ui::kRoundSprite;
     auto& nosEvents = nosButton.addComponent<sd::EventTrigger>();
     nosEvents.pointerDown.add(nos, "mouseDown");
     nosEvents.pointerUp.add(nos, "mouseUp");
     auto& gauge =
-        ui::image(s, nosButton, "Gauge", {0, 0}, {130, 130}, Color(0.3f, 0.9f, 1.0f, 0.9f));
+        ui::image(s, nosButton, "Gauge", {0, -55}, {110, 20}, Color(0.3f, 0.9f, 1.0f, 0.95f));
     gauge.imageType = sd::ImageType::Filled;
+    gauge.sprite = ui::kBarSprite;
     gauge.raycastTarget = false;
     ui::label(s, nosButton, "Text", {0, 0}, {130, 70}, "NOS", 40);
     nos._img = Obj(gauge.gameObject());
@@ -426,6 +417,9 @@ void buildGameplayScene(sd::Scene& s) {
     nos._gas = Obj(gas);
     nos.vol = sd::Ref<sd::PostProcessVolume>(post.getComponent<sd::PostProcessVolume>());
     game._nosObject = sd::Ref<sd::Behaviour>(&nos);
+    // Steering for the mouse and touch, above the map line at the bottom left.
+    ui::touchControl(s, controls, "SteerLeft", {-840, -250}, {170, 170}, "◀", sd::TouchKind::Left);
+    ui::touchControl(s, controls, "SteerRight", {-640, -250}, {170, 170}, "▶", sd::TouchKind::Right);
 
     // Bomb mode's score.
     GameObject& scoreBox = ui::box(s, hud, "BombScore", {0, 470}, {420, 90});
@@ -446,8 +440,8 @@ void buildGameplayScene(sd::Scene& s) {
     starRow.addComponent<sd::Image>().color = kBox;
     auto& stars = starRow.addComponent<PoliceStars>();
     for (int i = 0; i < 5; ++i) {
-        auto& star = ui::image(s, starRow, "Star " + std::to_string(i + 1),
-                               {-220.0f + 110.0f * i, 0}, {80, 80}, kGold);
+        auto& star = ui::icon(s, starRow, "Star " + std::to_string(i + 1), {-220.0f + 110.0f * i, 0}, 80,
+                              ui::Icon::Star);
         star.gameObject().setActive(i == 0);
         stars.Stars.emplace_back(star.gameObject());
     }

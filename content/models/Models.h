@@ -115,6 +115,32 @@ sd::GameObject& coin(sd::Scene& s, sd::GameObject* parent, sd::Vec3 pos, float d
 sd::GameObject& savePoint(sd::Scene& s, sd::GameObject* parent, sd::Vec3 pos, float yaw, float width,
                           float height = 4);
 
+// ---- Water and trackside ------------------------------------------------------------------
+
+// Water of colour DEEP (as seen looking straight down): the window ripples it, mirrors the sky
+// in it at grazing angles and lets the sun glint on it.
+sd::MaterialPtr water(const std::string& name, sd::Color deep);
+
+// A lake WIDTH by DEPTH (an ellipse when ROUND) whose surface lies at POS: the water, a sandy
+// shore MARGIN wide just below its level and stones along the waterline.
+sd::GameObject& lake(sd::Scene& s, sd::GameObject* parent, sd::Vec3 pos, float width, float depth, bool round,
+                     sd::Color deep = sd::Color(0.05f, 0.22f, 0.36f), float margin = 3);
+
+// A grandstand LENGTH long facing +z: ROWS of stepped seats filled with spectators, a back
+// wall, posts and a roof. Its back is at z = -depth, its front at z = 0, where depth is
+// 1.1 m a row plus 1 m.
+sd::GameObject& grandstand(sd::Scene& s, sd::GameObject* parent, sd::Vec3 pos, float yaw, float length, int rows = 5);
+
+// A wall of tyre stacks LENGTH long along z, two staggered rows, HEIGHT tall; stacks in
+// black with every few in COLOR (a painted marker).
+sd::GameObject& tyreWall(sd::Scene& s, sd::GameObject* parent, sd::Vec3 pos, float yaw, float length,
+                         float height = 1.3f, sd::Color color = sd::Color(0.95f, 0.95f, 0.95f));
+
+// A dock's gantry crane HEIGHT tall straddling z: four legs, a portal beam along x and a
+// boom reaching out over +x, in COLOR.
+sd::GameObject& crane(sd::Scene& s, sd::GameObject* parent, sd::Vec3 pos, float yaw, float height = 22,
+                      sd::Color color = sd::Color(0.95f, 0.7f, 0.1f));
+
 // Markings for a road slab: ROAD's renderer is a slab WIDTH wide, LENGTH long along its z and
 // THICKNESS high, centred on ROAD. Adds kerbs in red and white blocks (KERBRED: which colour
 // comes first, so neighbouring pieces can alternate) unless KERBS is false, and, with LINES,

@@ -180,6 +180,7 @@ private:
         Vec3 size{width_ + widen, 1.0f, len3 + 0.6f};
         GameObject& g = make((ramp ? "Ramp " : "Road ") + std::to_string(++roadCount_), *pieces_, center, rot);
         box(g, size, false);
+        const bool joined = last_.piece && distance(last_.end, cursor_) < 1e-3f;
         look(g, sd::MeshShape::Box, size, ramp ? palette_.rampDeck : palette_.road);
         if (ramp) {
             // A ramp: a yellow deck with a red lip at the top; kerbs like the road's.
@@ -190,8 +191,42 @@ private:
             // Lane lines on straight pieces; a banked curve's pieces keep only their kerbs.
             models::roadMarkings(scene_, g, size.x, size.z, size.y, roadCount_ % 2 == 1, roll == 0 && widen == 0);
         }
+        if (joined) smoothCrest(*last_.piece, g, pitch, roll == 0 && widen == 0 && last_.plain && last_.yaw == yaw_);
+        last_ = {&g, cursor_ + dir, pitch, yaw_, roll == 0 && widen == 0};
         cursor_ += dir;
         track(cursor_);
+    }
+
+    // Pieces overlap a little so no gap opens between them. Where a slope tips over onto a
+    // flatter piece (a crest) the overlaps would stand up as steps: there the looks of both
+    // pieces end at the joint, and a slab under it fills the wedge between their ends. The
+    // solids keep their overlap.
+    void smoothCrest(GameObject& before, GameObject& after, float pitch, bool straight) {
+        const float tilt = pitch - last_.pitch;  // how much further down the new piece points
+        if (!straight || tilt < 0.5f) return;
+        const float cut = 0.3f;
+        trimLook(before, cut, true);
+        trimLook(after, cut, false);
+        const Quat mean = Quat::euler((pitch + last_.pitch) * 0.5f, yaw_, 0);
+        const Vec3 up = mean * Vec3::up();
+        GameObject& fill = make("Crest", *pieces_, cursor_ - up * 0.5f, mean);
+        const sd::Renderer* road = before.getComponent<sd::Renderer>();
+        look(fill, sd::MeshShape::Box, {road->size.x, 0.9f, 0.5f}, road->sharedMaterial());
+    }
+
+    // Shortens by CUT the looks of PIECE and of its parts that reach its end (END) or its start.
+    static void trimLook(GameObject& piece, float cut, bool end) {
+        // Measured on the solid, which keeps its length however often the looks are trimmed.
+        const float limit = piece.getComponent<sd::BoxCollider>()->size.z * 0.5f - cut;
+        auto trim = [&](sd::Renderer& r, float at) {
+            const float reach = end ? at + r.center.z + r.size.z * 0.5f - limit : -limit - (at + r.center.z - r.size.z * 0.5f);
+            if (reach <= 0) return;
+            r.size.z -= reach;
+            r.center.z += end ? -reach * 0.5f : reach * 0.5f;
+        };
+        trim(*piece.getComponent<sd::Renderer>(), 0);
+        for (const auto& child : piece.children())
+            if (sd::Renderer* r = child->getComponent<sd::Renderer>()) trim(*r, child->transform().localPosition().z);
     }
 
     // A straight or sloped segment: its extras, then its pieces, a waypoint at each joint.
@@ -462,6 +497,14 @@ private:
     float speed_ = 60;
     float rampAngle_ = 0;  // radians, of the last ramp
     int roadCount_ = 0;
+    // The last road piece laid: where its top ends, its pitch and heading, and whether it is
+    // plain (not banked or widened).
+    struct LastPiece {
+        GameObject* piece = nullptr;
+        Vec3 end;
+        float pitch = 0, yaw = 0;
+        bool plain = false;
+    } last_;
     int coinCount_ = 0;
     Pending pending_;
     bool haveRamp_ = false;

@@ -4,10 +4,12 @@
 
 #include "content/drift/DriftSystem.h"
 #include "content/front/AdMediator.h"
+#include "content/front/FrontLook.h"
 #include "content/front/GameplayPanels.h"
 #include "content/garage/CarParts.h"
 #include "content/models/Models.h"
 #include "content/tk/Cars.h"
+#include "content/Stage.h"
 #include "content/tk/EndlessPieces.h"
 #include "content/tk/StuntLevels.h"
 #include "content/tk/StuntScenery.h"
@@ -56,13 +58,6 @@ namespace {
 constexpr Color kPanel = ui::kDimColor;
 constexpr Color kBanner{0.05f, 0.3f, 0.1f, 0.9f};
 constexpr Color kRed{0.45f, 0.05f, 0.05f, 0.9f};
-
-GameObject& at(sd::Scene& s, GameObject* parent, const std::string& name, Vec3 pos, float yaw = 0) {
-    GameObject& g = s.create(name, parent);
-    g.transform().setLocalPosition(pos);
-    g.transform().setLocalRotation(Quat::euler(0, yaw, 0));
-    return g;
-}
 
 void solid(GameObject& g, sd::MeshShape shape, Vec3 size, Color c, bool collide = true) {
     auto& r = g.addComponent<sd::Renderer>();
@@ -113,7 +108,7 @@ FreeRoam buildFreeRoam(sd::Scene& s) {
     GameObject& lake = at(s, &root, "Lake", {0, -0.3f, 0});
     lake.tag = "Water";
     lake.layer = 4;
-    solid(lake, sd::MeshShape::Box, {220, 0.4f, 220}, {0.1f, 0.35f, 0.8f}, false);
+    models::lake(s, &lake, {0, 0.38f, 0}, 220, 220, false, {0.05f, 0.22f, 0.36f}, 6);
     auto& water = lake.addComponent<sd::BoxCollider>();
     water.size = {220, 2, 220};
     water.isTrigger = true;
@@ -164,15 +159,16 @@ GameObject& buildTrafficCar(sd::Scene& s, const std::string& name, Color paint) 
     models::CarStyle style;
     style.length = 4.2f;
     style.lightBar = name == "PoliceCar";
-    models::carBody(s, model, style, std::make_shared<sd::Material>("Paint", paint));
-    GameObject& smoke = s.create("WreckSmoke", model);
-    smoke.addComponent<sd::Renderer>().shape = sd::MeshShape::Sphere;
-    smoke.setActive(false);
+    GameObject& body = models::carBody(s, model, style, std::make_shared<sd::Material>("Paint", paint));
+    // The wreck's smoke is the body's second child, where the hit detector looks for it.
+    models::part(s, body, "WreckSmoke", sd::MeshShape::Sphere, {0, 1.6f, 0}, {2.6f, 1.8f, 3.2f},
+                 {models::mat("Smoke", {0.12f, 0.12f, 0.13f, 0.7f})})
+        .setActive(false);
     models::wheels(s, car, {});
     GameObject& bubble = at(s, &car, "Bubble", {0, 2.2f, 0});
-    GameObject& face = s.create("Angry", bubble);
-    face.addComponent<sd::Renderer>().shape = sd::MeshShape::Sphere;
-    face.setActive(false);
+    models::part(s, bubble, "Angry", sd::MeshShape::Sphere, {}, {0.9f, 0.9f, 0.9f},
+                 {models::mat("Angry", {0.95f, 0.25f, 0.1f}, {0.6f, 0.12f, 0.04f})})
+        .setActive(false);
     return car;
 }
 
@@ -224,36 +220,22 @@ void buildTKGameplay(sd::Scene& s) {
     auto& run = runObj.addComponent<Custom>();
 
     // ---- Light, camera, effects. ----------------------------------------------------------
-    GameObject& sun = at(s, nullptr, "Directional Light", {0, 100, 0});
-    sun.transform().setLocalRotation(Quat::euler(50, -30, 0));
-    auto& sunLight = sun.addComponent<sd::Light>();
-    sunLight.lightType = sd::LightType::Directional;
-    sunLight.intensity = 1.1f;
+    auto& sunLight = directionalLight(s, "Directional Light", {0, 100, 0}, Quat::euler(50, -30, 0), 1.1f);
     sunLight.shadows = true;
-    GameObject& otherLight = at(s, nullptr, "OtherLight", {0, 80, 0});
-    otherLight.transform().setLocalRotation(Quat::euler(35, 120, 0));
-    auto& fill = otherLight.addComponent<sd::Light>();
-    fill.lightType = sd::LightType::Directional;
-    fill.intensity = 0.35f;
-    GameObject& driftLight = at(s, nullptr, "DriftLight", {0, 60, 0});
-    driftLight.transform().setLocalRotation(Quat::euler(60, 0, 0));
-    auto& dl = driftLight.addComponent<sd::Light>();
-    dl.lightType = sd::LightType::Directional;
-    dl.color = Color(1.0f, 0.85f, 0.7f);
+    GameObject& sun = sunLight.gameObject();
+    GameObject& otherLight =
+        directionalLight(s, "OtherLight", {0, 80, 0}, Quat::euler(35, 120, 0), 0.35f).gameObject();
+    GameObject& driftLight =
+        directionalLight(s, "DriftLight", {0, 60, 0}, Quat::euler(60, 0, 0), 1, Color(1.0f, 0.85f, 0.7f))
+            .gameObject();
     driftLight.setActive(false);
 
     // Roads in the sky: a blue sky all round, paler towards the ground far below.
     auto& look = engine.service<sd::RenderSettings>();
-    auto sky = std::make_shared<sd::Material>("Sky");
-    sky->setColor("_SkyTint", Color(0.35f, 0.6f, 0.95f));
-    sky->setColor("_GroundColor", Color(0.7f, 0.82f, 0.96f));
-    sky->setFloat("_Exposure", 1.1f);
-    look.setSkybox(sky);
+    look.setSkybox(skyMaterial("Sky", Color(0.35f, 0.6f, 0.95f), Color(0.7f, 0.82f, 0.96f), 1.1f));
     look.setAmbientLight(Color(197 / 255.0f, 197 / 255.0f, 197 / 255.0f, 0));
 
-    GameObject& cam = at(s, nullptr, "Main Camera", {0, kSkyHeight + 4, -8});
-    cam.tag = "MainCamera";
-    cam.addComponent<sd::Camera>().fieldOfView = 60;
+    GameObject& cam = mainCamera(s, {0, kSkyHeight + 4, -8}, 60);
     cam.addComponent<sd::Animator>();
     auto& chase = cam.addComponent<sd::ChaseCamera>();  // follows the player's car; "zoomOut" eases it back
     chase.distance = 9.0f;
@@ -328,11 +310,7 @@ void buildTKGameplay(sd::Scene& s) {
     // ---- The driving interface. ---------------------------------------------------------
     GameObject& canvas = ui::canvas(s);
     GameObject& hud = ui::panel(s, canvas, "HUD", Color::clear());
-    ui::card(s, hud, "SpeedPanel", {0, -470}, {300, 120}, Color(0, 0, 0, 0.45f)).raycastTarget = false;
-    GameObject& speed = ui::label(s, hud, "Speed", {0, -455}, {280, 80}, "0", ui::kLargeText).gameObject();
-    speed.tag = "speed";
-    speed.addComponent<sd::SpeedDisplay>();
-    ui::label(s, hud, "SpeedUnit", {0, -507}, {280, 40}, "km/h", 30).color = ui::kCaption;
+    ui::speedReadout(s, hud, {0, -470});
     GameObject& levelsText = ui::box(s, hud, "LevelTitle", {0, 470}, {600, 100});
     ui::label(s, levelsText, "Text", {0, 0}, {600, 100}, "Level 1", 60);
     levelsText.setActive(false);
@@ -368,22 +346,9 @@ void buildTKGameplay(sd::Scene& s) {
     ui::label(s, gas, "Text", {0, 0}, {180, 80}, "GAS", 44);
     // Steering and brake for the mouse and touch; the steering pair shows with the touch-buttons
     // scheme, the wheel or the tilt bar with the others (front::addDrivingControls).
-    struct Pedal {
-        const char* name;
-        Vec2 pos, size;
-        const char* caption;
-        sd::TouchKind kind;
-    };
-    for (const Pedal& p : {Pedal{"SteerLeft", {-800, -380}, {190, 190}, "◀", sd::TouchKind::Left},
-                           Pedal{"SteerRight", {-580, -380}, {190, 190}, "▶", sd::TouchKind::Right},
-                           Pedal{"Brake", {820, -90}, {180, 150}, "BRAKE", sd::TouchKind::Brake}}) {
-        GameObject& g = ui::box(s, buttons, p.name, p.pos, p.size);
-        auto& look = g.addComponent<sd::Image>();
-        look.color = p.kind == sd::TouchKind::Brake ? Color(0.8f, 0.2f, 0.15f, 0.7f) : Color(0.1f, 0.12f, 0.2f, 0.55f);
-        look.sprite = ui::kButtonSprite;
-        g.addComponent<sd::TouchControl>().kind = p.kind;
-        ui::label(s, g, "Text", {0, 0}, p.size, p.caption, p.kind == sd::TouchKind::Brake ? 40 : 80);
-    }
+    ui::touchControl(s, buttons, "SteerLeft", {-800, -380}, {190, 190}, "◀", sd::TouchKind::Left);
+    ui::touchControl(s, buttons, "SteerRight", {-580, -380}, {190, 190}, "▶", sd::TouchKind::Right);
+    ui::touchControl(s, buttons, "Brake", {820, -90}, {180, 150}, "BRAKE", sd::TouchKind::Brake);
     // The boost button: held down it boosts; its gauge is the filled image inside.
     GameObject& nosHost = s.create("NOSController");
     auto& nos = nosHost.addComponent<noscontroller>();
@@ -463,6 +428,8 @@ void buildTKGameplay(sd::Scene& s) {
     reward.alignment = sd::TextAnchor::MiddleLeft;
     reward.color = ui::kGold;
     lc.levelcomCoins = sd::Ref<sd::Text>(&reward);
+    // How the run compares with the level's best run (filled in when the run ends).
+    ui::label(s, complete, "BestRun", {0, -150}, {1100, 70}, "", 46).color = ui::kGold;
     GameObject& rewardCoins = ui::box(s, complete, "RewardCoins", {0, -140}, {600, 80});
     auto& rewardLabel = ui::label(s, rewardCoins, "Text", {0, 0}, {600, 80}, "", 48);
     GameObject& rewardGems = ui::box(s, complete, "RewardGems", {0, -210}, {600, 80});
@@ -519,8 +486,7 @@ void buildTKGameplay(sd::Scene& s) {
     ui::button(s, infinite, "MainMenu", {0, -300}, {320, 110}, "Menu", &gc, "mainMenu");
     GameObject& pauseMenu = ui::panel(s, canvas, "PauseMenu", kPanel, false);
     front::fillPauseMenu(s, pauseMenu, gc);
-    GameObject& loading = ui::panel(s, canvas, "LoadingScreen", Color(0, 0, 0, 1), false);
-    ui::label(s, loading, "Text", {0, 0}, {800, 140}, "Loading...", 80);
+    GameObject& loading = front::loadingOverlay(s, canvas, "LoadingScreen", false);
     GameObject& timerBox = ui::box(s, canvas, "LevelTimer", {0, 400}, {300, 90});
     auto& timerText = ui::label(s, timerBox, "Text", {0, 0}, {300, 90}, "", 60);
     timerBox.setActive(false);

@@ -1,5 +1,7 @@
 #include "content/ui/UiBuilder.h"
 
+#include "platform/car/SpeedDisplay.h"
+
 #include <algorithm>
 
 namespace content::ui {
@@ -62,6 +64,27 @@ sd::Button& button(sd::Scene& s, sd::GameObject& parent, const std::string& name
     const int px = static_cast<int>(std::max(12.0f, std::min(size.y * 0.45f, byWidth)));
     label(s, g, "Text", {0, 0}, size, caption, px);
     return b;
+}
+
+sd::GameObject& touchControl(sd::Scene& s, sd::GameObject& parent, const std::string& name, sd::Vec2 pos,
+                             sd::Vec2 size, const std::string& caption, sd::TouchKind kind) {
+    const bool brake = kind == sd::TouchKind::Brake;
+    sd::GameObject& g = box(s, parent, name, pos, size);
+    auto& look = g.addComponent<sd::Image>();
+    look.color = brake ? sd::Color(0.8f, 0.2f, 0.15f, 0.7f) : sd::Color(0.1f, 0.12f, 0.2f, 0.55f);
+    look.sprite = kButtonSprite;
+    g.addComponent<sd::TouchControl>().kind = kind;
+    label(s, g, "Text", {0, 0}, size, caption, brake ? 40 : 80);
+    return g;
+}
+
+sd::GameObject& speedReadout(sd::Scene& s, sd::GameObject& parent, sd::Vec2 pos) {
+    card(s, parent, "SpeedPanel", pos, {300, 120}, sd::Color(0, 0, 0, 0.45f)).raycastTarget = false;
+    sd::GameObject& speed = label(s, parent, "Speed", {pos.x, pos.y + 15}, {280, 80}, "0", kLargeText).gameObject();
+    speed.tag = "speed";
+    speed.addComponent<sd::SpeedDisplay>();
+    label(s, parent, "SpeedUnit", {pos.x, pos.y - 37}, {280, 40}, "km/h", 30).color = kCaption;
+    return speed;
 }
 
 const char* iconSprite(Icon icon) {

@@ -4,6 +4,7 @@
 // by name.
 #include <string>
 
+#include "platform/car/TouchControl.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -34,6 +35,15 @@ sd::Image& image(sd::Scene& s, sd::GameObject& parent, const std::string& name, 
 sd::Button& button(sd::Scene& s, sd::GameObject& parent, const std::string& name, sd::Vec2 pos, sd::Vec2 size,
                    const std::string& caption, sd::Component* target, const std::string& op,
                    sd::Color color = sd::Color(0.12f, 0.45f, 0.9f, 0.95f));
+
+// An on-screen driving button held with the mouse or a finger (steer left or right, brake,
+// handbrake), in the theme's button look: red for the brake, dark glass for the others.
+sd::GameObject& touchControl(sd::Scene& s, sd::GameObject& parent, const std::string& name, sd::Vec2 pos,
+                             sd::Vec2 size, const std::string& caption, sd::TouchKind kind);
+
+// The car's speed in km/h on a dark card centred at POS: the number (tagged "speed", written
+// by its SpeedDisplay) over its unit.
+sd::GameObject& speedReadout(sd::Scene& s, sd::GameObject& parent, sd::Vec2 pos);
 
 // ---- The theme -------------------------------------------------------------------------
 // The window draws images by their sprite name: rounded cards and buttons, round-ended bars,

@@ -82,7 +82,12 @@ CarController* CarController::current() {
     return Engine::current().service<CarSystem>().currentCar();
 }
 
-Rigidbody* CarController::rigidbody() const { return getComponent<Rigidbody>(); }
+Rigidbody* CarController::rigidbody() const {
+    if (Rigidbody* rb = body_.get()) return rb;
+    Rigidbody* rb = getComponent<Rigidbody>();
+    body_ = Ref<Rigidbody>(rb);
+    return rb;
+}
 
 void ensureCarBody(GameObject& go, const car::VehicleLayout& layout, bool chassis) {
     if (!go.getComponent<Rigidbody>()) {
@@ -126,7 +131,8 @@ void CarController::ensureVehicle() {
         auto& settings = engine().service<CarSystem>();
         vehicle_->setHandling(settings.settings.handling());
         vehicle_->setTopSpeedKmh(maxspeed);
-        return currentInput();
+        applied_ = currentInput();
+        return *applied_;
     });
 }
 

@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/car/Handling.h"
@@ -104,6 +105,10 @@ class CarController : public Behaviour {
     void claimInput(Behaviour& source) { source_ = Ref<Behaviour>(&source); }
     void releaseInput(Behaviour& source);
     bool driven() const { return static_cast<bool>(source_); }
+    // What the physics read as the driver's input since the last call (once per step it
+    // simulates the car), and forgets it; none when it read nothing. A replay keeps this: the
+    // fields can change after the read (a finish disables the car, zeroing them).
+    std::optional<car::DriverInput> takeAppliedInput() { return std::exchange(applied_, std::nullopt); }
 
     void awake() override;
     void onEnable() override;
@@ -117,7 +122,9 @@ class CarController : public Behaviour {
     car::DriverInput currentInput() const;
 
     std::unique_ptr<car::Vehicle> vehicle_;
+    mutable Ref<Rigidbody> body_;  // the object's body, once found (asked many times a frame)
     Ref<Behaviour> source_;
+    std::optional<car::DriverInput> applied_;
 };
 
 // An ordered list of waypoints: the positions of the route object's children. The level or

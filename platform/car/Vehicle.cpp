@@ -39,7 +39,7 @@ class WorldRaycaster final : public btVehicleRaycaster {
         float length = dir.length();
         if (length <= 0) return nullptr;
         std::uint32_t mask = world_.collisionMask(world_.bodyLayer(chassis_));
-        auto hit = world_.raycast(from, dir, length, mask, false, chassis_);
+        auto hit = world_.raycast(from, dir, length, mask, false, chassis_, &region_);
         if (!hit) return nullptr;
         result.m_hitPointInWorld = hit->point;
         result.m_hitNormalInWorld = hit->normal;
@@ -47,9 +47,31 @@ class WorldRaycaster final : public btVehicleRaycaster {
         return this;  // any non-null value: the vehicle treats every ground as fixed
     }
 
+    // The four wheel rays of a step are cast within bounds gathered once for all of them.
+    void gather(const btRaycastVehicle& vehicle, const btRigidBody& body) {
+        const btTransform& chassis = body.getCenterOfMassTransform();
+        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+        for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+            const btWheelInfo& w = vehicle.getWheelInfo(i);
+            const btVector3 from = chassis(w.m_chassisConnectionPointCS);
+            const btVector3 to = from + chassis.getBasis() * w.m_wheelDirectionCS *
+                                            (w.getSuspensionRestLength() + w.m_wheelsRadius);
+            lo.setMin(from);
+            lo.setMin(to);
+            hi.setMax(from);
+            hi.setMax(to);
+        }
+        // A little slack for rounding: a ray outside the bounds just asks the broadphase itself.
+        const btVector3 slack(0.05f, 0.05f, 0.05f);
+        world_.gatherRayRegion(region_, lo - slack, hi + slack, world_.collisionMask(world_.bodyLayer(chassis_)),
+                               false, chassis_);
+    }
+    void release() { region_.ready = false; }
+
   private:
     physics::PhysicsWorld& world_;
     physics::BodyId chassis_;
+    physics::RayRegion region_;
 };
 
 float planarAngleDeg(const btVector3& a, const btVector3& b) {
@@ -262,7 +284,10 @@ void Vehicle::beforeStep(float dt) {
         vehicle_->setSteeringValue(isFront ? steerDeg_ * kToRad : 0.0f, i);
     }
 
+    auto& rays = static_cast<WorldRaycaster&>(*raycaster_);
+    rays.gather(*vehicle_, *rb);
     vehicle_->updateVehicle(dt);
+    rays.release();
 
     const int grounded = wheelsOnGround();
     if (grounded >= 2) {

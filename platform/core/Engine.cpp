@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -469,7 +470,7 @@ void Engine::queueStart(Behaviour& b) {
 }
 
 void Engine::activateComponent(Component& c) {
-    auto* b = dynamic_cast<Behaviour*>(&c);
+    auto* b = detail::componentAs<Behaviour>(&c);
     if (!b || b->dead_) return;
     GameObject& g = c.gameObject();
     if (!g.activeInHierarchy_) return;
@@ -499,7 +500,7 @@ void Engine::refreshActive(GameObject& obj) {
         for (size_t i = 0; i < obj.components_.size(); ++i) activateComponent(*obj.components_[i]);
     } else {
         for (size_t i = 0; i < obj.components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(obj.components_[i].get()))
+            if (auto* b = detail::componentAs<Behaviour>(obj.components_[i].get()))
                 deactivateBehaviour(*b);
         stopSequencesOn(obj);
     }
@@ -674,7 +675,10 @@ void Engine::endOfFrame() {
     }
     pendingDestroy_ = std::move(later);
     if (!objs.empty() || !comps.empty()) destroyNow(std::move(objs), std::move(comps));
-    if (pendingLoad_) applyLoad(*pendingLoad_);
+    if (pendingLoad_) {
+        if (beforeLoad_) beforeLoad_();
+        applyLoad(*pendingLoad_);
+    }
 }
 
 void Engine::destroyNow(std::vector<GameObject*> objs, std::vector<Component*> comps) {
@@ -694,7 +698,7 @@ void Engine::destroyNow(std::vector<GameObject*> objs, std::vector<Component*> c
     // callback, and no behaviour is gathered twice.
     std::vector<Behaviour*> dying;
     auto take = [&](Component& c) {
-        auto* b = dynamic_cast<Behaviour*>(&c);
+        auto* b = detail::componentAs<Behaviour>(&c);
         if (!b || b->dead_) return;
         b->dead_ = true;
         dying.push_back(b);
@@ -832,7 +836,7 @@ GameObject& Engine::instantiate(const GameObject& original, Vec3 pos, Quat rot,
     ref.transform_.setPosition(pos);
     ref.transform_.setRotation(rot);
     for (Component* c : copies)
-        if (auto* b = dynamic_cast<Behaviour*>(c)) registerBehaviour(*b);
+        if (auto* b = detail::componentAs<Behaviour>(c)) registerBehaviour(*b);
     refreshActive(ref);
     return ref;
 }
@@ -936,41 +940,59 @@ std::string Engine::layerName(int index) const {
 
 // ---- Physics callbacks -----------------------------------------------------------------------
 
+namespace {
+// Calls CALL on each behaviour OBJ has now that has a trigger or contact callback, skipping
+// those a callback destroyed or whose object it deactivated. They are listed without an
+// allocation for the usual few (this runs for every trigger stay of every step).
+template <class F>
+void forEachBehaviour(GameObject& obj, const std::vector<std::unique_ptr<Component>>& components, F&& call) {
+    constexpr std::size_t kInline = 8;
+    std::array<Ref<Behaviour>, kInline> first;
+    std::vector<Ref<Behaviour>> more;
+    std::size_t n = 0;
+    for (auto& c : components) {
+        const TypeInfo& type = c->type();
+        if (!type.isBehaviour || !type.hasPhysicsCallbacks) continue;
+        auto* b = static_cast<Behaviour*>(c.get());
+        if (n < kInline)
+            first[n] = Ref<Behaviour>(b);
+        else
+            more.emplace_back(b);
+        ++n;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = (i < kInline ? first[i] : more[i - kInline]).get();
+        if (!b || !obj.activeInHierarchy()) continue;
+        call(*b);
+    }
+}
+}  // namespace
+
 void Engine::sendTrigger(GameObject& obj, int phase, Collider& other) {
     if (!obj.activeInHierarchy()) return;
-    std::vector<Ref<Behaviour>> targets;
-    for (auto& c : obj.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.emplace_back(b);
-    for (auto& r : targets) {
-        Behaviour* b = r.get();
-        if (!b || !obj.activeInHierarchy()) continue;
+    forEachBehaviour(obj, obj.components_, [&](Behaviour& b) {
         switch (phase) {
             case 0:
-                guarded(*b, "onTriggerEnter", [&] { b->onTriggerEnter(other); });
+                guarded(b, "onTriggerEnter", [&] { b.onTriggerEnter(other); });
                 break;
             case 1:
-                guarded(*b, "onTriggerStay", [&] { b->onTriggerStay(other); });
+                guarded(b, "onTriggerStay", [&] { b.onTriggerStay(other); });
                 break;
             default:
-                guarded(*b, "onTriggerExit", [&] { b->onTriggerExit(other); });
+                guarded(b, "onTriggerExit", [&] { b.onTriggerExit(other); });
                 break;
         }
-    }
+    });
 }
 
 void Engine::sendCollision(GameObject& obj, int phase, const Collision& c) {
     if (!obj.activeInHierarchy()) return;
-    std::vector<Ref<Behaviour>> targets;
-    for (auto& comp : obj.components_)
-        if (auto* b = dynamic_cast<Behaviour*>(comp.get())) targets.emplace_back(b);
-    for (auto& r : targets) {
-        Behaviour* b = r.get();
-        if (!b || !obj.activeInHierarchy()) continue;
+    forEachBehaviour(obj, obj.components_, [&](Behaviour& b) {
         if (phase == 0)
-            guarded(*b, "onCollisionEnter", [&] { b->onCollisionEnter(c); });
+            guarded(b, "onCollisionEnter", [&] { b.onCollisionEnter(c); });
         else
-            guarded(*b, "onCollisionExit", [&] { b->onCollisionExit(c); });
-    }
+            guarded(b, "onCollisionExit", [&] { b.onCollisionExit(c); });
+    });
 }
 
 }  // namespace sd

@@ -3,6 +3,7 @@
 // frame. One Engine exists at a time in a process (the game, or one per test); code that is
 // not a component reaches it through Engine::current(). The order of calls in a frame is
 // documented in platform/README.md; tests rely on it.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -83,6 +84,10 @@ public:
     // Starts the clocks and the phase of the fixed steps over, keeping everything else (a
     // replay starts here, so its steps fall on the same frames as the recorded run's).
     void restartClocks();
+    // Seconds of scaled time gathered towards the next fixed step (a replay starts its steps
+    // in the recorded run's phase).
+    double fixedPhase() const { return fixedAccumulator_; }
+    void setFixedPhase(double seconds) { fixedAccumulator_ = seconds; }
 
     // ---- Preference store ------------------------------------------------------------
     PreferenceStore& prefs();
@@ -101,6 +106,11 @@ public:
     void loadScene(std::string_view name);
     void loadScene(int buildIndex);
     std::shared_ptr<AsyncOperation> loadSceneAsync(std::string_view name);
+    // Runs just before a load asked for during a frame replaces the scenes at the frame's end,
+    // with the old scenes still whole: the window draws that frame, so a loading overlay the
+    // caller raised shows while the next scene is built. Null: nothing runs.
+    void setBeforeLoad(std::function<void()> hook) { beforeLoad_ = std::move(hook); }
+    const std::function<void()>& beforeLoad() const { return beforeLoad_; }
     Scene* activeScene() const { return active_.get(); }
     const std::string& activeSceneName() const;
     Scene& persistentScene() { return *persistent_; }
@@ -215,6 +225,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::vector<std::unique_ptr<Scene>> scratch_;
     std::optional<int> pendingLoad_;
+    std::function<void()> beforeLoad_;
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
     bool inFrame_ = false;
     bool suspended_ = false;

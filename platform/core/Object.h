@@ -114,6 +114,7 @@ public:
     T* getComponent() const;
 
     virtual const TypeInfo& type() const { return staticType(); }
+    using SelfType = Component;
     static const TypeInfo& staticType();
     static void describe(Describe<Component>&) {}
     static Object* pickFrom(Object* o);
@@ -167,6 +168,7 @@ public:
     void stopAllSequences();
 
     const TypeInfo& type() const override { return staticType(); }
+    using SelfType = Behaviour;
     static const TypeInfo& staticType();
     static void describe(Describe<Behaviour>&) {}
     static Object* pickFrom(Object* o);
@@ -288,6 +290,13 @@ TypeInfo makeTypeInfo(std::string_view name) {
             !std::is_same_v<decltype(&T::lateUpdate), void (Behaviour::*)()> || Base::staticType().hasLateUpdate;
         t.hasFixedUpdate =
             !std::is_same_v<decltype(&T::fixedUpdate), void (Behaviour::*)()> || Base::staticType().hasFixedUpdate;
+        t.hasPhysicsCallbacks =
+            !std::is_same_v<decltype(&T::onTriggerEnter), void (Behaviour::*)(Collider&)> ||
+            !std::is_same_v<decltype(&T::onTriggerStay), void (Behaviour::*)(Collider&)> ||
+            !std::is_same_v<decltype(&T::onTriggerExit), void (Behaviour::*)(Collider&)> ||
+            !std::is_same_v<decltype(&T::onCollisionEnter), void (Behaviour::*)(const Collision&)> ||
+            !std::is_same_v<decltype(&T::onCollisionExit), void (Behaviour::*)(const Collision&)> ||
+            Base::staticType().hasPhysicsCallbacks;
     }
     TypeInfo::registerType(t);
     return t;
@@ -300,6 +309,7 @@ TypeInfo makeTypeInfo(std::string_view name) {
 #define SD_COMPONENT(Class, Base)                                                     \
 public:                                                                               \
     using Super = Base;                                                               \
+    using SelfType = Class;                                                           \
     static const ::sd::TypeInfo& staticType();                                        \
     const ::sd::TypeInfo& type() const override { return staticType(); }              \
     static ::sd::Object* pickFrom(::sd::Object* o) {                                  \
@@ -345,6 +355,25 @@ Object* pickComponent(Object* o) {
 }
 }  // namespace detail
 
+namespace detail {
+// A class with its own type record (SD_COMPONENT): a component is one exactly when that record
+// is on the chain of the component's type, which is much cheaper to walk than a dynamic_cast.
+template <class T>
+concept OwnTypeRecord = requires { typename T::SelfType; } && std::is_same_v<typename T::SelfType, T>;
+
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (OwnTypeRecord<T>) {
+        const TypeInfo* want = &T::staticType();
+        for (const TypeInfo* t = &c->type(); t; t = t->base)
+            if (t == want) return static_cast<T*>(c);
+        return nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace detail
+
 template <class T>
 T* Component::getComponent() const {
     return owner_->getComponent<T>();
@@ -361,7 +390,7 @@ T& GameObject::addComponent() {
 template <class T>
 T* GameObject::getComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = detail::componentAs<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -369,7 +398,7 @@ template <class T>
 std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::componentAs<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -377,7 +406,7 @@ template <class T>
 void GameObject::collect(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = detail::componentAs<T>(c.get())) {
             out.push_back(t);
             if (firstOnly) return;
         }

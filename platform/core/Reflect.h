@@ -81,6 +81,8 @@ public:
     Component* (*instance)() = nullptr;
     bool isBehaviour = false;
     bool hasUpdate = false, hasLateUpdate = false, hasFixedUpdate = false;
+    // Overrides a trigger or contact callback (the physics tells only such behaviours).
+    bool hasPhysicsCallbacks = false;
 
     const FieldInfo* findField(std::string_view n) const;
     const OpInfo* findOp(std::string_view n) const;

@@ -1,7 +1,7 @@
 #pragma once
 // A surface description shared by renderers: a name and shader properties by name — colours
 // ("_Color", "_EmissionColor", a skybox's "_SkyTint" and "_GroundColor"), floats ("_Exposure",
-// "_Glossiness") and textures ("_MainTex"). A new material has "_Color" white and
+// "_Glossiness", "_Water": above 0 the window draws the surface as rippled water) and textures ("_MainTex"). A new material has "_Color" white and
 // "_EmissionColor" black, the standard lit surface. Setting a property it lacks adds it.
 //
 // Materials are shared values (MaterialPtr): every renderer holding the same pointer shows a

@@ -356,8 +356,19 @@ void PhysicsSystem::add(Collider& c) {
     c.appliedTrigger_ = c.isTrigger;
     c.appliedLayer_ = go.layer;
     c.appliedShape_ = d.shape;
+    c.settingsPending_ = true;
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
+    if (c.id_.index != physics::ColliderId::kNone) {
+        if (c.id_.index >= byWorldIndex_.size()) byWorldIndex_.resize(c.id_.index + 1, nullptr);
+        byWorldIndex_[c.id_.index] = &c;
+    }
+}
+
+Collider* PhysicsSystem::colliderFor(physics::ColliderId id, std::uint64_t user) const {
+    if (id.index < byWorldIndex_.size())
+        if (Collider* c = byWorldIndex_[id.index]; c && c->id_ == id) return c;
+    return colliderOf(user);  // one removed meanwhile, or made on the world directly
 }
 
 void PhysicsSystem::compactColliders() {
@@ -368,6 +379,8 @@ void PhysicsSystem::compactColliders() {
 
 void PhysicsSystem::remove(Collider& c) {
     if (!c.system_) return;
+    if (c.id_.index < byWorldIndex_.size() && byWorldIndex_[c.id_.index] == &c)
+        byWorldIndex_[c.id_.index] = nullptr;
     world_.destroyCollider(c.id_);
     if (c.slot_ < colliders_.size() && colliders_[c.slot_] == &c) {
         colliders_[c.slot_] = nullptr;
@@ -440,7 +453,12 @@ void PhysicsSystem::syncBeforeStep() {
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         if (!colliders_[i]) continue;
         Collider& c = *colliders_[i];
-        applySettings(c);
+        // A collider on a body follows its fields every step; a static one (most of a level)
+        // on its first step, for fields written just after it was added, and on refresh().
+        if (c.body_ || c.settingsPending_) {
+            c.settingsPending_ = false;
+            applySettings(c);
+        }
         const GameObject& go = c.gameObject();
         std::uint64_t stamp = chainStamp(go, c.body_ ? &c.body_->gameObject() : nullptr);
         if (stamp == c.stamp_) continue;
@@ -486,8 +504,8 @@ void PhysicsSystem::dispatchPendingExits() {
 void PhysicsSystem::dispatch(const std::vector<physics::Event>& events, bool checkLive) {
     using physics::EventType;
     for (const physics::Event& e : events) {
-        Collider* a = colliderOf(e.userA);
-        Collider* b = colliderOf(e.userB);
+        Collider* a = colliderFor(e.a, e.userA);
+        Collider* b = colliderFor(e.b, e.userB);
         if (!a || !b) continue;
         bool ending = e.type == EventType::TriggerExit || e.type == EventType::ContactExit;
         // An overlap ended by a removal during this dispatch was already reported as an exit.

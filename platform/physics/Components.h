@@ -130,7 +130,9 @@ class Collider : public Behaviour {
     Vec3 center{};
 
     void setTrigger(bool on);
-    // Applies field changes now (otherwise they apply at the next fixed step).
+    // Applies field changes now. Without it, changes apply at the next fixed step when the
+    // collider sits on a body, or was added since the last step; a static collider's later
+    // changes (its fields or its object's layer) need refresh(). Moving it needs nothing.
     void refresh();
     Rigidbody* attachedRigidbody() const;
     physics::ColliderId colliderId() const { return id_; }
@@ -153,6 +155,7 @@ class Collider : public Behaviour {
     Rigidbody* body_ = nullptr;  // the body it is attached to (non-owning)
     std::size_t slot_ = 0;       // its place in the system's list while registered
     std::uint64_t stamp_ = 0;
+    bool settingsPending_ = false;  // a static collider's fields are checked at the next step
     bool appliedTrigger_ = false;
     int appliedLayer_ = 0;
     physics::ShapeDesc appliedShape_;
@@ -210,6 +213,8 @@ class PhysicsSystem : public System {
     Engine& engine() { return engine_; }
 
     void fixedStep(float dt) override;
+    // A loaded scene's static colliders enter the broadphase together, before its first frame.
+    void sceneLoaded(Scene&) override { world_.enterQueuedStatics(); }
 
     // Collision matrix by layer name (names unknown to the engine are given an index).
     void setLayersCollide(std::string_view a, std::string_view b, bool collide);
@@ -243,6 +248,8 @@ class PhysicsSystem : public System {
     void dispatch(const std::vector<physics::Event>& events, bool checkLive);
     void dispatchPendingExits();
     btTransform colliderPose(const Collider& c, const Rigidbody* body) const;
+    // The registered collider of a world collider, found by its index.
+    Collider* colliderFor(physics::ColliderId id, std::uint64_t user) const;
 
     Engine& engine_;
     physics::PhysicsWorld world_;
@@ -252,6 +259,8 @@ class PhysicsSystem : public System {
     // scene's teardown) is linear and the order the others are synchronised in never changes.
     std::vector<Collider*> colliders_;
     std::size_t colliderHoles_ = 0;
+    std::vector<Collider*> byWorldIndex_;  // registered colliders by their world index
+
     bool walkingColliders_ = false;  // compaction waits while the list is being walked
     void compactColliders();
     bool dispatching_ = false;

@@ -149,4 +149,24 @@ struct RayHit {
     float distance = 0;
 };
 
+// The broadphase's content within some bounds, in the order the broadphase reports it (see
+// PhysicsWorld::gatherRayRegion). Each candidate keeps the bounds the broadphase tests it by.
+struct RayRegion {
+    struct Candidate {
+        const btCollisionObject* object = nullptr;
+        btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    };
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};
+    std::vector<Candidate> candidates;  // only those the rays' settings below can hit
+    std::uint32_t layerMask = 0;
+    bool hitTriggers = false;
+    std::uint32_t ignore = 0xffffffffu;  // the ignored body's index, or none
+    bool ready = false;
+    // Whether the segment's bounds LO..HI lie within the region's.
+    bool holds(const btVector3& segLo, const btVector3& segHi) const {
+        return ready && segLo.x() >= lo.x() && segLo.y() >= lo.y() && segLo.z() >= lo.z() &&
+               segHi.x() <= hi.x() && segHi.y() <= hi.y() && segHi.z() <= hi.z();
+    }
+};
+
 }  // namespace sd::physics

@@ -47,6 +47,7 @@ struct ColliderData {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
     bool inWorld = false;
+    bool queued = false;  // a static collider waiting to enter the broadphase (see flushStatics)
 };
 
 struct BodyData {
@@ -237,12 +238,21 @@ struct PhysicsWorld::Impl {
 
     // ---- world membership
     void addObject(ColliderData& c) {
-        if (c.inWorld || !c.object || !c.shape) return;
+        if (c.inWorld || c.queued || !c.object || !c.shape) return;
+        if (c.body == Handle<BodyTag>::kNone) {
+            c.queued = true;
+            queuedStatics.push_back(static_cast<std::uint32_t>(&c - colliders.data()));
+            return;
+        }
+        enterWorld(c);
+    }
+    void enterWorld(ColliderData& c) {
         dynamics->addCollisionObject(c.object.get(), btBroadphaseProxy::DefaultFilter,
                                      btBroadphaseProxy::AllFilter);
         c.inWorld = true;
     }
     void removeObject(ColliderData& c) {
+        c.queued = false;  // its entry in queuedStatics is skipped
         if (!c.inWorld) return;
         dynamics->removeCollisionObject(c.object.get());
         c.inWorld = false;
@@ -367,8 +377,73 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Static colliders enter the broadphase in batches, before anything next asks it (a step,
+    // a ray). Bullet's tree grows one leaf at a time and degrades into a deep chain when a
+    // level arrives in road order, which made loading and tearing down a large scene
+    // quadratic; a batch enters in a spread order instead (sorted along a space-filling
+    // curve, then the middle first and each half's middle after it), which keeps it shallow.
+    void flushStatics() {
+        if (queuedStatics.empty()) return;
+        std::vector<std::uint32_t> batch;
+        batch.reserve(queuedStatics.size());
+        for (std::uint32_t ci : queuedStatics) {
+            ColliderData& c = colliders[ci];
+            if (!c.queued) continue;  // removed again, or listed twice
+            c.queued = false;
+            batch.push_back(ci);
+        }
+        queuedStatics.clear();
+        constexpr std::size_t kSpreadFrom = 64;  // a few pieces go in as they came
+        if (batch.size() < kSpreadFrom) {
+            for (std::uint32_t ci : batch) enterWorld(colliders[ci]);
+            return;
+        }
+        for (std::uint32_t ci : spreadOrder(batch)) enterWorld(colliders[ci]);
+    }
+    std::vector<std::uint32_t> spreadOrder(const std::vector<std::uint32_t>& batch) const {
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed;
+        keyed.reserve(batch.size());
+        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+        std::vector<btVector3> centres;
+        centres.reserve(batch.size());
+        for (std::uint32_t ci : batch) {
+            const ColliderData& c = colliders[ci];
+            btVector3 mn, mx;
+            c.shape->getAabb(c.object->getWorldTransform(), mn, mx);
+            centres.push_back((mn + mx) * 0.5f);
+            lo.setMin(centres.back());
+            hi.setMax(centres.back());
+        }
+        const btVector3 extent = hi - lo;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            std::uint64_t key = 0;
+            std::uint32_t q[3];
+            for (int a = 0; a < 3; ++a) {
+                const float t = extent[a] > 0 ? (centres[i][a] - lo[a]) / extent[a] : 0.0f;
+                q[a] = static_cast<std::uint32_t>(std::clamp(t, 0.0f, 1.0f) * 1023.0f);
+            }
+            for (int bit = 9; bit >= 0; --bit)
+                for (int a = 0; a < 3; ++a) key = (key << 1) | ((q[a] >> bit) & 1u);
+            keyed.emplace_back(key, batch[i]);
+        }
+        std::sort(keyed.begin(), keyed.end());
+        std::vector<std::uint32_t> out;
+        out.reserve(keyed.size());
+        std::vector<std::pair<std::size_t, std::size_t>> ranges{{0, keyed.size()}};
+        for (std::size_t r = 0; r < ranges.size(); ++r) {
+            const auto [first, last] = ranges[r];
+            if (first >= last) continue;
+            const std::size_t mid = first + (last - first) / 2;
+            out.push_back(keyed[mid].second);
+            ranges.emplace_back(first, mid);
+            ranges.emplace_back(mid + 1, last);
+        }
+        return out;
+    }
+
     // Re-enters every object so that the broadphase applies a changed collision matrix.
     void refilterAll() {
+        flushStatics();
         for (BodyData& b : bodies)
             if (b.alive && b.inWorld) {
                 removeBody(b);
@@ -398,6 +473,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint32_t> freeColliders;
     std::array<std::uint32_t, kLayerCount> matrix{};
     std::vector<StepListener*> listeners;
+    std::vector<std::uint32_t> queuedStatics;  // collider indices, in the order they were added
 
     std::vector<PairRecord> triggers;  // overlapping after the last step, sorted
     std::vector<PairRecord> contacts;  // touching after the last step, sorted
@@ -436,9 +512,27 @@ struct PhysicsWorld::Impl {
     }
 };
 
-// Reads Bullet's manifolds into one record per (collider, collider) pair.
+// Reads Bullet's manifolds into one record per (collider, collider) pair: its deepest point.
+// A manifold's points nearly always belong to one pair; only its deepest point per pair is
+// made into a record, which spares building, sorting and dropping one for every point.
 void PhysicsWorld::Impl::collectPairs(std::vector<PairRecord>& out) const {
     out.clear();
+    auto resolve = [&](const btCollisionObject* o, int childIndex, std::uint32_t& ci) {
+        auto index = static_cast<std::uint32_t>(o->getUserIndex());
+        if (o->getUserIndex2() == KindCollider) {
+            ci = index;
+            return true;
+        }
+        const BodyData& b = bodies[index];
+        if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= b.children.size()) return false;
+        ci = b.children[static_cast<std::size_t>(childIndex)];
+        return true;
+    };
+    struct Deepest {
+        std::uint32_t c0, c1;
+        int point;
+    };
+    std::array<Deepest, MANIFOLD_CACHE_SIZE> deepest;  // the pairs of one manifold
     int n = dispatcher->getNumManifolds();
     for (int m = 0; m < n; ++m) {
         const btPersistentManifold* manifold = dispatcher->getInternalManifoldPointer()[m];
@@ -446,22 +540,21 @@ void PhysicsWorld::Impl::collectPairs(std::vector<PairRecord>& out) const {
         if (points == 0) continue;
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
-        for (int p = 0; p < points; ++p) {
+        std::size_t pairs = 0;
+        for (int p = 0; p < points && p < static_cast<int>(deepest.size()); ++p) {
             const btManifoldPoint& pt = manifold->getContactPoint(p);
             std::uint32_t c0, c1;
-            auto resolve = [&](const btCollisionObject* o, int childIndex, std::uint32_t& ci) {
-                auto index = static_cast<std::uint32_t>(o->getUserIndex());
-                if (o->getUserIndex2() == KindCollider) {
-                    ci = index;
-                    return true;
-                }
-                const BodyData& b = bodies[index];
-                if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= b.children.size())
-                    return false;
-                ci = b.children[static_cast<std::size_t>(childIndex)];
-                return true;
-            };
             if (!resolve(o0, pt.m_index0, c0) || !resolve(o1, pt.m_index1, c1)) continue;
+            std::size_t k = 0;
+            while (k < pairs && (deepest[k].c0 != c0 || deepest[k].c1 != c1)) ++k;
+            if (k == pairs)
+                deepest[pairs++] = {c0, c1, p};
+            else if (pt.getDistance() < manifold->getContactPoint(deepest[k].point).getDistance())
+                deepest[k].point = p;
+        }
+        for (std::size_t k = 0; k < pairs; ++k) {
+            const btManifoldPoint& pt = manifold->getContactPoint(deepest[k].point);
+            const std::uint32_t c0 = deepest[k].c0, c1 = deepest[k].c1;
             const ColliderData& col0 = colliders[c0];
             const ColliderData& col1 = colliders[c1];
             PairRecord r;
@@ -923,6 +1016,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDesc& desc, BodyId bodyId,
     c.local = w.checks.pose(localPose, "new collider") ? localPose : btTransform::getIdentity();
     c.body = bodyId.isNone() ? Handle<BodyTag>::kNone : bodyId.index;
     c.inWorld = false;
+    c.queued = false;
     c.shape.reset();
     c.object.reset();
     w.ensureShape(c);
@@ -1152,20 +1246,14 @@ bool segmentEntersBox(const btVector3& from, const btVector3& to, const btVector
 // does, except that boxes (nearly everything a level is built of, and the wheels' ground)
 // are met exactly by the slab test instead of an iterative convex cast, which was most of
 // the cost of every wheel's suspension ray.
-struct BoxFirstRay : btBroadphaseRayCallback {
+struct BoxFirstRay : btBroadphaseAabbCallback {
     BoxFirstRay(const btVector3& from, const btVector3& to, ClosestRay& result)
-        : from(from), to(to), result(result) {
-        fromT.setIdentity();
-        fromT.setOrigin(from);
-        toT.setIdentity();
-        toT.setOrigin(to);
-        btVector3 dir = to - from;
-        dir.normalize();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = dir.dot(to - from);
+        : from(from), to(to), result(result) {}
+
+    // Bullet's general cast, for what the exact box test does not decide.
+    void general(btCollisionObject* object, const btCollisionShape* shape, const btTransform& pose) {
+        const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+        btCollisionWorld::rayTestSingle(fromT, toT, object, shape, pose, result);
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
@@ -1176,7 +1264,7 @@ struct BoxFirstRay : btBroadphaseRayCallback {
         const btTransform& pose = object->getWorldTransform();
         if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
             if (!box(*object, pose, static_cast<const btBoxShape&>(*shape), -1))
-                btCollisionWorld::rayTestSingle(fromT, toT, object, shape, pose, result);
+                general(object, shape, pose);
             return true;
         }
         if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
@@ -1192,7 +1280,7 @@ struct BoxFirstRay : btBroadphaseRayCallback {
                 if (exact) return true;
             }
         }
-        btCollisionWorld::rayTestSingle(fromT, toT, object, shape, pose, result);
+        general(object, shape, pose);
         return true;
     }
 
@@ -1217,11 +1305,34 @@ struct BoxFirstRay : btBroadphaseRayCallback {
     }
 
     btVector3 from, to;
-    btTransform fromT, toT;
     ClosestRay& result;
 };
 
 }  // namespace
+
+// Collects the broadphase's leaves within some bounds, with the bounds each leaf is kept by.
+struct RegionGather : btBroadphaseAabbCallback {
+    RegionGather(RayRegion& region, const ClosestRay& filter) : region(region), filter(filter) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        // What the rays would skip anyway (the car's own body, triggers, other layers) is left out.
+        if (!filter.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+        RayRegion::Candidate c;
+        c.object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btDbvtVolume& v = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+        c.lo = v.Mins();
+        c.hi = v.Maxs();
+        region.candidates.push_back(c);
+        return true;
+    }
+    RayRegion& region;
+    const ClosestRay& filter;
+};
+
+// The broadphase's own overlap test of a leaf's bounds with a query's.
+bool boundsMeet(const btVector3& aLo, const btVector3& aHi, const btVector3& bLo, const btVector3& bHi) {
+    return aLo.x() <= bHi.x() && aHi.x() >= bLo.x() && aLo.y() <= bHi.y() && aHi.y() >= bLo.y() &&
+           aLo.z() <= bHi.z() && aHi.z() >= bLo.z();
+}
 
 bool ClosestRay::needsCollision(btBroadphaseProxy* proxy) const {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -1232,9 +1343,26 @@ bool ClosestRay::needsCollision(btBroadphaseProxy* proxy) const {
     return (mask >> info.layer) & 1u;
 }
 
+void PhysicsWorld::gatherRayRegion(RayRegion& region, const btVector3& lo, const btVector3& hi,
+                                   std::uint32_t layerMask, bool hitTriggers, BodyId ignore) const {
+    impl_->flushStatics();
+    region.candidates.clear();
+    region.ready = InputChecks::finite(lo) && InputChecks::finite(hi);
+    if (!region.ready) return;
+    region.lo = lo;
+    region.hi = hi;
+    region.layerMask = layerMask;
+    region.hitTriggers = hitTriggers;
+    region.ignore = impl_->body(ignore) ? ignore.index : Handle<BodyTag>::kNone;
+    const ClosestRay filter(*impl_, layerMask, hitTriggers, region.ignore);
+    RegionGather gather(region, filter);
+    impl_->dynamics->getBroadphase()->aabbTest(lo, hi, gather);
+}
+
 std::optional<RayHit> PhysicsWorld::raycast(const btVector3& from, const btVector3& dir,
                                             float maxDistance, std::uint32_t layerMask,
-                                            bool hitTriggers, BodyId ignore) const {
+                                            bool hitTriggers, BodyId ignore,
+                                            const RayRegion* region) const {
     const Impl& w = *impl_;
     // A ray from or along a non-finite vector hits nothing (and would upset the broadphase).
     if (!InputChecks::finite(from) || !InputChecks::finite(dir) || !std::isfinite(maxDistance))
@@ -1242,6 +1370,7 @@ std::optional<RayHit> PhysicsWorld::raycast(const btVector3& from, const btVecto
     float len = dir.length();
     if (len <= 0 || !(maxDistance > 0)) return std::nullopt;
     btVector3 to = from + dir * (maxDistance / len);
+    impl_->flushStatics();
     std::uint32_t ignoreIndex = w.body(ignore) ? ignore.index : Handle<BodyTag>::kNone;
     ClosestRay cb(w, layerMask, hitTriggers, ignoreIndex);
     // The candidates are the objects whose bounds overlap the segment's: for the short wheel
@@ -1250,7 +1379,14 @@ std::optional<RayHit> PhysicsWorld::raycast(const btVector3& from, const btVecto
     btVector3 lo = from, hi = from;
     lo.setMin(to);
     hi.setMax(to);
-    w.dynamics->getBroadphase()->aabbTest(lo, hi, static_cast<btBroadphaseAabbCallback&>(walk));
+    if (region && region->holds(lo, hi) && region->layerMask == layerMask &&
+        region->hitTriggers == hitTriggers && region->ignore == ignoreIndex) {
+        // The same candidates in the same order as the broadphase would report them.
+        for (const RayRegion::Candidate& c : region->candidates)
+            if (boundsMeet(c.lo, c.hi, lo, hi)) walk.process(c.object->getBroadphaseHandle());
+    } else {
+        w.dynamics->getBroadphase()->aabbTest(lo, hi, static_cast<btBroadphaseAabbCallback&>(walk));
+    }
     if (!cb.hasHit()) return std::nullopt;
     const btCollisionObject* o = cb.m_collisionObject;
     auto index = static_cast<std::uint32_t>(o->getUserIndex());
@@ -1276,6 +1412,7 @@ std::optional<RayHit> PhysicsWorld::raycast(const btVector3& from, const btVecto
 // ---- stepping
 void PhysicsWorld::step() {
     Impl& w = *impl_;
+    w.flushStatics();
     const float dt = kFixedStep;
     std::vector<StepListener*> listeners = w.listeners;
     for (StepListener* l : listeners)
@@ -1395,7 +1532,12 @@ btRigidBody* PhysicsWorld::rigidBody(BodyId id) const {
     return b ? b->body.get() : nullptr;
 }
 
-btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() { return *impl_->dynamics; }
+void PhysicsWorld::enterQueuedStatics() { impl_->flushStatics(); }
+
+btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() {
+    impl_->flushStatics();
+    return *impl_->dynamics;
+}
 
 PhysicsWorld::Counts PhysicsWorld::counts() const {
     Counts c;

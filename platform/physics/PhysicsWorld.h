@@ -111,9 +111,22 @@ class PhysicsWorld {
     // ---- queries
     // Closest hit along the segment FROM + DIR * [0, MAXDISTANCE] against enabled colliders in
     // LAYERMASK. Triggers are skipped unless HITTRIGGERS; IGNORE's colliders are skipped.
+    // With REGION (gathered for bounds that hold the whole segment) the candidates come from it
+    // instead of the broadphase; the hit is the same either way.
     std::optional<RayHit> raycast(const btVector3& from, const btVector3& dir, float maxDistance,
                                   std::uint32_t layerMask = kAllLayers, bool hitTriggers = false,
-                                  BodyId ignore = {}) const;
+                                  BodyId ignore = {}, const RayRegion* region = nullptr) const;
+    // Gathers into REGION what the broadphase holds within LO..HI, for several short rays cast
+    // there together with the same LAYERMASK, HITTRIGGERS and IGNORE (a car's wheels): one
+    // tree walk instead of one a ray. Valid until anything in the world is added, removed or
+    // moved; a ray with other settings, or outside the bounds, asks the broadphase itself.
+    void gatherRayRegion(RayRegion& region, const btVector3& lo, const btVector3& hi,
+                         std::uint32_t layerMask = kAllLayers, bool hitTriggers = false,
+                         BodyId ignore = {}) const;
+
+    // Static colliders enter the broadphase in batches, just before it is next used (a step,
+    // a ray); this puts the waiting ones in now (the end of a scene load).
+    void enterQueuedStatics();
 
     // ---- stepping
     // One fixed step: listeners' beforeStep, drag, the Bullet step, event bookkeeping,

@@ -296,7 +296,10 @@ struct PreferenceStore::Impl {
             return OpenResult::NotAStore;
         }
         std::string integrity;
-        r = queryText("PRAGMA quick_check", integrity, reason);
+        // The full check, not the quick one: only it finds rows out of key order, where a lookup
+        // and an upsert can meet different rows and a saved write read back as the old value.
+        // A saved game is a few pages, so it costs next to nothing.
+        r = queryText("PRAGMA integrity_check(1)", integrity, reason);
         if (r != OpenResult::Ok) return r;
         if (integrity != "ok") {
             reason = cat("integrity check failed: ", integrity);
@@ -500,6 +503,7 @@ PrefType PreferenceStore::typeOf(std::string_view key) const {
 }
 
 void PreferenceStore::setInt(std::string_view key, int value) {
+    ++revision_;
     Entry* e = impl_->find(key);
     if (e && e->onDisk && e->type == PrefType::Int && e->i == value) {
         lastWriteFailed_ = false;
@@ -516,6 +520,7 @@ void PreferenceStore::setInt(std::string_view key, int value) {
 }
 
 void PreferenceStore::setFloat(std::string_view key, float value) {
+    ++revision_;
     Entry* e = impl_->find(key);
     int32_t bits = std::bit_cast<int32_t>(value);
     if (e && e->onDisk && e->type == PrefType::Float && std::bit_cast<int32_t>(e->f) == bits) {
@@ -533,6 +538,7 @@ void PreferenceStore::setFloat(std::string_view key, float value) {
 }
 
 void PreferenceStore::setString(std::string_view key, std::string_view value) {
+    ++revision_;
     Entry* e = impl_->find(key);
     if (e && e->onDisk && e->type == PrefType::String && e->s == value) {
         lastWriteFailed_ = false;
@@ -549,6 +555,7 @@ void PreferenceStore::setString(std::string_view key, std::string_view value) {
 }
 
 void PreferenceStore::deleteKey(std::string_view key) {
+    ++revision_;
     auto it = impl_->map.find(key);
     if (it == impl_->map.end()) {
         lastWriteFailed_ = false;
@@ -564,6 +571,7 @@ void PreferenceStore::deleteKey(std::string_view key) {
 }
 
 void PreferenceStore::deleteAll() {
+    ++revision_;
     bool saved = impl_->saveDeleteAll();
     if (saved) {
         impl_->map.clear();

@@ -77,6 +77,10 @@ class PreferenceStore {
     void deleteKey(std::string_view key);
     void deleteAll();
 
+    // Changes whenever a value may have changed (any write or delete): a reader that looks a
+    // key up every frame keeps what it read while this stays the same.
+    std::uint64_t revision() const { return revision_; }
+
     // True when the most recent write, delete or deleteAll could not be saved to disk.
     bool lastWriteFailed() const { return lastWriteFailed_; }
 
@@ -93,6 +97,7 @@ class PreferenceStore {
     std::unique_ptr<Impl> impl_;
     std::filesystem::path path_;
     bool lastWriteFailed_ = false;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace sd

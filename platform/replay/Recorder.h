@@ -3,8 +3,8 @@
 //
 // The Recorder keeps, from the frame after begin() on, the current car's controls at every
 // fixed step (what the car's driver -- the device controls, the on-screen pedal, a scripted
-// driver or the autopilot -- left for the physics) and the key and mouse-button edges every
-// frame. The Player feeds them back: a ReplayDriver on the current car sets the recorded
+// driver or the autopilot -- left for the physics), its pose every few steps, and each frame's
+// length and key and mouse-button edges. The Player feeds them back: a ReplayDriver on the current car sets the recorded
 // controls in each fixed step, and the events go to Input before the frame they were seen in.
 // Both count frames and steps from their begin(), which the caller makes a fresh scene load
 // with the recorded seed and preferences, so the run follows the same course.
@@ -13,7 +13,15 @@
 #include "platform/core/Engine.h"
 #include "platform/replay/ReplayFile.h"
 
+namespace sd {
+class PreferenceStore;
+}
+
 namespace sd::replay {
+
+// Every stored preference, as a replay keeps them; and the store set to exactly those.
+std::vector<PrefValue> snapshotPrefs(const PreferenceStore& prefs);
+void restorePrefs(PreferenceStore& prefs, const std::vector<PrefValue>& values);
 
 class Recorder : public System {
   public:
@@ -23,6 +31,10 @@ class Recorder : public System {
     bool recording() const { return on_; }
     // Stops; the replay with its frame count and the end of the run.
     Replay finish();
+    // Fixed steps recorded so far.
+    std::uint32_t steps() const { return static_cast<std::uint32_t>(r_.steps.size()); }
+    // The bytes held so far, roughly (a bound on a recording nobody ends).
+    std::size_t heldBytes() const;
 
     void fixedStep(float) override;
     void inputPhase() override;
@@ -43,6 +55,9 @@ class Player : public System {
     // Runs the replay's frames to its end (at most a bounded number while the game is
     // suspended); false when it could not reach the end.
     bool runToEnd(const std::function<void()>& afterFrame = {});
+    // For a caller that runs the frames itself (the window): feeds the next frame's inputs and
+    // gives its length; none once the replay is over (the car's replay drivers are let go).
+    std::optional<float> nextFrame();
     // The recorded controls of the fixed step now running (rest after the last).
     Controls controls() const;
 
@@ -50,6 +65,7 @@ class Player : public System {
 
   private:
     void feedFrame();
+    float frameTime() const;
     Engine& engine_;
     Replay r_;
     bool on_ = false;
@@ -60,5 +76,16 @@ class Player : public System {
 
 // The current car's world position (the end of a run's course); none without a car.
 std::optional<Vec3> currentCarPosition();
+
+// A transform's pose as the file keeps it, and back.
+Pose poseOf(Vec3 position, Quat rotation);
+Quat rotationOf(const Pose& p);
+// Where the recorded car was STEP fixed steps after the recording began, between the two
+// nearest poses (held at the first and the last); none without poses.
+struct PoseAt {
+    Vec3 position;
+    Quat rotation;
+};
+std::optional<PoseAt> poseAt(const Replay& r, double step);
 
 }  // namespace sd::replay

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/base/Log.h"
 
@@ -23,6 +24,7 @@ class Writer {
     void u32(std::uint32_t v) { le(v, 4); }
     void u64(std::uint64_t v) { le(v, 8); }
     void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
+    void f64(double v) { u64(std::bit_cast<std::uint64_t>(v)); }
     void str(std::string_view s) {
         u16(static_cast<std::uint16_t>(std::min<std::size_t>(s.size(), 0xFFFF)));
         out.insert(out.end(), s.begin(), s.begin() + std::min<std::size_t>(s.size(), 0xFFFF));
@@ -46,6 +48,7 @@ class Reader {
     std::uint32_t u32() { return static_cast<std::uint32_t>(le(4)); }
     std::uint64_t u64() { return le(8); }
     float f32() { return std::bit_cast<float>(u32()); }
+    double f64() { return std::bit_cast<double>(u64()); }
     std::string str() {
         std::size_t n = u16();
         if (!take(n)) return {};
@@ -74,6 +77,19 @@ class Reader {
     std::size_t pos_ = 0;
     bool ok_ = true;
 };
+
+// Runs of equal values (at most 65,535 long), as the file keeps held controls and even frames.
+template <class T, class Same>
+std::vector<std::pair<std::uint16_t, T>> runLengths(const std::vector<T>& values, Same same) {
+    std::vector<std::pair<std::uint16_t, T>> runs;
+    for (const T& v : values) {
+        if (!runs.empty() && same(runs.back().second, v) && runs.back().first < 0xFFFF)
+            ++runs.back().first;
+        else
+            runs.push_back({1, v});
+    }
+    return runs;
+}
 
 ReadResult refuse(std::string why) { return {std::nullopt, std::move(why)}; }
 
@@ -120,14 +136,25 @@ std::vector<std::uint8_t> encode(const Replay& r) {
     }
     w.u32(r.frames);
     w.u32(static_cast<std::uint32_t>(r.steps.size()));
-    // Runs of equal controls.
-    std::vector<std::pair<std::uint16_t, Controls>> runs;
-    for (const Controls& c : r.steps) {
-        if (!runs.empty() && runs.back().second == c && runs.back().first < 0xFFFF)
-            ++runs.back().first;
-        else
-            runs.push_back({1, c});
+    w.f64(r.fixedPhase);
+    auto frameRuns = runLengths(r.frameTimes, [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    });
+    w.u32(static_cast<std::uint32_t>(frameRuns.size()));
+    for (const auto& [n, t] : frameRuns) {
+        w.u16(n);
+        w.f32(t);
     }
+    w.u8(static_cast<std::uint8_t>((r.run.timed ? 1 : 0) | (r.run.finished ? 2 : 0)));
+    w.u32(r.run.startStep);
+    w.u32(r.run.steps);
+    w.u16(r.poseEvery);
+    w.u32(static_cast<std::uint32_t>(r.poses.size()));
+    for (const Pose& p : r.poses) {
+        for (float v : p.position) w.f32(v);
+        for (std::int16_t v : p.rotation) w.u16(static_cast<std::uint16_t>(v));
+    }
+    auto runs = runLengths(r.steps, std::equal_to<Controls>{});
     w.u32(static_cast<std::uint32_t>(runs.size()));
     for (const auto& [n, c] : runs) {
         w.u16(n);
@@ -159,9 +186,9 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::string_view expected
     Reader head(bytes.subspan(4, 6));
     std::uint16_t version = head.u16();
     std::uint32_t size = head.u32();
-    if (version != kFormatVersion)
-        return refuse(cat("written in replay format ", version, ", this build reads format ",
-                          kFormatVersion));
+    if (version < kOldestFormatVersion || version > kFormatVersion)
+        return refuse(cat("written in replay format ", version, ", this build reads formats ",
+                          kOldestFormatVersion, " to ", kFormatVersion));
     if (bytes.size() < size)
         return refuse(cat("truncated: ", bytes.size(), " of ", size, " bytes"));
     if (bytes.size() > size || size < kFixedHead + 4)
@@ -197,6 +224,34 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::string_view expected
     }
     r.frames = in.u32();
     std::uint32_t stepCount = in.u32();
+    if (version >= 2) {
+        r.fixedPhase = in.f64();
+        std::uint32_t frameRuns = in.u32();
+        if (!in.room(frameRuns, 6)) return refuse("damaged: more frame times than the file holds");
+        for (std::uint32_t i = 0; i < frameRuns && in.ok(); ++i) {
+            std::uint16_t n = in.u16();
+            float t = in.f32();
+            if (n == 0 || r.frameTimes.size() + n > r.frames || !(t >= 0))
+                return refuse("damaged: the frame times do not fit the frames recorded");
+            r.frameTimes.insert(r.frameTimes.end(), n, t);
+        }
+        std::uint8_t flags = in.u8();
+        r.run.timed = (flags & 1) != 0;
+        r.run.finished = (flags & 2) != 0;
+        r.run.startStep = in.u32();
+        r.run.steps = in.u32();
+        r.poseEvery = in.u16();
+        std::uint32_t poseCount = in.u32();
+        if (!in.room(poseCount, 20)) return refuse("damaged: more poses than the file holds");
+        if (poseCount > 0 && r.poseEvery == 0) return refuse("damaged: poses 0 steps apart");
+        r.poses.resize(poseCount);
+        for (Pose& p : r.poses) {
+            for (float& v : p.position) v = in.f32();
+            for (std::int16_t& v : p.rotation) v = static_cast<std::int16_t>(in.u16());
+        }
+    } else {
+        r.poseEvery = kPoseEvery;
+    }
     std::uint32_t runCount = in.u32();
     if (!in.room(runCount, 15)) return refuse("damaged: more control runs than the file holds");
     for (std::uint32_t i = 0; i < runCount && in.ok(); ++i) {

@@ -6,6 +6,11 @@
 //   str build | u64 seed | u16 fps | str scene
 //   u16 preference count, each: str key | u8 type (1 int, 2 float, 3 text) | i32, f32 or str
 //   u32 frames recorded | u32 fixed steps recorded
+//   f64 the fixed-step clock's phase at the start (seconds into the next step)
+//   u32 frame-time runs, each: u16 frames | f32 unscaled seconds (none: every frame 1 / fps)
+//   the run: u8 flags (bit 0 its clock started, bit 1 it finished) | u32 step its clock
+//     started at | u32 steps from then to its end
+//   u16 steps between poses | u32 poses, each: f32 x, y, z | i16 x, y, z, w rotation (x 32767)
 //   u32 control runs, each: u16 steps | u8 flags (bit 0 handbrake) | f32 throttle, brake, steer
 //   u32 events, each: u32 frame | u8 kind | u8 key | f32 x | f32 y
 //   the end of the run: str scene | u8 has a car | f32 x, y, z of the current car
@@ -14,7 +19,12 @@
 // `str` is a u16 length and the bytes. Car controls are kept per 0.02 s fixed step (the unit
 // the car reads them in) and run-length encoded, so a held key or a long straight costs a few
 // bytes; events (keys and taps) carry the frame they were applied in. Floats are stored bit
-// for bit: a replay has to feed the physics exactly what the recorded run fed it.
+// for bit: a replay has to feed the physics exactly what the recorded run fed it. Frame times
+// are kept too (a window's frames differ in length; a headless run's make one record). The
+// poses are where the car was every few steps: a ghost car drives them without simulating.
+//
+// Format 1 had no phase, frame times, run or poses; it is still read (frames of 1 / fps, the
+// phase 0, no run clock and no poses).
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -26,7 +36,10 @@
 
 namespace sd::replay {
 
-inline constexpr std::uint16_t kFormatVersion = 1;
+inline constexpr std::uint16_t kFormatVersion = 2;
+inline constexpr std::uint16_t kOldestFormatVersion = 1;
+// Steps between two recorded poses (0.08 s): a minute of poses is about 15 KB.
+inline constexpr std::uint16_t kPoseEvery = 4;
 
 struct PrefValue {
     std::string key;
@@ -53,6 +66,24 @@ struct Event {
     bool operator==(const Event&) const = default;
 };
 
+// The car's pose: position and rotation, the rotation as a unit quaternion scaled to 16 bits.
+struct Pose {
+    std::array<float, 3> position{};
+    std::array<std::int16_t, 4> rotation{0, 0, 0, 32767};
+    bool operator==(const Pose&) const = default;
+};
+
+// The run the replay holds, as the game timed it: its clock starts when the car is released
+// and stops at the finish (or when the run ends otherwise).
+struct RunResult {
+    bool timed = false;     // the run's clock started
+    bool finished = false;  // it reached the finish
+    std::uint32_t startStep = 0;  // the fixed step (from the recording's start) the clock started
+    std::uint32_t steps = 0;      // steps from then to the end
+    float seconds() const { return static_cast<float>(steps) * 0.02f; }
+    bool operator==(const RunResult&) const = default;
+};
+
 struct Replay {
     std::string build;
     std::uint64_t seed = 0;
@@ -60,7 +91,12 @@ struct Replay {
     std::string scene;
     std::vector<PrefValue> prefs;  // the preference values the run read at its start
     std::uint32_t frames = 0;      // frames the run lasted
+    double fixedPhase = 0;         // the fixed-step clock's phase at the start
+    std::vector<float> frameTimes; // one per frame; empty: every frame lasted 1 / fps
     std::vector<Controls> steps;   // one per fixed step
+    RunResult run;
+    std::uint16_t poseEvery = kPoseEvery;
+    std::vector<Pose> poses;       // after step 0, poseEvery, 2 poseEvery, ...
     std::vector<Event> events;
     // Where the run ended, to check a playback against.
     std::string endScene;

@@ -221,15 +221,16 @@ void TrafficSpawner::update() {
         if (CarController* c = CarController::current()) p = &c->gameObject();
     }
     if (!r || !p) return;
-    auto points = r->points();
-    if (points.size() < 2) return;
     Vec3 pp = p->transform().position();
     Vec3 pf = p->transform().forward();
+    std::vector<Vec3> points;  // read only once a car is to be recycled (most frames none is)
     for (const Ref<GameObject>& ref : cars_) {
         GameObject* car = ref.get();
         if (!car) continue;
         Vec3 d = car->transform().position() - pp;
         if (d.length() <= recycleDistance || dot(d, pf) > 0) continue;
+        if (points.empty()) points = r->points();
+        if (points.size() < 2) return;
         // The waypoint nearest the player, then a few further along the route.
         std::size_t nearest = 0;
         float best = std::numeric_limits<float>::max();
@@ -237,16 +238,23 @@ void TrafficSpawner::update() {
             float dist = (points[i] - pp).length();
             if (dist < best) best = dist, nearest = i;
         }
-        // The first of those waypoints with no other car on it, so recycled cars never pile up.
-        int target = static_cast<int>(nearest) + aheadWaypoints;
-        for (std::size_t tries = 0; tries < points.size(); ++tries, ++target) {
-            Vec3 at = points[static_cast<std::size_t>(target) % points.size()];
-            bool taken = false;
+        // The first of those waypoints with no other car on it, so recycled cars never pile up,
+        // and not itself far behind the player: a car put there would be recycled again at
+        // once, every frame. With no such waypoint the car stays where it is.
+        auto usable = [&](Vec3 at) {
+            Vec3 fromPlayer = at - pp;
+            if (fromPlayer.length() > recycleDistance && dot(fromPlayer, pf) <= 0) return false;
             for (const Ref<GameObject>& other : cars_)
-                if (GameObject* o = other.get(); o && o != car && distance(o->transform().position(), at) < 10)
-                    taken = true;
-            if (!taken) break;
-        }
+                if (GameObject* o = other.get();
+                    o && o != car && distance(o->transform().position(), at) < 10)
+                    return false;
+            return true;
+        };
+        int target = static_cast<int>(nearest) + aheadWaypoints;
+        std::size_t tries = 0;
+        while (tries < points.size() && !usable(points[static_cast<std::size_t>(target) % points.size()]))
+            ++tries, ++target;
+        if (tries == points.size()) continue;
         car->setActive(false);
         place(*car, points, target);
         car->setActive(true);

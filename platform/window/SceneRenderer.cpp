@@ -69,7 +69,8 @@ vec3 skyWithSun(vec3 d) {
 }
 )";
 
-const char* kMeshFsHead = R"(#version 330 core
+// The lit surface's fragment shader; the water variant is the same with WATER defined.
+const char* kMeshFsHead = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vShadow;
@@ -91,6 +92,7 @@ uniform vec4 uFog;
 uniform sampler2DShadow uShadowMap;
 uniform int uShadowOn;
 uniform float uShadowTexel;
+uniform float uTime;
 out vec4 fragColor;
 )";
 
@@ -113,6 +115,18 @@ void main() {
     vec3 toEye = uCamPos - vWorld;
     float dist = length(toEye);
     vec3 v = toEye / max(dist, 1e-4);
+#ifdef WATER
+    // Ripples: four travelling waves of falling size tilt the normal of the surface's top.
+    // They fade out with distance, where they would only shimmer.
+    float ripple = step(0.5, n.y) * clamp(1.0 - dist / 250.0, 0.0, 1.0);
+    vec2 wp = vWorld.xz;
+    vec2 g = vec2(0.6, 0.8) * cos(dot(wp, vec2(0.6, 0.8)) * 0.35 + uTime * 1.1) * 0.22;
+    g += vec2(-0.9, 0.44) * cos(dot(wp, vec2(-0.9, 0.44)) * 0.8 + uTime * 1.7) * 0.16;
+    g += vec2(0.3, -0.95) * cos(dot(wp, vec2(0.3, -0.95)) * 1.9 + uTime * 2.6) * 0.12;
+    g += vec2(-0.5, -0.87) * cos(dot(wp, vec2(-0.5, -0.87)) * 4.3 + uTime * 3.9) * 0.07;
+    n = normalize(n + vec3(g.x, 0.0, g.y) * ripple);
+#endif
+    float sunShadow = 1.0;
     // Ambient light from the sky above, less from the ground below.
     vec3 diffuse = uAmbient * mix(0.55, 1.1, n.y * 0.5 + 0.5);
     vec3 specular = vec3(0.0);
@@ -121,6 +135,7 @@ void main() {
     for (int i = 0; i < uDirCount; ++i) {
         vec3 l = -uDirDir[i];
         float s = i == 0 ? shadowFactor(n) : 1.0;
+        if (i == 0) sunShadow = s;
         float ndl = max(dot(n, l), 0.0);
         diffuse += uDirColor[i] * ndl * s;
         vec3 h = normalize(l + v);
@@ -142,11 +157,21 @@ void main() {
         diffuse += uPointColor[i] * max(dot(n, l), 0.0) * att;
     }
     vec3 col = uColor.rgb * diffuse + specular + uEmission;
+#ifdef WATER
+    // Water: the sky mirrored more the flatter it is seen (a Fresnel curve), the sun's glint
+    // on the ripples, and its own colour looking straight down.
+    vec3 rw = reflect(-v, n);
+    float fres = 0.06 + 0.8 * pow(1.0 - max(dot(n, v), 0.0), 4.0);
+    col = mix(col, skyColor(rw) * mix(0.55, 1.0, sunShadow), fres);
+    if (uDirCount > 0)
+        col += uDirColor[0] * pow(max(dot(rw, -uDirDir[0]), 0.0), 220.0) * 1.6 * sunShadow;
+#else
     if (uReflect > 0.0) {
         vec3 r = reflect(-v, n);
         float fres = (0.04 + 0.2 * pow(1.0 - max(dot(n, v), 0.0), 5.0)) * (0.5 + uGloss);
         col += skyColor(r) * fres * uReflect;
     }
+#endif
     if (uFog.a > 0.0) {
         float f = exp(-pow(uFog.a * dist, 2.0));
         col = mix(uFog.rgb, col, f);
@@ -291,15 +316,37 @@ Vec3 rgbScaled(Color c, float s) { return {c.r * s, c.g * s, c.b * s}; }
 
 void setVec3(GLint loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
 
-}  // namespace
-
-struct SceneRenderer::Impl {
-    GlProgram mesh, sky, post, shadow, effect;
+// A program drawing lit surfaces and where its uniforms are.
+struct MeshProgram {
+    GlProgram program;
     struct {
         GLint model, normalMat, viewProj, shadowMat, color, emission, ambient, dirCount, dirDir,
             dirColor, pointCount, pointMask, pointPos, pointColor, pointSpot, camPos, reflect, fog,
-            shadowMap, shadowOn, shadowTexel, skyTop, skyHorizon, skyGround, gloss;
-    } mu{};
+            shadowMap, shadowOn, shadowTexel, skyTop, skyHorizon, skyGround, gloss, time;
+    } u{};
+
+    MeshProgram(const char* name, const std::string& fragment) {
+        program = makeProgram(name, kMeshVs, fragment);
+        auto m = [this](const char* n) { return glGetUniformLocation(program.get(), n); };
+        u = {m("uModel"),       m("uNormalMat"),  m("uViewProj"),   m("uShadowMat"),
+             m("uColor"),       m("uEmission"),   m("uAmbient"),    m("uDirCount"),
+             m("uDirDir"),      m("uDirColor"),   m("uPointCount"), m("uPointMask"),
+             m("uPointPos"),    m("uPointColor"), m("uPointSpot"),  m("uCamPos"),
+             m("uReflect"),     m("uFog"),        m("uShadowMap"),  m("uShadowOn"),
+             m("uShadowTexel"), m("uSkyTop"),     m("uSkyHorizon"), m("uSkyGround"),
+             m("uGloss"),       m("uTime")};
+    }
+};
+
+// A surface drawn as water: its material's "_Water" above 0.
+bool isWater(const Material& m) { return m.getFloat("_Water") > 0; }
+
+}  // namespace
+
+struct SceneRenderer::Impl {
+    GlProgram sky, post, shadow, effect;
+    // Every lit surface but water, and water (ripples and reflections cost only its pixels).
+    std::array<std::unique_ptr<MeshProgram>, 2> lit;
     struct {
         GLint invViewProj, camPos, skyTop, skyHorizon, skyGround, sunDir, sunColor;
     } su{};
@@ -334,19 +381,13 @@ struct SceneRenderer::Impl {
             if (software) logInfo(cat("window: software renderer (", name, "): no multisampling"));
         }
         std::string skyFn = kSkyFunction;
-        mesh = makeProgram("mesh", kMeshVs, std::string(kMeshFsHead) + skyFn + kMeshFsBody);
+        const std::string meshFs = std::string(kMeshFsHead) + skyFn + kMeshFsBody;
+        lit[0] = std::make_unique<MeshProgram>("mesh", "#version 330 core\n" + meshFs);
+        lit[1] = std::make_unique<MeshProgram>("water", "#version 330 core\n#define WATER 1\n" + meshFs);
         sky = makeProgram("sky", kFullscreenVs, std::string(kSkyFsHead) + skyFn + kSkyFsBody);
         post = makeProgram("post", kFullscreenVs, kPostFs);
         shadow = makeProgram("shadow", kShadowVs, kShadowFs);
         effect = makeProgram("effect", kEffectVs, kEffectFs);
-        auto m = [this](const char* n) { return glGetUniformLocation(mesh.get(), n); };
-        mu = {m("uModel"),       m("uNormalMat"),  m("uViewProj"),   m("uShadowMat"),
-              m("uColor"),       m("uEmission"),   m("uAmbient"),    m("uDirCount"),
-              m("uDirDir"),      m("uDirColor"),   m("uPointCount"), m("uPointMask"),
-              m("uPointPos"),    m("uPointColor"), m("uPointSpot"),  m("uCamPos"),
-              m("uReflect"),     m("uFog"),        m("uShadowMap"),  m("uShadowOn"),
-              m("uShadowTexel"), m("uSkyTop"),     m("uSkyHorizon"), m("uSkyGround"),
-              m("uGloss")};
         auto s = [this](const char* n) { return glGetUniformLocation(sky.get(), n); };
         su = {s("uInvViewProj"), s("uCamPos"),    s("uSkyTop"),  s("uSkyHorizon"),
               s("uSkyGround"),   s("uSunDir"),    s("uSunColor")};
@@ -721,62 +762,65 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             ++stats_.drawCalls;
         }
 
-        // Lights and frame-wide values.
-        glUseProgram(I.mesh.get());
-        glUniformMatrix4fv(I.mu.viewProj, 1, GL_FALSE, vp.data());
-        glUniformMatrix4fv(I.mu.shadowMat, 1, GL_FALSE, shadowMat.data());
-        setVec3(I.mu.ambient, rgb(rs.ambientLight()));
-        setVec3(I.mu.camPos, pose.position);
-        setVec3(I.mu.skyTop, sky.top);
-        setVec3(I.mu.skyHorizon, sky.horizon);
-        setVec3(I.mu.skyGround, sky.ground);
-        glUniform1f(I.mu.reflect, rs.reflectionIntensity());
-        glUniform4f(I.mu.fog, fog.color.r, fog.color.g, fog.color.b,
-                    fog.enabled ? std::max(fog.density, 0.0f) : 0.0f);
-        glUniform1i(I.mu.dirCount, static_cast<GLint>(dirs.size()));
-        for (size_t i = 0; i < dirs.size(); ++i) {
-            glUniform3f(I.mu.dirDir + static_cast<GLint>(i), dirs[i].dir.x, dirs[i].dir.y,
-                        dirs[i].dir.z);
-            glUniform3f(I.mu.dirColor + static_cast<GLint>(i), dirs[i].color.x, dirs[i].color.y,
-                        dirs[i].color.z);
-        }
         std::vector<PointLight> near = points;
         std::sort(near.begin(), near.end(), [&](const PointLight& a, const PointLight& b) {
             return distance(a.pos, pose.position) - a.range <
                    distance(b.pos, pose.position) - b.range;
         });
         if (near.size() > kMaxPointLights) near.resize(kMaxPointLights);
-        glUniform1i(I.mu.pointCount, static_cast<GLint>(near.size()));
-        for (size_t i = 0; i < near.size(); ++i) {
-            GLint k = static_cast<GLint>(i);
-            glUniform4f(I.mu.pointPos + k, near[i].pos.x, near[i].pos.y, near[i].pos.z,
-                        near[i].range);
-            glUniform3f(I.mu.pointColor + k, near[i].color.x, near[i].color.y, near[i].color.z);
-            glUniform4f(I.mu.pointSpot + k, near[i].spotDir.x, near[i].spotDir.y, near[i].spotDir.z,
-                        near[i].spotCos);
+        // Lights and frame-wide values, for both lit programs.
+        for (const auto& program : I.lit) {
+            const auto& mu = program->u;
+            glUseProgram(program->program.get());
+            glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, vp.data());
+            glUniformMatrix4fv(mu.shadowMat, 1, GL_FALSE, shadowMat.data());
+            setVec3(mu.ambient, rgb(rs.ambientLight()));
+            setVec3(mu.camPos, pose.position);
+            setVec3(mu.skyTop, sky.top);
+            setVec3(mu.skyHorizon, sky.horizon);
+            setVec3(mu.skyGround, sky.ground);
+            glUniform1f(mu.reflect, rs.reflectionIntensity());
+            glUniform4f(mu.fog, fog.color.r, fog.color.g, fog.color.b,
+                        fog.enabled ? std::max(fog.density, 0.0f) : 0.0f);
+            glUniform1i(mu.dirCount, static_cast<GLint>(dirs.size()));
+            for (size_t i = 0; i < dirs.size(); ++i) {
+                glUniform3f(mu.dirDir + static_cast<GLint>(i), dirs[i].dir.x, dirs[i].dir.y,
+                            dirs[i].dir.z);
+                glUniform3f(mu.dirColor + static_cast<GLint>(i), dirs[i].color.x, dirs[i].color.y,
+                            dirs[i].color.z);
+            }
+            glUniform1i(mu.pointCount, static_cast<GLint>(near.size()));
+            for (size_t i = 0; i < near.size(); ++i) {
+                GLint k = static_cast<GLint>(i);
+                glUniform4f(mu.pointPos + k, near[i].pos.x, near[i].pos.y, near[i].pos.z,
+                            near[i].range);
+                glUniform3f(mu.pointColor + k, near[i].color.x, near[i].color.y, near[i].color.z);
+                glUniform4f(mu.pointSpot + k, near[i].spotDir.x, near[i].spotDir.y, near[i].spotDir.z,
+                            near[i].spotCos);
+            }
+            glUniform1i(mu.shadowOn, shadowOn && &pose == &mainPose ? 1 : 0);
+            glUniform1f(mu.shadowTexel,
+                        I.shadowSize > 0 ? 1.0f / static_cast<float>(I.shadowSize) : 0.0f);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, shadowOn ? I.shadowMap.get() : 0);
+            glUniform1i(mu.shadowMap, 1);
+            glActiveTexture(GL_TEXTURE0);
+            glUniform1f(mu.time, static_cast<float>(std::fmod(now, 3600.0)));
         }
-        glUniform1i(I.mu.shadowOn, shadowOn && &pose == &mainPose ? 1 : 0);
-        glUniform1f(I.mu.shadowTexel,
-                    I.shadowSize > 0 ? 1.0f / static_cast<float>(I.shadowSize) : 0.0f);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadowOn ? I.shadowMap.get() : 0);
-        glUniform1i(I.mu.shadowMap, 1);
-        glActiveTexture(GL_TEXTURE0);
-
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
 
-        // Opaque parts first, in shape order (fewer vertex array switches), then the
-        // see-through ones far to near.
+        // Opaque parts first, in shape order (fewer vertex array switches), then water, then
+        // the see-through ones far to near.
         struct PartDraw {
             const DrawItem* item;
             size_t part;
             const Material* mat;
             float depth;
         };
-        std::vector<PartDraw> opaque, clear;
+        std::vector<PartDraw> opaque, water, clear;
         for (const DrawItem& it : items) {
             const GpuMesh& gm = I.meshes.at(it.shape);
             float d = distance(it.centre, pose.position);
@@ -787,7 +831,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
                                         : it.materials[std::min(p, it.materials.size() - 1)];
                 if (!m) continue;
                 Color col = m->hasProperty("_Color") ? m->getColor("_Color") : Color::white();
-                (col.a < 0.995f ? clear : opaque).push_back({&it, p, m, d});
+                (isWater(*m) ? water : col.a < 0.995f ? clear : opaque).push_back({&it, p, m, d});
             }
         }
         std::stable_sort(opaque.begin(), opaque.end(), [](const PartDraw& a, const PartDraw& b) {
@@ -796,7 +840,8 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         std::sort(clear.begin(), clear.end(),
                   [](const PartDraw& a, const PartDraw& b) { return a.depth > b.depth; });
 
-        auto drawPart = [&](const PartDraw& pd, MeshShape& bound) {
+        auto drawPart = [&](const PartDraw& pd, MeshShape& bound, const MeshProgram& program) {
+            const auto& mu = program.u;
             const DrawItem& it = *pd.item;
             const GpuMesh& gm = I.meshes.at(it.shape);
             if (bound != it.shape) {
@@ -810,14 +855,14 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             int mask = 0;
             for (size_t i = 0; i < near.size(); ++i)
                 if (distance(near[i].pos, it.centre) < near[i].range + it.radius) mask |= 1 << i;
-            glUniform1i(I.mu.pointMask, mask);
-            glUniformMatrix4fv(I.mu.model, 1, GL_FALSE, it.model.data());
-            glUniformMatrix3fv(I.mu.normalMat, 1, GL_FALSE, it.normal.data());
+            glUniform1i(mu.pointMask, mask);
+            glUniformMatrix4fv(mu.model, 1, GL_FALSE, it.model.data());
+            glUniformMatrix3fv(mu.normalMat, 1, GL_FALSE, it.normal.data());
             Color col = pd.mat->hasProperty("_Color") ? pd.mat->getColor("_Color") : Color::white();
             Color em = pd.mat->getColor("_EmissionColor");
-            glUniform4f(I.mu.color, col.r, col.g, col.b, col.a);
-            glUniform3f(I.mu.emission, em.r * it.glow, em.g * it.glow, em.b * it.glow);
-            glUniform1f(I.mu.gloss, pd.mat->hasProperty("_Glossiness")
+            glUniform4f(mu.color, col.r, col.g, col.b, col.a);
+            glUniform3f(mu.emission, em.r * it.glow, em.g * it.glow, em.b * it.glow);
+            glUniform1f(mu.gloss, pd.mat->hasProperty("_Glossiness")
                                         ? std::clamp(pd.mat->getFloat("_Glossiness"), 0.0f, 1.0f)
                                         : 0.3f);
             const MeshPart& part = gm.parts[pd.part];
@@ -827,17 +872,25 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             ++stats_.drawCalls;
         };
         MeshShape bound = static_cast<MeshShape>(-1);
+        glUseProgram(I.lit[0]->program.get());
         glDisable(GL_BLEND);
         // Planes are seen from both sides (a flat quad has no back to hide).
         for (const PartDraw& pd : opaque) {
             if (pd.item->shape == MeshShape::Plane) glDisable(GL_CULL_FACE);
-            drawPart(pd, bound);
+            drawPart(pd, bound, *I.lit[0]);
             if (pd.item->shape == MeshShape::Plane) glEnable(GL_CULL_FACE);
         }
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        if (!water.empty()) {
+            glUseProgram(I.lit[1]->program.get());
+            glDisable(GL_CULL_FACE);
+            for (const PartDraw& pd : water) drawPart(pd, bound, *I.lit[1]);
+            glEnable(GL_CULL_FACE);
+            glUseProgram(I.lit[0]->program.get());
+        }
         glDepthMask(GL_FALSE);
-        for (const PartDraw& pd : clear) drawPart(pd, bound);
+        for (const PartDraw& pd : clear) drawPart(pd, bound, *I.lit[0]);
         glFrontFace(GL_CCW);
 
         // ---- Trails and particles --------------------------------------------------------

@@ -164,6 +164,9 @@ struct WindowApp::Impl {
             logWarning(cat("window: no gamepads: ", SDL_GetError()));
         attachServices();
         engine.setRendering(true);
+        // A scene change asked for in a frame: that frame is shown first, with the loading
+        // overlay its caller raised, while the next scene is built.
+        engine.setBeforeLoad([this] { draw(); });
         // The UISystem sees this window's size from the first frame on.
         engine.service<UISystem>().setScreenSize(drawableSize());
         logInfo(cat("window: OpenGL ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
@@ -173,6 +176,7 @@ struct WindowApp::Impl {
 
     ~Impl() {
         engine.setRendering(false);
+        engine.setBeforeLoad(nullptr);
         // Sound and device hooks point into this window: take them back before it goes.
         if (soundOut && engine.service<Audio>().output() == soundOut.get())
             engine.service<Audio>().setOutput(nullptr);
@@ -325,6 +329,21 @@ struct WindowApp::Impl {
         device.setQuitHook([this] { quit = true; });
     }
 
+    // A frame of DT, or of the length the frame source gives; false (and the window closes)
+    // when the source has no more frames.
+    bool simulateNext(float dt) {
+        if (opts.nextFrame) {
+            std::optional<float> next = opts.nextFrame();
+            if (!next) {
+                quit = true;
+                return false;
+            }
+            dt = *next;
+        }
+        simulate(dt);
+        return true;
+    }
+
     void simulate(float dt) {
         attachServices();
         engine.service<UISystem>().setScreenSize(drawableSize());
@@ -371,7 +390,7 @@ bool WindowApp::step() {
     I.accumulator += std::min(real, 0.25);
     int ran = 0;
     while (I.accumulator >= dt && ran < 4 && !I.quit) {
-        I.simulate(dt);
+        if (!I.simulateNext(dt)) break;
         I.accumulator -= dt;
         ++ran;
     }
@@ -392,7 +411,7 @@ bool WindowApp::stepOneFrame() {
     Impl& I = *impl_;
     I.pumpEvents();
     if (I.quit) return false;
-    I.simulate(1.0f / static_cast<float>(std::max(I.opts.fps, 1)));
+    I.simulateNext(1.0f / static_cast<float>(std::max(I.opts.fps, 1)));
     if (I.quit) return false;
     I.draw();
     return true;

@@ -12,6 +12,7 @@
 // Without a display, or without OpenGL 3.3, runWindow says so and returns kNoWindow, so the
 // caller can fall back to running headless.
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace sd {
@@ -34,6 +35,9 @@ struct WindowOptions {
     int fps = 60;
     // Stop after this many rendered frames (0: until the window is closed).
     long maxFrames = 0;
+    // When set, gives each simulation frame's length before it runs (a replay feeds its
+    // inputs here); none closes the window.
+    std::function<std::optional<float>()> nextFrame;
 };
 
 // Exit statuses of runWindow.

@@ -171,3 +171,22 @@ TEST_F(AppRun, APipeInTheDataFolderStopsTheStartWithStatus1) {
     }
     alarm(0);
 }
+
+// With a display, a replay plays in the window and ends with the same check as headless.
+TEST_F(AppRun, AReplayPlaysInTheWindowWhereThereIsOne) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
+    const std::string file = (dir / "run.sdr").string();
+    std::string rec = script("pref set int modes 1\npref set int stuntLevels 0\nscene TK_Gameplay\nrecord \"" +
+                             file + "\" 3\nframes 200\nrecord stop\n");
+    ASSERT_EQ(run({"--headless", "--data-dir", data(), "--script", rec}), 0) << out.str();
+
+    EXPECT_EQ(run({"--data-dir", data(), "--replay", file}), 0) << out.str() << err.str();
+    EXPECT_NE(out.str().find("replayed 200 frames of TK_Gameplay: it ended where the recording did"),
+              std::string::npos)
+        << out.str();
+
+    std::filesystem::resize_file(file, 100);
+    EXPECT_EQ(run({"--data-dir", data(), "--replay", file}), 1);
+    EXPECT_NE(out.str().find("truncated"), std::string::npos) << out.str();
+}

@@ -106,4 +106,9 @@ TEST(FrontEndChoice, HeadlessUnlessAWindowCanShow) {
     o.headless = false;
     o.script = "a.sd";
     EXPECT_EQ(chooseFrontEnd(o, true, true), FrontEndChoice::Headless);
+    // A replay shows in the window where there is one.
+    o.script.reset();
+    o.replay = "run.sdrp";
+    EXPECT_EQ(chooseFrontEnd(o, true, true), FrontEndChoice::Window);
+    EXPECT_EQ(chooseFrontEnd(o, false, true), FrontEndChoice::Headless);
 }

@@ -1,6 +1,7 @@
 // The three drift tracks: their courses leave room to slide (no corner tighter than the road
 // is wide, no stretch of road running into another), and in the real TK gameplay scene each
-// one is built with its 19 gates in driving order, a finish line, the sea and its route.
+// one is built with its 19 gates in driving order, a finish line, the sea, its route and its
+// scenery clear of the road.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -94,6 +95,30 @@ TEST(DriftTracks, EachTrackHasItsGatesInDrivingOrderAFinishTheSeaAndARoute) {
             at = nearest;
         }
         EXPECT_NE(engine.find(track->name + "/FinishLine"), nullptr);
+        // Nothing of the scenery (stands, buildings, trees, cranes, containers, lamps) stands
+        // on the road: every solid's footprint is clear of the road, metre by metre.
+        const content::DriftTrackPath& path = content::driftTrackPaths()[static_cast<size_t>(modes - 5)];
+        GameObject* scenery = engine.find(track->name + "/Scenery");
+        ASSERT_NE(scenery, nullptr);
+        auto solids = scenery->getComponentsInChildren<BoxCollider>();
+        EXPECT_GT(solids.size(), 30u);
+        const auto& c = path.centre;
+        for (size_t i = 0; i < c.size(); ++i) {
+            Vec2 a = c[i], z = c[(i + 1) % c.size()];
+            const int steps = static_cast<int>(dist(a, z)) + 1;
+            for (int k = 0; k < steps; ++k) {
+                const float t = static_cast<float>(k) / static_cast<float>(steps);
+                const Vec3 on{a.x + (z.x - a.x) * t, 0.5f, a.y + (z.y - a.y) * t};
+                for (BoxCollider* solid : solids) {
+                    const Vec3 local = solid->transform().inverseTransformPoint(on);
+                    const bool onIt = std::hypot(std::max(std::abs(local.x) - solid->size.x * 0.5f, 0.0f),
+                                                 std::max(std::abs(local.z) - solid->size.z * 0.5f, 0.0f)) <
+                                      path.halfWidth;
+                    EXPECT_FALSE(onIt) << solid->gameObject().path() << " by (" << on.x << ", " << on.z << ")";
+                    if (onIt) return;
+                }
+            }
+        }
         GameObject* water = engine.find(track->name + "/Water");
         ASSERT_NE(water, nullptr);
         EXPECT_EQ(water->tag, "Water");

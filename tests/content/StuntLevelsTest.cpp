@@ -7,6 +7,8 @@
 #include "content/tk/StuntLevels.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/look/Renderer.h"
+#include "platform/physics/Components.h"
 
 using namespace sd;
 
@@ -64,3 +66,42 @@ TEST_P(StuntLevelShape, EveryLevelHasWhatAStuntLevelNeeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, StuntLevelShape, ::testing::Range(0, 31));
+
+// Road pieces overlap a little so no gap opens; where the road tips over a crest (a ramp or a
+// climb onto the flat, the flat onto a descent) no piece's look may stand up above the next
+// one's surface as a step.
+TEST(StuntRoad, NoStepWhereTheRoadTipsOverACrest) {
+    Engine engine;
+    Scene& scene = engine.emptyScene("Test");
+    GameObject& level = content::buildStuntLevel(scene, 0, "S40 U20/3 S40 D40/6 S40 C3 S40 D30/3 S20", false, {});
+    std::vector<GameObject*> pieces, open{&level};
+    while (!open.empty()) {
+        GameObject* g = open.back();
+        open.pop_back();
+        if ((g->name.rfind("Road ", 0) == 0 || g->name.rfind("Ramp ", 0) == 0) && g->getComponent<BoxCollider>())
+            pieces.push_back(g);
+        for (auto& c : g->children()) open.push_back(c.get());
+    }
+    ASSERT_GE(pieces.size(), 6u);
+    int near = 0;
+    for (GameObject* p : pieces) {
+        const Renderer& r = *p->getComponent<Renderer>();
+        for (float sx : {-0.5f, 0.5f})
+            for (float sz : {-0.5f, 0.5f}) {
+                const Vec3 corner = p->transform().transformPoint(
+                    r.center + Vec3{(r.size.x - 0.1f) * sx, r.size.y * 0.5f, r.size.z * sz});
+                for (GameObject* q : pieces) {
+                    if (q == p) continue;
+                    const Renderer& qr = *q->getComponent<Renderer>();
+                    const Vec3 at = q->transform().inverseTransformPoint(corner) - qr.center;
+                    const bool over = std::abs(at.x) < qr.size.x * 0.5f - 0.01f &&
+                                      std::abs(at.z) < qr.size.z * 0.5f - 0.01f &&
+                                      std::abs(at.y - qr.size.y * 0.5f) < 0.5f;
+                    if (!over) continue;
+                    ++near;
+                    EXPECT_LT(at.y, qr.size.y * 0.5f + 0.005f) << p->name << " stands up over " << q->name;
+                }
+            }
+    }
+    EXPECT_GT(near, 0) << "the check saw the joints";
+}

@@ -364,11 +364,18 @@ TEST_F(Fixture, ALoadAskedByComponentCodeBetweenFramesWaitsForTheNextFrameEnd) {
     engine.registerScene("B", [](Scene& s) { s.create("B"); });
     engine.loadScene("A");
     auto* loader = engine.findObjectOfType<Loader>();
+    // The hook before a frame's load sees the old scene whole, once; a load from outside any
+    // frame (the start-up's, a tool's) runs without it.
+    std::vector<std::string> seenBefore;
+    engine.setBeforeLoad([&] { seenBefore.push_back(engine.find("A") ? "A" : "-"); });
     ASSERT_TRUE(engine.callOperation(*loader, "Go"));
     EXPECT_EQ(loader->after, "A");
     EXPECT_EQ(engine.activeSceneName(), "A");
     engine.frame();
     EXPECT_EQ(engine.activeSceneName(), "B");
+    engine.frame();
+    engine.loadScene("A");
+    EXPECT_EQ(seenBefore, std::vector<std::string>{"A"});
 }
 
 // ---- Callbacks that change the hierarchy, the frame order, and the rules components lean on ----
@@ -966,4 +973,34 @@ TEST_F(Fixture, WhatAPersistentObjectLeavesBehindAtAFreshStartGoesToo) {
     engine.runFrames(2);  // nothing left registered from before the reset (a freed behaviour)
     EXPECT_EQ(std::count(log.begin(), log.end(), "leftover.update"), 0);
     EXPECT_EQ(engine.find("Leftover"), nullptr);
+}
+
+namespace {
+// A registered class, one derived from it without a record of its own, and a plain interface.
+class Spinner : public Behaviour {
+    SD_COMPONENT(Spinner, Behaviour)
+public:
+    static void describe(Describe<Spinner>&) {}
+};
+SD_REGISTER(Spinner)
+struct Scored {
+    virtual ~Scored() = default;
+};
+class FastSpinner : public Spinner, public Scored {};
+}  // namespace
+
+TEST(ComponentLookup, FindsByClassBaseAndInterfaceTheWayACastWould) {
+    Engine engine;
+    GameObject& g = engine.emptyScene("S").create("Thing");
+    auto& idle = g.addComponent<Idle>();
+    auto& fast = g.addComponent<FastSpinner>();
+    auto& plain = g.addComponent<Spinner>();
+    EXPECT_EQ(g.getComponent<Idle>(), &idle);
+    EXPECT_EQ(g.getComponent<Spinner>(), &fast) << "a subclass is one of its base class";
+    EXPECT_EQ(g.getComponent<FastSpinner>(), &fast) << "the plain Spinner is not a FastSpinner";
+    EXPECT_EQ(g.getComponent<Scored>(), static_cast<Scored*>(&fast));
+    EXPECT_EQ(g.getComponent<Behaviour>(), &idle);
+    EXPECT_EQ(g.getComponent<Collider>(), nullptr);
+    EXPECT_EQ(g.getComponents<Spinner>(), (std::vector<Spinner*>{&fast, &plain}));
+    EXPECT_EQ(g.getComponents<FastSpinner>().size(), 1u);
 }

@@ -7,17 +7,20 @@
 #include <string>
 
 #include "content/Content.h"
+#include "content/mode/FarTraffic.h"
 #include "frontend/MainPanel.h"
 #include "garage/CarSelection.h"
 #include "garage/ColorPicker.h"
 #include "platform/ads/AdSimulation.h"
 #include "platform/base/Log.h"
 #include "platform/car/CarComponents.h"
+#include "platform/car/Scenario.h"
 #include "platform/core/Engine.h"
 #include "platform/look/Camera.h"
 #include "platform/look/Light.h"
 #include "platform/look/Renderer.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/traffic/Traffic.h"
 #include "platform/ui/Image.h"
 #include "play/Gamplay.h"
 #include "police/Dialough.h"
@@ -345,4 +348,94 @@ TEST(ModeBehaviours, ShowcaseTurntableSettlesAtATenthOfADegreeAFrame) {
     EXPECT_NEAR(turn.x, 0.1f, 1e-3f);
     EXPECT_NEAR(cam.getComponent<Camera>()->fieldOfView, 60, 0.5f);
     EXPECT_NEAR(distance(cam.transform().position(), {}), 10, 1e-3f);  // circling the pivot
+}
+
+namespace {
+// Metres from P to the closed polyline POINTS, on the ground plane.
+float offRoute(const std::vector<Vec3>& points, Vec3 p) {
+    float best = 1e9f;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        Vec3 a = points[i], b = points[(i + 1) % points.size()];
+        a.y = b.y = p.y = 0;
+        const Vec3 ab = b - a;
+        const float t = std::clamp(dot(p - a, ab) / std::max(dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+        best = std::min(best, distance(p, a + ab * t));
+    }
+    return best;
+}
+}  // namespace
+
+// Far traffic leaves the simulation but keeps driving its lane; the player's car coming near
+// wakes it at the speed it had, on its wheels.
+TEST_F(ModeScene, FarTrafficDrivesItsLaneAsleepAndWakesWhenTheCarComesNear) {
+    prefs().setInt("mode", 1);
+    load("Gameplay");
+    engine.runSeconds(3);
+    auto* far = engine.findObjectOfType<content::FarTraffic>();
+    ASSERT_NE(far, nullptr);
+    ASSERT_GT(far->sleeping(), 0);
+    TrafficSpawner* spawner = far->spawners[0].get();
+    const std::vector<Vec3> lane = spawner->route->points();
+    GameObject* sleeper = nullptr;
+    for (const auto& car : spawner->cars())
+        if (!car->getComponent<Rigidbody>()->enabled()) sleeper = car.get();
+    ASSERT_NE(sleeper, nullptr);
+    EXPECT_FALSE(sleeper->getComponent<SimpleCar>()->enabled());
+    const Vec3 before = sleeper->transform().position();
+    for (int i = 0; i < 4; ++i) {
+        engine.runSeconds(1);
+        if (sleeper->getComponent<Rigidbody>()->enabled()) break;
+        EXPECT_LT(offRoute(lane, sleeper->transform().position()), 3.0f) << "keeps to its lane";
+    }
+    EXPECT_GT(distance(before, sleeper->transform().position()), 20.0f) << "drives on asleep";
+
+    // The player's car 25 m behind it: awake within a tenth of a second, already moving.
+    const Vec3 at = sleeper->transform().position() - sleeper->transform().forward() * 25.0f;
+    const float yaw = sleeper->transform().rotation().eulerAngles().y;
+    ASSERT_TRUE(car::teleport(engine, CarController::current()->gameObject().path(),
+                              at + Vec3{0, 0.5f, 0}, yaw));
+    engine.runSeconds(0.15);
+    auto* rb = sleeper->getComponent<Rigidbody>();
+    ASSERT_TRUE(rb->enabled());
+    EXPECT_FALSE(rb->isKinematic());
+    ASSERT_NE(sleeper->getComponent<SimpleCar>()->vehicle(), nullptr);
+    EXPECT_GT(rb->velocity().length() * 3.6f, 20.0f);
+    engine.runSeconds(2);
+    EXPECT_GT(sleeper->transform().up().y, 0.9f) << "on its wheels";
+    EXPECT_GT(sleeper->getComponent<SimpleCar>()->speedKmh(), 20.0f) << "drives on";
+    EXPECT_LT(offRoute(lane, sleeper->transform().position()), 4.0f);
+}
+
+// The city's traffic, asleep and awake, is the same on every run: two scenes driven the same way
+// put every traffic car in the same place.
+TEST(ModeCity, TrafficRunsTheSameEveryTime) {
+    auto run = [] {
+        Engine engine;
+        engine.setPrefs(PreferenceStore::inMemory());
+        content::registerScenes(engine);
+        engine.prefs().setInt("mode", 1);
+        engine.loadScene("Gameplay");
+        engine.runFrames(3);
+        auto& pilot = CarController::current()->gameObject().addComponent<WaypointAutopilot>();
+        std::vector<Vec3> loop;
+        for (auto& w : engine.find("City/ThiefRoute")->children())
+            loop.push_back(w->transform().position());
+        pilot.targetSpeed = 70;
+        pilot.follow(loop, true);
+        engine.runSeconds(20);
+        std::vector<Vec3> at;
+        int asleep = 0;
+        for (auto* far : engine.findObjectsOfType<content::FarTraffic>()) {
+            asleep += far->sleeping();
+            for (const auto& spawner : far->spawners)
+                for (const auto& car : spawner->cars()) at.push_back(car->transform().position());
+        }
+        EXPECT_GT(asleep, 0);
+        return at;
+    };
+    const std::vector<Vec3> first = run(), second = run();
+    ASSERT_EQ(first.size(), 10u);
+    ASSERT_EQ(second.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(distance(first[i], second[i]), 0.0f) << "traffic car " << i;
 }

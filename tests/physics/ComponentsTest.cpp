@@ -215,6 +215,32 @@ TEST_F(World, PlacingTheObjectMovesItsBody) {
     EXPECT_EQ(wallLog.contacts, 0);
 }
 
+// A static collider takes the fields written just after it was added at the next step, later
+// changes at refresh(), and follows moves of its object or a parent without being asked.
+TEST_F(World, StaticColliderTakesItsFieldsAtItsFirstStepAndOnRefreshAndFollowsMoves) {
+    auto& physics = engine.service<PhysicsSystem>();
+    auto topAt = [&](float x, float z) {
+        auto hit = physics.raycast({x, 20, z}, {0, -1, 0}, 40);
+        return hit ? hit->point.y : -100.0f;
+    };
+    GameObject& parent = scene->create("Piece");
+    GameObject& block = scene->create("Block", &parent);
+    block.transform().setLocalPosition({0, 1, 30});
+    auto& c = block.addComponent<BoxCollider>();
+    c.size = {2, 4, 2};  // written after it was added, as level code does
+    steps(1);
+    EXPECT_NEAR(topAt(0, 30), 3.0f, 1e-3f);
+    c.size = {2, 6, 2};
+    steps(1);
+    EXPECT_NEAR(topAt(0, 30), 3.0f, 1e-3f) << "a later change waits for refresh()";
+    c.refresh();
+    EXPECT_NEAR(topAt(0, 30), 4.0f, 1e-3f);
+    parent.transform().setPosition({10, 0, 0});
+    steps(1);
+    EXPECT_NEAR(topAt(10, 30), 4.0f, 1e-3f);
+    EXPECT_LT(topAt(0, 30), 0.5f) << "only the ground is left where it stood";
+}
+
 TEST_F(World, AKnockedPropBecomesALooseBody) {
     // A prop that is a trigger box gets a body and a convex mesh collider, its box is disabled.
     GameObject& prop = box("Bottle", {0, 3, 0}, {0.3f, 1, 0.3f}, true);
@@ -310,6 +336,11 @@ TEST_F(World, SpawnerRecyclesCarsThatFallFarBehind) {
     }
     Vec3 a = spawner.cars()[0]->transform().position(), b = spawner.cars()[1]->transform().position();
     EXPECT_GT(distance(a, b), 10.0f) << "two cars recycled at once are not put on the same spot";
+    // Past the end of the road every waypoint is far behind: a car put on one would be
+    // recycled again every frame, so the cars stay where they are.
+    car::teleport(engine, "Player", {5, 0.8f, 1500}, 0.0f);
+    steps(5);
+    EXPECT_EQ(spawner.recycled(), 2);
     (void)player;
 }
 

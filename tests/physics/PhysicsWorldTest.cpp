@@ -370,6 +370,88 @@ TEST(PhysicsQueries, RaycastFindsTheNearestEligibleCollider) {
     EXPECT_FALSE(world.raycast(btVector3(0, 0, -5), btVector3(0, 0, 0), 100));  // no direction
 }
 
+// Rays cast within a gathered region hit exactly what the same rays hit through the broadphase:
+// the same collider at the same distance with the same normal, on seams and edges too.
+TEST(PhysicsQueries, RaysInAGatheredRegionHitWhatTheBroadphaseFinds) {
+    PhysicsWorld world(btVector3(0, 0, 0));
+    world.createCollider(boxDesc({2, 0.5f, 2}, 1), {}, at(-2, 0, 0));  // two slabs meeting at x = 0
+    world.createCollider(boxDesc({2, 0.5f, 2}, 2), {}, at(2, 0, 0));
+    btTransform tilted(btQuaternion(btVector3(0, 0, 1), 0.3f), btVector3(0, 1.2f, 3));
+    world.createCollider(boxDesc({1, 0.2f, 1}, 3), {}, tilted);
+    ColliderDesc ball;
+    ball.shape = ShapeDesc::sphere(0.5f);
+    ball.user = 4;
+    world.createCollider(ball, {}, at(-3, 1, -3));  // not a box: Bullet's own cast
+    world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, 5, true), {}, at(3, 1, -3));  // a trigger
+    BodyId body = world.createBody({}, at(0, 3, 0));
+    world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, 6), body, btTransform::getIdentity());
+
+    const btVector3 down(0, -1, 0);
+    struct Ray {
+        btVector3 from;
+        float length;
+    };
+    const Ray rays[] = {{{0, 2, 0}, 3},   {{-1, 2, 1}, 3},     {{1.5f, 2, 0.5f}, 1},  {{0.3f, 2.5f, 3}, 3},
+                        {{-3, 2.5f, -3}, 3}, {{3, 2.5f, -3}, 3}, {{0, 4, 0}, 5},        {{4.9f, 2, 1.9f}, 4}};
+    RayRegion region;
+    for (bool triggers : {false, true}) {
+        world.gatherRayRegion(region, btVector3(-5, -1, -5), btVector3(5, 5, 5), kAllLayers, triggers, body);
+        for (const Ray& r : rays) {
+            auto direct = world.raycast(r.from, down, r.length, kAllLayers, triggers, body);
+            auto gathered = world.raycast(r.from, down, r.length, kAllLayers, triggers, body, &region);
+            ASSERT_EQ(direct.has_value(), gathered.has_value()) << r.from.x() << " " << r.from.z();
+            if (!direct) continue;
+            EXPECT_EQ(direct->collider, gathered->collider);
+            EXPECT_EQ(direct->distance, gathered->distance);
+            EXPECT_EQ(direct->normal, gathered->normal);
+        }
+    }
+    // A ray with other settings than the region's asks the broadphase: it sees the trigger.
+    auto withTrigger = world.raycast(btVector3(3, 2.5f, -3), down, 3, kAllLayers, true, body, &region);
+    world.gatherRayRegion(region, btVector3(-5, -1, -5), btVector3(5, 5, 5), kAllLayers, false, body);
+    auto withoutTrigger = world.raycast(btVector3(3, 2.5f, -3), down, 3, kAllLayers, true, body, &region);
+    ASSERT_TRUE(withTrigger && withoutTrigger);
+    EXPECT_EQ(world.colliderUser(withoutTrigger->collider), 5u);
+    // A ray leaving the region asks the broadphase itself and still finds what lies outside.
+    world.createCollider(boxDesc({1, 1, 1}, 7), {}, at(0, 2, 20));
+    auto outside = world.raycast(btVector3(0, 2, 4), btVector3(0, 0, 1), 30, kAllLayers, false, {}, &region);
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(world.colliderUser(outside->collider), 7u);
+}
+
+// Static colliders added in a burst (a level) are all there for the next ray or step, in the
+// state they were last given, whatever order they enter the broadphase in.
+TEST(PhysicsQueries, AStaticBurstIsSeenWithItsLastChangesByTheNextRayAndStep) {
+    PhysicsWorld world;
+    std::vector<ColliderId> row;
+    for (int i = 0; i < 200; ++i)
+        row.push_back(world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, static_cast<std::uint64_t>(i)), {},
+                                           at(static_cast<float>(i) * 2, 0, 0)));
+    world.destroyCollider(row[10]);
+    world.setColliderPose(row[20], at(40, 3, 0));  // raised by 3 m
+    world.setColliderEnabled(row[30], false);
+    world.setColliderLayer(row[40], 9);
+    auto topAt = [&](int i, std::uint32_t mask = kAllLayers) {
+        auto hit = world.raycast(btVector3(static_cast<float>(i) * 2, 10, 0), btVector3(0, -1, 0), 20, mask);
+        return hit ? hit->point.y() : -100.0f;
+    };
+    for (int i : {0, 11, 199}) EXPECT_NEAR(topAt(i), 0.5f, 1e-4f) << i;
+    EXPECT_EQ(topAt(10), -100.0f);
+    EXPECT_NEAR(topAt(20), 3.5f, 1e-4f);
+    EXPECT_EQ(topAt(30), -100.0f);
+    EXPECT_EQ(topAt(40, ~(1u << 9)), -100.0f);
+    // A body dropped onto the row lands on it.
+    BodyId ball = world.createBody({}, at(100, 1.2f, 0));
+    world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, 1000), ball, btTransform::getIdentity());
+    int contacts = 0;
+    for (int i = 0; i < 50; ++i) {
+        world.step();
+        contacts += countEvents(world.events(), EventType::ContactEnter);
+    }
+    EXPECT_EQ(contacts, 1);
+    EXPECT_NEAR(world.pose(ball).getOrigin().y(), 1.0f, 0.05f);
+}
+
 TEST(PhysicsHandles, StaleHandlesStayInvalidAfterReuse) {
     PhysicsWorld world;
     BodyId a = world.createBody({}, at(0, 0, 0));

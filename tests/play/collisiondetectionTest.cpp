@@ -29,6 +29,11 @@ class TrafficHits : public PlayFixture {
             mats.push_back(std::make_shared<Material>("Paint", Color::green()));
         body.setSharedMaterials(mats);
         s.create("Smoke", shell).setActive(false);
+        // Another part of the model, with a glowing lamp.
+        auto& lamp = s.create("Lamp", body.gameObject()).addComponent<Renderer>();
+        auto glow = std::make_shared<Material>("Lamp", Color::white());
+        glow->setColor("_EmissionColor", Color(1, 0.9f, 0.6f));
+        lamp.setSharedMaterial(glow);
         for (int i = 1; i <= 4; ++i) s.create("Part" + std::to_string(i), traffic);
         GameObject& bubble = s.create("Emoji", traffic);
         s.create("Face", bubble).setActive(false);
@@ -88,6 +93,9 @@ TEST_F(TrafficHits, WreckAndRestore) {
     EXPECT_TRUE(traffic->findChild("Model/Shell/Smoke")->activeSelf());
     for (int i = 1; i <= 4; ++i) EXPECT_FALSE(traffic->child(static_cast<size_t>(i))->activeSelf());
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(bodyColour(i), Color::black());
+    Renderer* lamp = traffic->findChild("Model/Shell/Body/Lamp")->getComponent<Renderer>();
+    EXPECT_EQ(lamp->sharedMaterial()->color(), Color::black()) << "every part burns out";
+    EXPECT_EQ(lamp->sharedMaterial()->getColor("_EmissionColor"), Color::black()) << "its lamps go dark";
     EXPECT_TRUE(traffic->getComponent<Rigidbody>()->isKinematic());
     EXPECT_FLOAT_EQ(traffic->getComponent<Rigidbody>()->drag(), 0.8f);
     EXPECT_NEAR(traffic->transform().position().y, before.y + 4, 1e-4);
@@ -104,7 +112,8 @@ TEST_F(TrafficHits, WreckAndRestore) {
     for (int i = 1; i <= 4; ++i) EXPECT_TRUE(traffic->child(static_cast<size_t>(i))->activeSelf());
     EXPECT_FALSE(traffic->child(5)->activeSelf());
     EXPECT_FALSE(traffic->findChild("Model/Shell/Smoke")->activeSelf());
-    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(bodyColour(i), Color::white());
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(bodyColour(i), Color::green()) << "its own paint back";
+    EXPECT_EQ(lamp->sharedMaterial()->getColor("_EmissionColor"), Color(1, 0.9f, 0.6f));
 }
 
 }  // namespace

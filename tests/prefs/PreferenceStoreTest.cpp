@@ -333,6 +333,22 @@ void makeDamagedStore(const fs::path& db) {
     writeFile(db, bytes);
 }
 
+// A store whose rows no longer stand in key order: every page reads, but a lookup and an upsert
+// can find different rows, so a write reported as saved could read back as the old value.
+void makeRowsOutOfOrder(const fs::path& db) {
+    {
+        auto store = PreferenceStore::open(db);
+        store->setInt("coins-a", 1);
+        store->setInt("coins-b", 2);
+        store->setInt("coins-c", 3);
+    }
+    std::string bytes = readFile(db);
+    const size_t at = bytes.find("coins-a");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 6] = 'd';  // "coins-d" now stands before "coins-b"
+    writeFile(db, bytes);
+}
+
 class CorruptTest : public ::testing::TestWithParam<CorruptCase> {};
 
 TEST_P(CorruptTest, FileIsMovedAsideAndTheStoreStartsEmpty) {
@@ -388,7 +404,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "CREATE TABLE prefs(k TEXT PRIMARY KEY, v);"
                                 "PRAGMA application_id=1396985926; PRAGMA user_version=1;");
                     }},
-        CorruptCase{"DamagedPages", makeDamagedStore}),
+        CorruptCase{"DamagedPages", makeDamagedStore},
+        CorruptCase{"RowsOutOfKeyOrder", makeRowsOutOfOrder}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PreferenceStore, EmptyFileIsANewStore) {

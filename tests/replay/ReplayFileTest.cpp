@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 
 #include "platform/replay/ReplayFile.h"
@@ -27,6 +28,13 @@ Replay sample() {
                 {90, EventKind::PointerDown, 0, 640.5f, 12},
                 {92, EventKind::PointerUp, 0, 640.5f, 12}};
     r.frames = 400;
+    r.fixedPhase = 0.0125;
+    // A window's frames: mostly 1/60 s, one long frame.
+    r.frameTimes.assign(400, 1.0f / 60);
+    r.frameTimes[200] = 0.25f;
+    r.run = {true, true, 280, 90};
+    for (int i = 0; i < 370 / kPoseEvery; ++i)
+        r.poses.push_back({{0.5f * static_cast<float>(i), 2, -1}, {0, 12000, -3, 30000}});
     r.endScene = "GamePlay";
     r.endHasCar = true;
     r.endPosition = {1.5f, -2, 300};
@@ -44,10 +52,39 @@ TEST(ReplayFile, RoundTripsBitForBit) {
     EXPECT_TRUE(decode(bytes, "").replay);
 }
 
-TEST(ReplayFile, HeldControlsCostAFewBytes) {
+TEST(ReplayFile, HeldControlsAndEvenFramesCostAFewBytes) {
     Replay r = sample();
+    r.poses.clear();
+    r.steps.clear();
+    r.frameTimes.clear();
+    const std::size_t bare = encode(r).size();
     r.steps.assign(60 * 50, Controls{1.0f, 0, 0, false});  // a minute of full throttle
-    EXPECT_LT(encode(r).size(), 200u);
+    r.frameTimes.assign(r.frames, 1.0f / 60);            // a headless run's frames
+    EXPECT_LT(encode(r).size() - bare, 40u);
+}
+
+TEST(ReplayFile, FormatOneFilesAreStillRead) {
+    // A format 1 file is a format 2 file without the phase, frame times, run and poses.
+    Replay r = sample();
+    r.fixedPhase = 0;
+    r.frameTimes.clear();
+    r.run = {};
+    r.poses.clear();
+    auto bytes = encode(r);
+    const std::uint8_t block[27] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                    0, 0, 0, 0, 0, kPoseEvery, 0, 0, 0, 0};
+    auto at = std::search(bytes.begin(), bytes.end(), std::begin(block), std::end(block));
+    ASSERT_NE(at, bytes.end());
+    bytes.erase(at, at + 27);
+    bytes[4] = 1;
+    auto size = static_cast<std::uint32_t>(bytes.size());
+    for (int i = 0; i < 4; ++i) bytes[6 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+    std::uint32_t crc = crc32(std::span(bytes).first(bytes.size() - 4));
+    for (int i = 0; i < 4; ++i)
+        bytes[bytes.size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+    ReadResult back = decode(bytes, "1.2.3");
+    ASSERT_TRUE(back.replay) << back.error;
+    EXPECT_EQ(*back.replay, r);
 }
 
 TEST(ReplayFile, DamagedFilesAreRefusedWithTheirReason) {
@@ -68,6 +105,7 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheirReason) {
          "checksum"},
         {"a bit flipped in the checksum", [](auto& b) { b.back() ^= 1; }, "1.2.3", "checksum"},
         {"a newer format", [](auto& b) { b[4] = 9; }, "1.2.3", "replay format 9"},
+        {"format 0", [](auto& b) { b[4] = 0; }, "1.2.3", "replay format 0"},
         {"another build", [](auto&) {}, "1.2.4", "recorded by build 1.2.3, this is build 1.2.4"},
     };
     for (const Case& c : cases) {

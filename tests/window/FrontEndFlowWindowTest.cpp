@@ -23,13 +23,7 @@ class FrontEndFlow : public ::testing::Test {
         engine.setPrefs(PreferenceStore::inMemory());
         content::registerScenes(engine);
         engine.loadScene(0);
-        WindowOptions o;
-        // Full size when the pictures are kept (the README's screenshots come from here).
-        const bool keep = std::getenv("STUNTDRIVE_TEST_PNG_DIR") != nullptr;
-        o.width = keep ? 1280 : 640;
-        o.height = keep ? 720 : 360;
-        o.hidden = true;
-        o.sound = false;
+        WindowOptions o = wtest::hiddenWindow();
         app = std::make_unique<WindowApp>(engine, o);
     }
 

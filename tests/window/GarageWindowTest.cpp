@@ -25,12 +25,7 @@ class GarageWindow : public ::testing::Test {
         engine.prefs().setInt("coins", 1700);
         content::registerScenes(engine);
         engine.loadScene("TK_MainMenu");
-        WindowOptions o;
-        const bool keep = std::getenv("STUNTDRIVE_TEST_PNG_DIR") != nullptr;
-        o.width = keep ? 1280 : 640;
-        o.height = keep ? 720 : 360;
-        o.hidden = true;
-        o.sound = false;
+        WindowOptions o = wtest::hiddenWindow();
         app = std::make_unique<WindowApp>(engine, o);
     }
 

@@ -139,3 +139,40 @@ TEST_F(WindowRender, TheSunCastsTheCarsShadowWhenTheLevelAllowsIt) {
     // A shadow of a few hundred pixels, each darker by tens of levels.
     EXPECT_LT(brightness(shadowed), brightness(lit) - 200 * 3 * 20);
 }
+
+TEST_F(WindowRender, WaterRipplesMirrorTheSkyAndMove) {
+    // The road of the scene made water: the same colour, but rippled, mirroring the sky where
+    // it is seen flat, and moving from frame to frame.
+    auto* road = engine.find("Road")->getComponent<Renderer>();
+    // The road left of the car, near the bottom of the frame.
+    auto rows = [](const gfx::Image& img, int from) {
+        std::vector<int> v;
+        for (int y = from; y < img.height; ++y)
+            for (int x = 30; x < 120; ++x) {
+                const uint8_t* p = &img.pixels[static_cast<size_t>((y * img.width + x) * 4)];
+                v.push_back(p[2] - p[0]);  // how much bluer than red
+            }
+        return v;
+    };
+    auto spread = [](const std::vector<int>& v) {
+        double mean = 0, sq = 0;
+        for (int x : v) mean += x;
+        mean /= static_cast<double>(v.size());
+        for (int x : v) sq += (x - mean) * (x - mean);
+        return std::pair{mean, std::sqrt(sq / static_cast<double>(v.size()))};
+    };
+    ASSERT_TRUE(app->stepOneFrame());
+    auto [plainBlue, plainSpread] = spread(rows(app->capture(), 140));
+    road->material()->setFloat("_Water", 1);
+    ASSERT_TRUE(app->stepOneFrame());
+    gfx::Image water = app->capture();
+    wtest::keepIfAsked(water, "water");
+    auto [waterBlue, waterSpread] = spread(rows(water, 140));
+    EXPECT_GT(waterBlue, plainBlue + 7) << "the sky mirrored in it";
+    EXPECT_GT(waterSpread, plainSpread + 2.5) << "ripples";
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(app->stepOneFrame());
+    std::vector<int> later = rows(app->capture(), 140), now = rows(water, 140);
+    size_t changed = 0;
+    for (size_t i = 0; i < now.size(); ++i) changed += std::abs(now[i] - later[i]) > 3;
+    EXPECT_GT(changed, now.size() / 10) << "the waves move";
+}

@@ -1,8 +1,10 @@
 // The game's TK gameplay scene drawn in the window: the sky, the road and the player car show
 // (a colour histogram of the frame, not a blank picture). Needs a display.
+#include <functional>
 #include <optional>
 #include <set>
 
+#include "MenuClicks.h"
 #include "TestScene.h"
 #include "content/Content.h"
 #include "platform/car/CarComponents.h"
@@ -58,20 +60,6 @@ TEST(TKGameplayWindow, ShowsSkyRoadAndTheCar) {
 
 namespace {
 
-// Where world point P shows in IMG, seen by the main camera (pixels from the top left), or
-// nothing when it is behind the camera.
-std::optional<std::pair<int, int>> onScreen(const gfx::Image& img, Vec3 p) {
-    Camera* cam = Camera::main(Engine::current());
-    if (!cam) return std::nullopt;
-    Transform& t = cam->transform();
-    float aspect = static_cast<float>(img.width) / static_cast<float>(img.height);
-    gfx::Mat4 vp = gfx::Mat4::perspective(cam->fieldOfView, aspect, cam->nearClip, cam->farClip) *
-                   gfx::Mat4::view(t.position(), t.rotation());
-    if (dot(p - t.position(), t.forward()) <= 0) return std::nullopt;
-    Vec3 ndc = vp.transformPoint(p);
-    return std::pair{static_cast<int>((ndc.x * 0.5f + 0.5f) * static_cast<float>(img.width)),
-                     static_cast<int>((0.5f - ndc.y * 0.5f) * static_cast<float>(img.height))};
-}
 
 // The darkest pixel within R of (X, Y).
 int darkestNear(const gfx::Image& img, int x, int y, int r) {
@@ -123,10 +111,37 @@ TEST(TKGameplayWindow, StuntLevelShowsTheModelledCarRoadMarkingsAndSmoke) {
         GameObject* wheel = car->gameObject().findChild(name);
         ASSERT_NE(wheel, nullptr) << name;
         Vec3 hub = wheel->transform().position();
-        auto at = onScreen(img, hub), rim = onScreen(img, hub + Vec3{0, 0.34f, 0});
+        auto at = wtest::onScreen(img, hub), rim = wtest::onScreen(img, hub + Vec3{0, 0.34f, 0});
         if (!at || !rim) continue;
         int r = std::max(2, std::abs(rim->second - at->second));
         if (darkestNear(img, at->first, at->second, r) < 40) ++tyres;
     }
     EXPECT_GE(tyres, 2) << "wheels with tyres";
+}
+
+// Restarting from the pause menu with the mouse: the frame that asks for the reload is shown
+// with the loading overlay (its title and a full bar) before the level is built again.
+TEST(TKGameplayWindow, RestartShowsTheLoadingOverlayWhileTheLevelIsBuilt) {
+    if (!wtest::haveDisplay()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
+    Engine engine;
+    WindowApp app(engine, stuntLevelOne(engine));
+    for (int i = 0; i < 360; ++i) ASSERT_TRUE(app.stepOneFrame());  // the intro is over
+    ASSERT_TRUE(engine.beforeLoad()) << "the window shows the frame before a load";
+    std::optional<gfx::Image> shown;
+    const std::function<void()> draw = engine.beforeLoad();
+    engine.setBeforeLoad([&] {
+        draw();
+        shown = app.capture();
+    });
+    ASSERT_TRUE(wtest::clickObject(engine, app, "Canvas/HUD/Pause"));
+    ASSERT_TRUE(wtest::clickObject(engine, app, "Canvas/PauseMenu/Card/Restart"));
+    ASSERT_TRUE(shown.has_value()) << "no frame was shown before the reload";
+    wtest::keepIfAsked(*shown, "tk_loading");
+    // The dark backdrop fills the frame; the bar is the accent orange.
+    auto backdrop = [](int r, int g, int b) { return r < 30 && g < 40 && b > 25 && b < 70; };
+    auto orange = [](int r, int g, int b) { return r > 200 && g > 100 && g < 170 && b < 60; };
+    EXPECT_GT(wtest::shareLike(*shown, backdrop), 0.6);
+    EXPECT_GT(wtest::shareLike(*shown, orange), 0.01);
+    EXPECT_EQ(engine.activeSceneName(), "TK_Gameplay");
+    EXPECT_EQ(engine.find("Canvas/PauseMenu"), nullptr) << "the level was built again, unpaused";
 }

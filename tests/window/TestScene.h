@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/look/Camera.h"
@@ -13,7 +15,9 @@
 #include "platform/look/Material.h"
 #include "platform/look/RenderSettings.h"
 #include "platform/look/Renderer.h"
+#include "platform/window/Mat4.h"
 #include "platform/window/Png.h"
+#include "platform/window/WindowFrontEnd.h"
 
 namespace wtest {
 
@@ -60,6 +64,32 @@ inline void buildDrivingScene(sd::Scene& s) {
 inline void keepIfAsked(const sd::gfx::Image& img, const char* name) {
     if (const char* dir = std::getenv("STUNTDRIVE_TEST_PNG_DIR"))
         sd::gfx::writePng(std::filesystem::path(dir) / (std::string(name) + ".png"), img);
+}
+
+// A hidden, silent window; full size when the pictures are kept (the README's screenshots).
+inline sd::WindowOptions hiddenWindow() {
+    sd::WindowOptions o;
+    const bool keep = std::getenv("STUNTDRIVE_TEST_PNG_DIR") != nullptr;
+    o.width = keep ? 1280 : 640;
+    o.height = keep ? 720 : 360;
+    o.hidden = true;
+    o.sound = false;
+    return o;
+}
+
+// Where world point P shows in IMG, seen by the main camera (pixels from the top left), or
+// nothing when it is behind the camera.
+inline std::optional<std::pair<int, int>> onScreen(const sd::gfx::Image& img, sd::Vec3 p) {
+    sd::Camera* cam = sd::Camera::main(sd::Engine::current());
+    if (!cam) return std::nullopt;
+    sd::Transform& t = cam->transform();
+    float aspect = static_cast<float>(img.width) / static_cast<float>(img.height);
+    sd::gfx::Mat4 vp = sd::gfx::Mat4::perspective(cam->fieldOfView, aspect, cam->nearClip, cam->farClip) *
+                       sd::gfx::Mat4::view(t.position(), t.rotation());
+    if (dot(p - t.position(), t.forward()) <= 0) return std::nullopt;
+    sd::Vec3 ndc = vp.transformPoint(p);
+    return std::pair{static_cast<int>((ndc.x * 0.5f + 0.5f) * static_cast<float>(img.width)),
+                     static_cast<int>((0.5f - ndc.y * 0.5f) * static_cast<float>(img.height))};
 }
 
 inline bool haveDisplay() {

@@ -1,0 +1,228 @@
+// Play keeps its stunt runs as replays without being asked: the last and the best of each level,
+// a ghost car driving the best, and the comparison on the level-complete panel.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/Replays.h"
+#include "content/Content.h"
+#include "platform/base/Log.h"
+#include "platform/car/CarComponents.h"
+#include "platform/car/Scenario.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/replay/Recorder.h"
+#include "platform/ui/Text.h"
+#include "play/Custom.h"
+#include "play/GhostCar.h"
+#include "play/RunArchive.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using sd::replay::RunResult;
+
+struct TempFolder {
+    fs::path path = fs::temp_directory_path() / sd::cat("sd-runs-", getpid(), "-", counter++);
+    TempFolder() { fs::remove_all(path); }
+    ~TempFolder() { fs::remove_all(path); }
+    static inline int counter = 0;
+};
+
+// A game as the player's: its runs kept in FOLDER.
+struct Game {
+    explicit Game(const fs::path& folder) {
+        engine.setPrefs(sd::PreferenceStore::inMemory());
+        content::registerScenes(engine);
+        engine.service<RunArchive>().configure(folder, replayBuild());
+        engine.prefs().setInt("modes", 1);
+        engine.prefs().setInt("stuntLevels", 0);
+    }
+    RunArchive& runs() { return engine.service<RunArchive>(); }
+    sd::Engine engine;
+};
+
+struct Drive {
+    bool finished = false;
+    std::array<float, 3> end{};
+    int ghostFrames = 0;  // frames a ghost car was out
+    float ghostMoved = 0;
+};
+
+// Loads stunt level 1 and lets the autopilot drive it WAITFRAMES after the release.
+Drive driveLevel(Game& g, int waitFrames) {
+    sd::Engine& e = g.engine;
+    e.prefs().setInt("stuntLevels", 0);  // a finish moves on to the next level
+    e.loadScene("TK_Gameplay");
+    for (int i = 0; i < 360 + waitFrames; ++i) e.frame();  // the intro, then a wait
+    Drive run;
+    auto* car = sd::CarController::current();
+    auto* route = sd::WaypointRoute::declaredRoute(e);
+    if (!car || !route) {
+        ADD_FAILURE() << "no car or route";
+        return run;
+    }
+    auto& pilot = car->gameObject().addComponent<sd::WaypointAutopilot>();
+    pilot.follow(route->points(), false);
+    std::optional<sd::Vec3> ghostStart;
+    for (int i = 0; i < 3000; ++i) {
+        e.frame();
+        if (auto* ghost = e.findObjectOfType<GhostCar>()) {
+            ++run.ghostFrames;
+            sd::Vec3 p = ghost->transform().position();
+            if (!ghostStart) ghostStart = p;
+            run.ghostMoved = std::max(run.ghostMoved, (p - *ghostStart).length());
+        }
+        if (Custom* c = Custom::instance.get(); c && c->wing) break;
+    }
+    run.finished = Custom::instance && Custom::instance->wing;
+    auto p = car->transform().position();
+    run.end = {p.x, p.y, p.z};
+    return run;
+}
+
+sd::replay::Replay readRun(const fs::path& file) {
+    sd::replay::ReadResult r = sd::replay::readFile(file.string(), replayBuild());
+    EXPECT_TRUE(r.replay) << r.error;
+    return r.replay ? *r.replay : sd::replay::Replay{};
+}
+
+std::string panelText() {
+    auto* t = Custom::instance->LevelCompleteDialogue->transform().find("BestRun");
+    return t ? t->gameObject().getComponent<sd::Text>()->text : "<no label>";
+}
+
+TEST(RunArchive, KeepsTheLastAndBestStuntRunsAndRacesTheBestAsAGhost) {
+    TempFolder dir, without;
+    const fs::path last = dir.path / RunArchive::stuntFile(0, false);
+    const fs::path best = dir.path / RunArchive::stuntFile(0, true);
+
+    // The first finish is the best, and no ghost drives with it.
+    sd::replay::Replay firstBest;
+    {
+        Game g(dir.path);
+        Drive first = driveLevel(g, 0);
+        ASSERT_TRUE(first.finished);
+        EXPECT_EQ(first.ghostFrames, 0);
+        firstBest = readRun(best);
+        EXPECT_TRUE(firstBest.run.finished);
+        EXPECT_GT(firstBest.run.steps, 200u);
+        EXPECT_EQ(firstBest.poses.size(), (firstBest.steps.size() + 3) / sd::replay::kPoseEvery);
+        EXPECT_EQ(panelText(), g.runs().comparison());
+        EXPECT_EQ(panelText().rfind("New best! ", 0), 0u) << panelText();
+        EXPECT_EQ(readRun(last), firstBest);
+    }
+    fs::copy(dir.path, without.path);
+
+    // A slower run is the last but not the best; the ghost drove the best beside it.
+    Drive slower;
+    sd::replay::Replay slowerRun;
+    {
+        Game g(dir.path);
+        slower = driveLevel(g, 90);
+        ASSERT_TRUE(slower.finished);
+        EXPECT_GT(slower.ghostFrames, 200);
+        EXPECT_GT(slower.ghostMoved, 50.0f);
+        EXPECT_EQ(g.engine.findObjectOfType<GhostCar>(), nullptr) << "the ghost goes at the finish";
+        EXPECT_EQ(readRun(best), firstBest);
+        slowerRun = readRun(last);
+        EXPECT_GT(slowerRun.run.steps, firstBest.run.steps);
+        EXPECT_NE(panelText().find(" s slower than your best"), std::string::npos) << panelText();
+    }
+
+    // The ghost has no effect on the run: without it the same drive ends the same.
+    Game g(without.path);
+    g.engine.prefs().setInt("GhostCar", 0);
+    Drive alone = driveLevel(g, 90);
+    EXPECT_EQ(alone.ghostFrames, 0);
+    EXPECT_EQ(alone.end, slower.end);
+    sd::replay::Replay aloneRun = readRun(without.path / RunArchive::stuntFile(0, false));
+    EXPECT_EQ(aloneRun.run, slowerRun.run);
+    EXPECT_EQ(aloneRun.steps, slowerRun.steps);
+    EXPECT_TRUE(aloneRun.poses == slowerRun.poses);
+}
+
+TEST(RunArchive, AKeptRunPlaysBackToTheSameEnd) {
+    TempFolder dir;
+    {
+        Game g(dir.path);
+        ASSERT_TRUE(driveLevel(g, 30).finished);
+    }
+    sd::Engine engine;
+    engine.setPrefs(sd::PreferenceStore::inMemory());
+    content::registerScenes(engine);
+    PlaybackEnd end = playReplay(engine, (dir.path / RunArchive::stuntFile(0, true)).string());
+    ASSERT_EQ(end.error, "");
+    EXPECT_TRUE(end.reachedEnd);
+    EXPECT_EQ(end.position, end.recorded.endPosition);
+}
+
+TEST(RunArchive, ComparesRunsByFinishThenTime) {
+    const RunResult fast{true, true, 250, 1000}, slow{true, true, 250, 1071};
+    const RunResult failedLong{true, false, 250, 2000}, failedShort{true, false, 250, 300};
+    EXPECT_TRUE(RunArchive::better(fast, slow));
+    EXPECT_FALSE(RunArchive::better(slow, fast));
+    EXPECT_TRUE(RunArchive::better(slow, failedLong));
+    EXPECT_TRUE(RunArchive::better(failedLong, failedShort));
+    EXPECT_FALSE(RunArchive::better(fast, fast));
+
+    struct Case {
+        RunResult run;
+        const RunResult* previous;
+        const char* text;
+    };
+    const Case cases[] = {
+        {fast, nullptr, "New best! 20.00 s"},
+        {fast, &failedLong, "New best! 20.00 s"},
+        {fast, &slow, "New best! 1.42 s faster"},
+        {slow, &fast, "1.42 s slower than your best"},
+        {fast, &fast, "Same time as your best"},
+        {failedShort, &fast, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RunArchive::compare(c.run, c.previous), c.text);
+}
+
+TEST(RunArchive, TheFolderStaysBoundedAndAFailedWriteDisturbsNothing) {
+    TempFolder dir;
+    fs::create_directories(dir.path);
+    // Old runs of other scenes and levels fill the folder past its bound.
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (std::size_t i = 0; i < RunArchive::kMaxFiles + 10; ++i) {
+        bool bestRun = i < 5;
+        fs::path f = dir.path / sd::cat(bestRun ? "stunt-" : "last-", 100 + i, bestRun ? "-best" : "", ".sdrp");
+        std::ofstream(f) << "old";
+        fs::last_write_time(f, old + std::chrono::seconds(i));
+    }
+    std::ofstream(dir.path / "stunt-09-last.sdrp.tmp") << "cut short";
+    {
+        Game g(dir.path);
+        ASSERT_TRUE(driveLevel(g, 0).finished);
+    }
+    std::size_t count = 0, oldBest = 0;
+    for (const auto& e : fs::directory_iterator(dir.path)) {
+        ++count;
+        const std::string name = e.path().filename().string();
+        EXPECT_FALSE(name.ends_with(".tmp")) << name;
+        if (name.ends_with("-best.sdrp") && name != RunArchive::stuntFile(0, true)) ++oldBest;
+    }
+    EXPECT_EQ(count, RunArchive::kMaxFiles);
+    EXPECT_EQ(oldBest, 5u) << "last runs go before best runs";
+    EXPECT_TRUE(fs::exists(dir.path / RunArchive::stuntFile(0, true)));
+    EXPECT_TRUE(fs::exists(dir.path / RunArchive::stuntFile(0, false)));
+
+    // A folder that cannot be made: the run plays to its end and the saved game is written.
+    TempFolder blocked;
+    std::ofstream(blocked.path) << "a file where the folder should be";
+    sd::LogCapture log;
+    Game g(blocked.path / "replays");
+    EXPECT_TRUE(driveLevel(g, 0).finished);
+    EXPECT_TRUE(log.contains("the run is not kept"));
+    EXPECT_NE(g.engine.prefs().getInt("stuntLevels"), 0) << "progress moved on";
+    fs::remove(blocked.path);
+}
+
+}  // namespace
+}  // namespace app

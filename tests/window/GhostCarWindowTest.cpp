@@ -1,0 +1,127 @@
+// The ghost car in the window: a stunt level's best run, driven beside the player as a
+// see-through copy of the car, and the level-complete panel's comparison with it.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "MenuClicks.h"
+#include "TestScene.h"
+#include "content/Content.h"
+#include "platform/base/Log.h"
+#include "platform/car/CarComponents.h"
+#include "platform/car/Scenario.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/window/Font.h"
+#include "platform/window/WindowApp.h"
+#include "play/Custom.h"
+#include "play/GhostCar.h"
+#include "play/RunArchive.h"
+
+using namespace sd;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Folder {
+    fs::path path = fs::temp_directory_path() / cat("sd-ghost-window-", getpid());
+    Folder() { fs::remove_all(path); }
+    ~Folder() { fs::remove_all(path); }
+};
+
+void startLevelOne(Engine& engine, const fs::path& runs) {
+    engine.setPrefs(PreferenceStore::inMemory());
+    content::registerScenes(engine);
+    engine.service<RunArchive>().configure(runs, "window-test");
+    engine.prefs().setInt("modes", 1);
+    engine.prefs().setInt("stuntLevels", 0);
+    engine.loadScene("TK_Gameplay");
+}
+
+// Stunt level 1 driven by the autopilot, headless: the best run the ghost drives.
+void recordBestRun(const fs::path& runs) {
+    Engine engine;
+    startLevelOne(engine, runs);
+    engine.runFrames(360);
+    auto& pilot = CarController::current()->gameObject().addComponent<WaypointAutopilot>();
+    pilot.follow(WaypointRoute::declaredRoute(engine)->points(), false);
+    for (int i = 0; i < 3000 && !(Custom::instance && Custom::instance->wing); ++i) engine.frame();
+}
+
+
+}  // namespace
+
+TEST(GhostCarWindow, TheBestRunDrivesBesideThePlayerAndThePanelSaysHowTheRunCompared) {
+    if (!wtest::haveDisplay()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
+    Folder runs;
+    recordBestRun(runs.path);
+    const fs::path bestFile = runs.path / RunArchive::stuntFile(0, true);
+    sd::replay::ReadResult best = sd::replay::readFile(bestFile.string(), "window-test");
+    ASSERT_TRUE(best.replay) << best.error;
+
+    Engine engine;
+    startLevelOne(engine, runs.path);
+    WindowOptions o = wtest::hiddenWindow();
+    WindowApp app(engine, o);
+    for (int i = 0; i < 330; ++i) ASSERT_TRUE(app.stepOneFrame());  // the intro
+    // The player starts a moment late and moves over to the right: the ghost pulls ahead beside.
+    CarController* car = CarController::current();
+    ASSERT_NE(car, nullptr);
+    auto& driver = car->gameObject().addComponent<ScriptedDriver>();
+    driver.hold({0, 0, 0, false}, 0.4f);
+    driver.hold({1, 0, 0.5f, false}, 0.9f);
+    driver.hold({1, 0, -0.5f, false}, 0.9f);
+    driver.hold({1, 0, 0, false}, 1.0f);
+    for (int i = 0; i < 190; ++i) ASSERT_TRUE(app.stepOneFrame());
+    GhostCar* ghost = engine.findObjectOfType<GhostCar>();
+    ASSERT_NE(ghost, nullptr) << "the ghost drives the best run";
+    gfx::Image img = app.capture();
+    wtest::keepIfAsked(img, "ghost_car");
+    auto at = wtest::onScreen(img, ghost->transform().position());
+    ASSERT_TRUE(at) << "the ghost is in front of the camera";
+    EXPECT_GT(at->first, 0);
+    EXPECT_LT(at->first, img.width);
+    EXPECT_GT(at->second, 0);
+    EXPECT_LT(at->second, img.height);
+    EXPECT_GT((ghost->transform().position() - car->transform().position()).length(), 2.5f)
+        << "beside or ahead, not inside the player's car";
+
+    // The rest of the level by the autopilot; the panel compares the run with the best.
+    engine.destroy(driver);
+    auto& pilot = car->gameObject().addComponent<WaypointAutopilot>();
+    pilot.follow(WaypointRoute::declaredRoute(engine)->points(), false);
+    for (int i = 0; i < 3000 && !(Custom::instance && Custom::instance->wing); ++i)
+        ASSERT_TRUE(app.stepOneFrame());
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(app.stepOneFrame());
+    GameObject* label = engine.find("Canvas/LevelComplete/BestRun");
+    ASSERT_NE(label, nullptr);
+    sd::replay::ReadResult run =
+        sd::replay::readFile((runs.path / RunArchive::stuntFile(0, false)).string(), "window-test");
+    ASSERT_TRUE(run.replay) << run.error;
+    EXPECT_EQ(label->getComponent<Text>()->text, RunArchive::compare(run.replay->run, &best.replay->run));
+    wtest::keepIfAsked(app.capture(), "ghost_level_complete");
+}
+
+// The comparison's longest texts fit the panel's label in the game's font.
+TEST(GhostCarWindow, TheComparisonFitsItsLabel) {
+    std::string error;
+    std::unique_ptr<gfx::Font> font = gfx::Font::load(gfx::kDefaultFontPath, error);
+    ASSERT_TRUE(font) << error;
+    Engine engine;
+    content::registerScenes(engine);
+    engine.prefs().setInt("modes", 1);
+    engine.loadScene("TK_Gameplay");
+    engine.frame();
+    ASSERT_TRUE(Custom::instance);
+    Transform* label = Custom::instance->LevelCompleteDialogue->transform().find("BestRun");
+    ASSERT_NE(label, nullptr);
+    Text& t = *label->gameObject().getComponent<Text>();
+    const Rect r = t.rectTransform()->rect();
+    const sd::replay::RunResult slowest{true, true, 0, 49999}, fastest{true, true, 0, 1};
+    for (const std::string& text : {RunArchive::compare(fastest, &slowest),
+                                    RunArchive::compare(slowest, &fastest),
+                                    RunArchive::compare(slowest, nullptr)})
+        EXPECT_TRUE(gfx::textFits(font.get(), text, static_cast<float>(t.fontSize), {r.width, r.height}))
+            << text;
+}
