@@ -16,7 +16,12 @@ constexpr float kMetresPerPoint = 10;
 constexpr float kResultDelay = 1.5f;  // the failed dialogue after the blast
 }  // namespace
 
-void Carblast::start() { car = sd::Ref<sd::CarController>(getComponent<sd::CarController>()); }
+void Carblast::start() {
+    car = sd::Ref<sd::CarController>(getComponent<sd::CarController>());
+    // The best score is on screen from the start of the run, not only after the blast.
+    if (Gamplay* g = Gamplay::instance.get())
+        tk::setLabel(g->HighScore, std::to_string(engine().prefs().getInt("highscore")));
+}
 
 void Carblast::update() {
     if (blown) return;

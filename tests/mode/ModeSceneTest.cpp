@@ -24,6 +24,7 @@
 #include "platform/ui/Image.h"
 #include "play/Gamplay.h"
 #include "police/Dialough.h"
+#include "police/Missions_Trigger.h"
 #include "police/PoliceChase.h"
 #include "police/PoliceStars.h"
 #include "police/SpeedCamera.h"
@@ -111,6 +112,63 @@ TEST_F(ModeScene, TheChosenCarDrivesInTheChosenPaint) {
     }
 }
 
+// A fall before any save point puts the car back where it started (in stunt mode, at the start
+// of the level played), not at the world's origin; a save point moves the put-back above it;
+// the third fall ends the run.
+TEST_F(ModeScene, FallsPutTheCarBackAtItsStartThenAtTheSavePointAndTheThirdFails) {
+    struct Case {
+        int mode, level, car;
+    };
+    for (Case c : {Case{1, 0, 0}, Case{4, 3, 2}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", stunt level " << c.level);
+        LogCapture log;
+        prefs().setInt("mode", c.mode);
+        prefs().setInt("stuntLevels", c.level);
+        prefs().setInt("selectedCar", c.car);
+        load("Gameplay");
+        GameObject& car = *game().police_cars[static_cast<size_t>(c.car)];
+        const Transform& start =
+            (c.mode == 4 ? *game().StuntPositions[static_cast<size_t>(c.level)] : *game().car_pos)
+                .transform();
+        // The car in play starts there; in stunt mode it is the one held to the stunt top speed.
+        EXPECT_LT(distance(car.transform().position(), start.position()), 0.5f);
+        if (c.mode == 4) {
+            EXPECT_FLOAT_EQ(car.getComponent<CarController>()->maxspeed, 170);
+        }
+        // The volumes, far from anything the physics could touch them with.
+        Scene& scene = *engine.activeScene();
+        auto volume = [&](const char* name, const char* tag, Vec3 at) -> Collider& {
+            GameObject& g = scene.create(name);
+            g.tag = tag;
+            g.transform().setPositionAndRotation(at, Quat::euler(0, 90, 0));
+            auto& box = g.addComponent<BoxCollider>();
+            box.isTrigger = true;
+            return box;
+        };
+        Collider& fall = volume("Fall", "GameOver", {0, -500, 0});
+        Collider& save = volume("Save", "SavePoint", {600, -500, 600});
+        auto fallFrom = [&](Vec3 at) {
+            car.getComponent<CarController>()->placeAt(at, Quat::euler(0, 45, 0));
+            engine.sendTrigger(car, 0, fall);
+        };
+        fallFrom({300, -400, 300});
+        EXPECT_LT(distance(car.transform().position(), start.position()), 0.01f);
+        EXPECT_GT(dot(car.transform().forward(), start.forward()), 0.999f);
+        engine.sendTrigger(car, 0, save);
+        EXPECT_FALSE(save.gameObject().activeSelf());
+        // A down-force zone the scene left without its DownForce is reported, not followed.
+        engine.sendTrigger(car, 0, volume("Zone", "downforce", {-600, -500, -600}));
+        EXPECT_TRUE(log.contains("has no DownForce"));
+        fallFrom({300, -400, 300});
+        EXPECT_LT(distance(car.transform().position(), Vec3{600, -497, 600}), 0.01f);
+        EXPECT_GT(dot(car.transform().forward(), Vec3{1, 0, 0}), 0.999f);
+        EXPECT_FALSE(game().LevelFailDG->activeSelf());
+        fallFrom({300, -400, 300});  // no respawn left
+        engine.runSeconds(0.3);
+        EXPECT_TRUE(game().LevelFailDG->activeSelf());
+    }
+}
+
 TEST_F(ModeScene, AStuntLevelBeyondTheListPlaysTheLastOne) {
     LogCapture log;
     prefs().setInt("mode", 4);
@@ -168,9 +226,11 @@ TEST_F(ModeScene, ThiefIsBustedAtTheFifthRam) {
     load("Gameplay");
     // The mission's thief: spawned as the mission's confirm does.
     GameObject& circle = object("FreeRoamMissions/MissionCircle");
-    engine.callOperation(*circle.getComponent(*TypeInfo::byName("Missions_Trigger")), "dlog_m_1");
-    engine.callOperation(*circle.getComponent(*TypeInfo::byName("Missions_Trigger")),
-                         "dlog_mission_1");
+    auto& mission = *circle.getComponent<Missions_Trigger>();
+    mission.dlog_m_1();
+    mission.dlog_m_1();  // a second confirm replaces the first thief
+    mission.dlog_mission_1();
+    engine.frame();
     auto thieves = engine.findObjectsOfType<Health_freemode>();
     ASSERT_EQ(thieves.size(), 1u);
     Health_freemode& h = *thieves[0];
@@ -182,6 +242,13 @@ TEST_F(ModeScene, ThiefIsBustedAtTheFifthRam) {
     EXPECT_EQ(prefs().getInt("GoldAmount"), 1000);
     hit(h.gameObject(), player);
     EXPECT_EQ(prefs().getInt("GoldAmount"), 1000);
+    // A scene without thief cars sends none, and says so.
+    LogCapture log;
+    mission.thiefcar.clear();
+    mission.dlog_m_1();
+    EXPECT_TRUE(log.contains("no thief car or spawn point"));
+    engine.runSeconds(1);
+    EXPECT_TRUE(engine.findObjectsOfType<Health_freemode>().empty());
 }
 
 TEST_F(ModeScene, SpeedCameraPassesOnlyAboveTheRequiredSpeed) {
@@ -244,6 +311,14 @@ TEST(ModeBehaviours, AMoverWithOneWaypointReachesItAndStays) {
     EXPECT_NEAR(distance(mover.transform().position(), {3, 0, 4}), 2.5f, 0.1f);  // 5 units a second
     engine.runSeconds(2);
     EXPECT_LT(distance(mover.transform().position(), {3, 0, 4}), 1e-4f);
+    // One without a route stays put, with a warning.
+    LogCapture log;
+    GameObject& lost = s.create("Lost");
+    lost.transform().setPosition({1, 2, 3});
+    lost.addComponent<WaypointController>();
+    engine.runSeconds(0.5);
+    EXPECT_EQ(lost.transform().position(), (Vec3{1, 2, 3}));
+    EXPECT_TRUE(log.contains("no waypoints"));
 }
 
 TEST(ModeBehaviours, LightAdjusterStopsAtItsMaximumOrPingPongsBelowIt) {
