@@ -225,8 +225,9 @@ void Gamplay::start() {
         tk::setActive(ControlObject, false);
         tk::setActive(env_game, false);
         if (!Levels.empty()) {
-            const int level = checkedIndex(stuntLevels, Levels, static_cast<int>(Levels.size()) - 1,
-                                           "stuntLevels");
+            // Out of range plays the nearer end of the list: the first level or the last.
+            const int nearer = stuntLevels < 0 ? 0 : static_cast<int>(Levels.size()) - 1;
+            const int level = checkedIndex(stuntLevels, Levels, nearer, "stuntLevels");
             if (Levels[level]) e.instantiate(*Levels[level], {}, {});
             // The stunt start pose: the start point of the level being played.
             if (car && level < static_cast<int>(StuntPositions.size()) && StuntPositions[level])

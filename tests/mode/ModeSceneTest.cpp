@@ -169,13 +169,20 @@ TEST_F(ModeScene, FallsPutTheCarBackAtItsStartThenAtTheSavePointAndTheThirdFails
     }
 }
 
-TEST_F(ModeScene, AStuntLevelBeyondTheListPlaysTheLastOne) {
-    LogCapture log;
-    prefs().setInt("mode", 4);
-    prefs().setInt("stuntLevels", 40);
-    load("Gameplay");
-    EXPECT_NE(engine.find("Level 22(Clone)"), nullptr);
-    EXPECT_TRUE(log.contains("\"stuntLevels\" 40 is out of range"));
+TEST_F(ModeScene, AStuntLevelOutsideTheListPlaysTheNearerEnd) {
+    struct Case {
+        int stored;
+        const char* level;
+    };
+    for (Case c : {Case{40, "Level 22(Clone)"}, Case{-3, "Level 1(Clone)"}}) {
+        SCOPED_TRACE(c.stored);
+        LogCapture log;
+        prefs().setInt("mode", 4);
+        prefs().setInt("stuntLevels", c.stored);
+        load("Gameplay");
+        EXPECT_NE(engine.find(c.level), nullptr);
+        EXPECT_TRUE(log.contains(sd::cat("\"stuntLevels\" ", c.stored, " is out of range")));
+    }
 }
 
 TEST_F(ModeScene, PoliceCarGoesDownAtTheTenthRamAndOnlyOnce) {
