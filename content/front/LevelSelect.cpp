@@ -117,7 +117,8 @@ void buildLevelSelection(sd::Scene& s) {
     GameObject& c = ui::canvas(s);
     ui::panel(s, c, "Background", kBackdrop);
     walletBar(s, c);
-    nativeAdSlot(s, c, {830, 410});
+    // Bottom right, in the level grid's empty last cell, clear of every mode card and button.
+    nativeAdSlot(s, c, {810, -280});
 
     // ---- The mode panel. ----------------------------------------------------------------
     GameObject& modes = ui::panel(s, c, "ModeSelection", Color::clear());

@@ -1,5 +1,7 @@
 #include "platform/ads/PrimaryAds.h"
 
+#include <vector>
+
 #include "platform/core/Engine.h"
 
 namespace sd::ads {
@@ -7,6 +9,31 @@ namespace sd::ads {
 namespace {
 
 constexpr const char* kNoFill = "No fill.";
+
+// The stand-in network's creative: a small picture of a car leaping off a ramp into an evening
+// sky, so a filled slot looks like an ad rather than a blank tile.
+TexturePtr nativeCreative() {
+    constexpr int kSide = 64;
+    std::vector<std::uint8_t> px(kSide * kSide * 4);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const float t = float(y) / (kSide - 1);
+            Color c(0.2f + 0.75f * t, 0.35f + 0.25f * t, 0.75f - 0.45f * t);  // dusk gradient
+            const float sx = x - 16.f, sy = y - 14.f;
+            if (sx * sx + sy * sy < 64.f) c = Color(1.f, 0.85f, 0.35f);       // the sun
+            if (y > 52 - (x * 16) / kSide && x < 40) c = Color(0.18f, 0.18f, 0.22f);  // ramp
+            if (y > 52) c = Color(0.25f, 0.55f, 0.25f);                         // grass
+            if (x >= 40 && x < 54 && y >= 26 && y < 33) c = Color(0.9f, 0.15f, 0.1f);  // car
+            if ((x == 43 || x == 51) && y == 33) c = Color(0.05f, 0.05f, 0.05f);        // wheels
+            std::uint8_t* o = &px[(y * kSide + x) * 4];
+            o[0] = std::uint8_t(c.r * 255.f);
+            o[1] = std::uint8_t(c.g * 255.f);
+            o[2] = std::uint8_t(c.b * 255.f);
+            o[3] = 255;
+        }
+    }
+    return std::make_shared<const Texture>(kSide, kSide, std::move(px), "native-ad-icon");
+}
 
 // Calls a copy of the slot, so a callback may replace its own slot (or the ad) safely.
 template <class F, class... A>
@@ -170,8 +197,8 @@ void NativeAdLoader::loadAd(const AdRequest&) {
     sim_->after(sim_->loadFrames(), [self = shared_from_this(), sim] {
         if (sim->fill(Network::Primary, Format::Native)) {
             sim->countShown(Network::Primary, Format::Native);
-            auto icon = Texture::solid(64, 64, Color(0.95f, 0.55f, 0.1f), "native-ad-icon");
-            fire(self->onNativeAdLoaded, std::make_shared<UnifiedNativeAd>(self->unit_, icon));
+            fire(self->onNativeAdLoaded,
+                 std::make_shared<UnifiedNativeAd>(self->unit_, nativeCreative()));
         } else {
             fire(self->onAdFailedToLoad, std::string(kNoFill));
         }
