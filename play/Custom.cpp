@@ -371,8 +371,13 @@ void Custom::skipanimation() {
 }
 
 void Custom::update() {
-    sd::PreferenceStore& prefs = engine().prefs();
-    if (prefs.getInt("modes") != 4) return;
+    const sd::PreferenceStore& prefs = engine().prefs();
+    if (&prefs != prefsRead_ || prefs.revision() != prefsRevision_) {
+        prefsRead_ = &prefs;
+        prefsRevision_ = prefs.revision();
+        modes_ = prefs.getInt("modes");
+    }
+    if (modes_ != 4) return;
     if (time) time->text = sd::cat("00:", sd::toInt(timee2));
     timee2 -= engine().time().deltaTime;
     if (timee2 <= 0) {

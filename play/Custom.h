@@ -141,4 +141,8 @@ class Custom : public sd::Behaviour {
 
     bool failed = false;
     ObjRef intro_;
+    // The mode as last read from the preferences, kept while they stay unchanged.
+    const sd::PreferenceStore* prefsRead_ = nullptr;
+    std::uint64_t prefsRevision_ = 0;
+    int modes_ = 0;
 };

@@ -51,10 +51,21 @@ sd::GameObject* jump::currentRamp() {
     return ramp;
 }
 
+float jump::rampHeight(sd::GameObject& ramp) {
+    const std::uint64_t writes = engine().watchedWrites();
+    if (heightOf_.get() != &ramp || heightWrites_ != writes) {
+        ramp.transform().watch();
+        heightOf_ = sd::Ref<sd::GameObject>(&ramp);
+        heightWrites_ = writes;
+        height_ = ramp.transform().position().y;
+    }
+    return height_;
+}
+
 void jump::update() {
     sd::GameObject* ramp = currentRamp();
     if (!ramp) return;
-    distance = ramp->transform().position().y - transform().position().y;
+    distance = rampHeight(*ramp) - transform().position().y;
     if (distance >= kDropForSlowMotion && onetime) {
         engine().time().timeScale = kSlowTimeScale;
         onetime = false;

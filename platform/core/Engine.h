@@ -89,6 +89,10 @@ public:
     double fixedPhase() const { return fixedAccumulator_; }
     void setFixedPhase(double seconds) { fixedAccumulator_ = seconds; }
 
+    // Advances whenever a watched transform (Transform::watch) or one of its ancestors is
+    // written or moved under another parent.
+    uint64_t watchedWrites() const { return watchedWrites_; }
+
     // ---- Preference store ------------------------------------------------------------
     PreferenceStore& prefs();
     void setPrefs(std::unique_ptr<PreferenceStore> store);
@@ -241,6 +245,7 @@ private:
     std::vector<std::unique_ptr<Running>> sequences_;
     uint64_t sequenceSeq_ = 0;
     uint64_t resumingSequence_ = 0;
+    uint64_t watchedWrites_ = 0;
 
     std::vector<std::string> layers_;
 

@@ -302,6 +302,12 @@ size_t Transform::siblingIndex() const {
     return 0;
 }
 
+void Transform::watch() {
+    for (GameObject* g = owner_; g && !g->transform_.watched_; g = g->parent_) g->transform_.watched_ = true;
+}
+
+void Transform::noteWatchedWrite() { ++owner_->engine_->watchedWrites_; }
+
 Vec3 Transform::position() const {
     Vec3 p = localPosition_;
     for (const GameObject* g = owner_->parent_; g; g = g->parent_) {
@@ -407,6 +413,11 @@ void Transform::setParent(Transform* newParentT, bool worldPositionStays) {
     else if (self.scene_) take(self.template_ ? self.scene_->templates_ : self.scene_->roots_);
     if (!owned) return;
     self.parent_ = newParent;
+    if (watched_) {
+        // The chain above a watched transform changed: its new ancestors are watched too.
+        noteWatchedWrite();
+        if (newParent) newParent->transform_.watch();
+    }
     if (newParent) {
         // The whole subtree moves to the new parent's scene, so none of it is left pointing at
         // a scene that a later load frees.

@@ -88,14 +88,26 @@ public:
     // Bumped by every write to this transform; the physics layer uses it to notice placement.
     uint64_t version() const { return version_; }
 
+    // Watches this transform and its ancestors: from now on a write to any of them, or moving
+    // one under another parent, advances the engine's watchedWrites(). A component that caches
+    // what it derives from objects that hardly ever move (a level's static colliders, a ramp's
+    // height) compares that count instead of walking the chain every frame.
+    void watch();
+    bool watched() const { return watched_; }
+
 private:
     friend class Engine;
-    void touch() { ++version_; }
+    void touch() {
+        ++version_;
+        if (watched_) noteWatchedWrite();
+    }
+    void noteWatchedWrite();
     GameObject* owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     uint64_t version_ = 0;
+    bool watched_ = false;  // set here implies set on every ancestor
 };
 
 class Component : public Object {

@@ -353,6 +353,7 @@ void PhysicsSystem::add(Collider& c) {
     c.system_ = this;
     c.body_ = rb;
     c.stamp_ = chainStamp(go, rb ? &rb->gameObject() : nullptr);
+    if (!rb) go.transform().watch();  // a static collider is looked at again only once moved
     c.appliedTrigger_ = c.isTrigger;
     c.appliedLayer_ = go.layer;
     c.appliedShape_ = d.shape;
@@ -447,6 +448,11 @@ void PhysicsSystem::syncBeforeStep() {
             rb->written_ = world_.pose(rb->body_);
         }
     }
+    // Static colliders watch their transforms: while none of those was written, their poses
+    // are known to hold and only the colliders on bodies, or with settings pending, are looked at.
+    const std::uint64_t writes = engine_.watchedWrites();
+    const bool staticsMayHaveMoved = writes != staticWritesSeen_;
+    staticWritesSeen_ = writes;
     // Settings applied here may run trigger exits, whose callbacks may remove colliders: the
     // list is walked by index and compacted only afterwards.
     walkingColliders_ = true;
@@ -458,6 +464,8 @@ void PhysicsSystem::syncBeforeStep() {
         if (c.body_ || c.settingsPending_) {
             c.settingsPending_ = false;
             applySettings(c);
+        } else if (!staticsMayHaveMoved) {
+            continue;
         }
         const GameObject& go = c.gameObject();
         std::uint64_t stamp = chainStamp(go, c.body_ ? &c.body_->gameObject() : nullptr);

@@ -261,6 +261,7 @@ class PhysicsSystem : public System {
     std::size_t colliderHoles_ = 0;
     std::vector<Collider*> byWorldIndex_;  // registered colliders by their world index
 
+    std::uint64_t staticWritesSeen_ = ~std::uint64_t{0};  // Engine::watchedWrites at the last step
     bool walkingColliders_ = false;  // compaction waits while the list is being walked
     void compactColliders();
     bool dispatching_ = false;

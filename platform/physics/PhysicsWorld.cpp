@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btQuickprof.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,11 @@ constexpr float kTriggerKeepDistance = 0.005f;
 constexpr float kMinMass = 1e-4f;
 
 enum ObjectKind : int { KindBody = 1, KindCollider = 2 };
+
+// Bullet times every stage of its step into a profile tree nobody reads here; at a few
+// microseconds a step that bookkeeping is a noticeable share of it.
+void noProfileEnter(const char*) {}
+void noProfileLeave() {}
 
 btTransform translation(const btVector3& v) { return btTransform(btQuaternion::getIdentity(), v); }
 
@@ -603,6 +609,11 @@ void PhysicsWorld::Impl::collectPairs(std::vector<PairRecord>& out) const {
 // ---------------------------------------------------------------------------------------------
 PhysicsWorld::PhysicsWorld(btVector3 gravity) : impl_(std::make_unique<Impl>(*this)) {
     Impl& w = *impl_;
+    [[maybe_unused]] static const bool profileOff = [] {
+        btSetCustomEnterProfileZoneFunc(&noProfileEnter);
+        btSetCustomLeaveProfileZoneFunc(&noProfileLeave);
+        return true;
+    }();
     w.config = std::make_unique<btDefaultCollisionConfiguration>();
     w.dispatcher = std::make_unique<btCollisionDispatcher>(w.config.get());
     w.broadphase = std::make_unique<btDbvtBroadphase>();

@@ -239,6 +239,21 @@ TEST_F(World, StaticColliderTakesItsFieldsAtItsFirstStepAndOnRefreshAndFollowsMo
     steps(1);
     EXPECT_NEAR(topAt(10, 30), 4.0f, 1e-3f);
     EXPECT_LT(topAt(0, 30), 0.5f) << "only the ground is left where it stood";
+    // Moved under a new parent that had nothing to do with colliders: the new chain is
+    // followed, whether the move kept the world pose or not.
+    GameObject& rail = scene->create("Rail");
+    rail.transform().setPosition({0, 0, 100});
+    steps(1);
+    parent.transform().setParent(&rail.transform(), false);  // the piece now sits 100 further
+    steps(1);
+    EXPECT_NEAR(topAt(10, 130), 4.0f, 1e-3f);
+    GameObject& carrier = scene->create("Carrier");
+    steps(1);
+    rail.transform().setParent(&carrier.transform(), true);
+    carrier.transform().setPosition({-20, 0, 0});
+    steps(1);
+    EXPECT_NEAR(topAt(-10, 130), 4.0f, 1e-3f);
+    EXPECT_LT(topAt(10, 130), 0.5f);
 }
 
 TEST_F(World, AKnockedPropBecomesALooseBody) {
