@@ -304,7 +304,7 @@ GameObject& buildClassicScreens(FamilyMenu& m) {
     // The "Cash" wallet over every classic screen.
     GameObject& wallet = ui::box(s, root, "Cash", {760, 470}, {360, 90});
     wallet.addComponent<sd::Image>().color = Color(0, 0, 0, 0.45f);
-    ui::image(s, wallet, "Icon", {-130, 0}, {56, 56}, kGold).raycastTarget = false;
+    ui::icon(s, wallet, "Icon", {-130, 0}, 56, ui::Icon::Coin);
     auto& cash = ui::label(s, wallet, "Amount", {40, 0}, {260, 80}, "0", 48, kGold);
     wallet.addComponent<cashUpdate>().CashText = sd::Ref<sd::Text>(&cash);
 

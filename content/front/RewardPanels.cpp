@@ -120,8 +120,10 @@ GameObject& calendarDialogue(sd::Scene& s, GameObject& parent, MainMenu2& menu) 
         day.findChild("Text")->getComponent<sd::Text>()->fontSize = 40;
         ui::label(s, day, "Reward", {0, 50}, {200, 70}, last ? "A car" : thousands(amounts[i]), 40,
                   kCoin);
-        ui::image(s, day, "Icon", {0, -20}, {60, 60}, last ? Color(0.9f, 0.2f, 0.15f, 1) : kCoin)
-            .raycastTarget = false;
+        if (last)
+            ui::image(s, day, "Icon", {0, -20}, {60, 60}, Color(0.9f, 0.2f, 0.15f, 1)).raycastTarget = false;
+        else
+            ui::icon(s, day, "Icon", {0, -20}, 60, ui::Icon::Coin);
         GameObject& face = ui::box(s, day, "Face", {0, -120}, {190, 80});
         ui::label(s, face, "Text", {0, 0}, {190, 80}, "Watch", 36);
         GameObject& mark = ui::box(s, day, "Collected", {0, -120}, {190, 80});

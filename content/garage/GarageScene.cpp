@@ -159,11 +159,11 @@ void buildGarage(sd::Scene& s) {
     // The price label is the price tag itself: hidden for a car not for sale, shown with the tag.
     sd::Text& price = ui::label(s, priceBox, "PriceTag", {30, 0}, {420, 70}, "", 44, kCoin);
     GameObject& tag = price.gameObject();
-    ui::image(s, tag, "Coin", {-230, 0}, {50, 50}, kCoin).raycastTarget = false;
+    ui::icon(s, tag, "Coin", {-230, 0}, 50, ui::Icon::Coin);
     sd::Button& buy = button(s, screen, "Buy", {-300, -350}, {300, 110}, "Buy", &garage, "buycoins", kAccent);
     sd::Button& drive = button(s, screen, "TestDrive", {40, -350}, {330, 110}, "Test drive", &garage, "testdrive", kButton);
     sd::Button& gems = button(s, screen, "BuyWithGems", {420, -350}, {380, 110}, "", &selection, "buyPlayer", kQuiet);
-    ui::image(s, gems.gameObject(), "Gem", {-120, 0}, {46, 46}, kGem).raycastTarget = false;
+    ui::icon(s, gems.gameObject(), "Gem", {-120, 0}, 46, ui::Icon::Gem);
     sd::Text& gemPrice = ui::label(s, gems.gameObject(), "GemPrice", {30, 0}, {240, 90}, "", 44, kGem);
     gems.gameObject().findChild("Text")->setActive(false);
     sd::Button& video = button(s, screen, "WatchVideo", {420, -350}, {380, 110}, "Watch a video: free", &selection,

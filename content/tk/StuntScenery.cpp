@@ -25,7 +25,9 @@ void dressStuntSky(sd::Scene& s, sd::GameObject& env) {
         Vec3 p = centre + Vec3{std::cos(a) * r, -100.0f + h * 0.5f, std::sin(a) * r};
         sd::GameObject& m = models::part(s, env, "Mountain " + std::to_string(i + 1), MeshShape::Cone, p,
                                          {h * 1.6f, h, h * 1.6f}, {rock});
-        models::part(s, m, "Cap", MeshShape::Cone, {0, h * 0.38f, 0}, {h * 0.38f, h * 0.24f, h * 0.38f}, {snow});
+        // The snow stands a little proud of the rock all the way up: a cap flush with the
+        // mountain's slopes would fight it in the depth buffer at this distance and speckle.
+        models::part(s, m, "Cap", MeshShape::Cone, {0, h * 0.385f, 0}, {h * 0.44f, h * 0.25f, h * 0.44f}, {snow});
     }
     // Floating islands below and beside the roads: a rock cone hanging under a grass top.
     auto under = models::mat("IslandRock", Color(0.5f, 0.42f, 0.36f));

@@ -418,7 +418,7 @@ void buildTKGameplay(sd::Scene& s) {
         lc.stars.emplace_back(&star.gameObject());
     }
     ui::label(s, complete, "CoinsCaption", {0, 115}, {800, 50}, "Coins collected", ui::kSmallText).color = ui::kCaption;
-    ui::icon(s, complete, "CoinsIcon", {-110, 65}, 56, ui::Icon::Coin);
+    ui::icon(s, complete, "CoinsIcon", {-135, 65}, 56, ui::Icon::Coin);
     auto& collected = ui::label(s, complete, "CoinsCollected", {90, 65}, {360, 80}, "0", 56);
     collected.alignment = sd::TextAnchor::MiddleLeft;
     lc.coinsCollected = sd::Ref<sd::Text>(&collected);
@@ -452,7 +452,7 @@ void buildTKGameplay(sd::Scene& s) {
     ui::card(s, failed, "Card", {0, -10}, {1000, 980});
     ui::label(s, failed, "Title", {0, 390}, {900, 120}, "Level Failed", ui::kTitleText);
     ui::label(s, failed, "CoinsCaption", {0, 190}, {800, 50}, "Coins collected", ui::kSmallText).color = ui::kCaption;
-    ui::icon(s, failed, "CoinsIcon", {-120, 110}, 70, ui::Icon::Coin);
+    ui::icon(s, failed, "CoinsIcon", {-130, 110}, 70, ui::Icon::Coin);
     auto& failCoins = ui::label(s, failed, "Coins", {90, 110}, {340, 110}, "0", 72);
     failCoins.alignment = sd::TextAnchor::MiddleLeft;
     failCoins.color = ui::kGold;

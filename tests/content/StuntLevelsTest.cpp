@@ -2,9 +2,11 @@
 // level needs. Driving them is tests/content/TKGameplayTest.cpp's job.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "content/tk/StuntLevels.h"
+#include "content/tk/StuntScenery.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/look/Renderer.h"
@@ -104,4 +106,29 @@ TEST(StuntRoad, NoStepWhereTheRoadTipsOverACrest) {
             }
     }
     EXPECT_GT(near, 0) << "the check saw the joints";
+}
+
+// The far mountains' snow caps stand clear of the rock at every height they cover, so the
+// depth buffer tells them apart nearly a kilometre away (a cap flush with the slopes speckles
+// through them). Cones narrow linearly, so the cap's foot and the mountain's apex bound it.
+TEST(StuntScenery, SnowCapsStandClearOfTheirMountains) {
+    Engine engine;
+    Scene& scene = engine.emptyScene("Test");
+    GameObject& env = scene.create("Environment");
+    content::dressStuntSky(scene, env);
+    int caps = 0;
+    for (auto& m : env.children()) {
+        GameObject* cap = m->findChild("Cap");
+        if (!cap) continue;
+        ++caps;
+        const Renderer& rock = *m->getComponent<Renderer>();
+        const Renderer& snow = *cap->getComponent<Renderer>();
+        const float rockTop = m->transform().position().y + rock.size.y * 0.5f;
+        const float capTop = cap->transform().position().y + snow.size.y * 0.5f;
+        auto rockRadius = [&](float y) { return std::max(0.0f, rock.size.x * 0.5f * (rockTop - y) / rock.size.y); };
+        auto capRadius = [&](float y) { return snow.size.x * 0.5f * (capTop - y) / snow.size.y; };
+        for (float y : {capTop - snow.size.y, rockTop})
+            EXPECT_GT(capRadius(y) - rockRadius(y), 0.5f) << m->name << " at height " << y;
+    }
+    EXPECT_GE(caps, 5);
 }
