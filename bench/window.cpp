@@ -6,7 +6,8 @@
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_window
 //
 // Two scenes: the game's "TK_Gameplay" (stunt level 1, from content/, run for a few seconds
-// so the intro is over, then the car drives the level's route) and a stand-in stunt track of about 300 renderers
+// so the intro is over, then the car drives the level's route, timed from four seconds into
+// the drive for at least two seconds; car_kmh is its mean speed then) and a stand-in stunt track of about 300 renderers
 // (road pieces, barriers, ramps, coins, lamps, a car with wheels and trails, a few point
 // lights, a particle burst, a HUD) that does not change when the game's content does. Each
 // runs at the quality levels the settings screens choose (low 1, medium 3, high 4).
@@ -236,13 +237,22 @@ void run(benchmark::State& state, Which which) {
         auto& pilot = car->gameObject().addComponent<WaypointAutopilot>();
         pilot.targetSpeed = 90;
         pilot.follow(route->points(), false);
+        // Up to speed before the clock starts, so the frames timed are of a car on its way
+        // down the level, not one pulling away from the start line.
+        for (int i = 0; i < 240; ++i) s->app->stepOneFrame();
     }
-    for (auto _ : state) s->app->stepOneFrame();
+    double kmh = 0;
+    for (auto _ : state) {
+        s->app->stepOneFrame();
+        if (CarController* car = CarController::current()) kmh += car->speedKmh();
+    }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = s->app->drawCalls();
     state.counters["renderers"] = s->app->stats().renderers;
-    if (CarController* car = CarController::current()) state.counters["car_kmh"] = car->speedKmh();
+    // The car's mean speed over the frames timed.
+    if (which == Which::TKGameplay && state.iterations() > 0)
+        state.counters["car_kmh"] = kmh / static_cast<double>(state.iterations());
 }
 
 void BM_TKGameplay(benchmark::State& state) { run(state, Which::TKGameplay); }
@@ -255,6 +265,7 @@ BENCHMARK(BM_TKGameplay)
     ->Args({1, 720})
     ->Args({4, 720})
     ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
     ->UseRealTime();
 BENCHMARK(BM_StandInTrack)->Args({1, 720})->Args({3, 720})->Args({4, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
 
