@@ -90,8 +90,7 @@ GameObject& lockOverlay(sd::Scene& s, GameObject& parent, const std::string& nam
 
 void levelButton(sd::Scene& s, GameObject& levels, int number) {
     const int i = number - 1;
-    // The first row sits low enough to clear the ad slot in the top right corner.
-    const Vec2 pos{-735.0f + 210.0f * static_cast<float>(i % 8), 210.0f - 170.0f * static_cast<float>(i / 8)};
+    const Vec2 pos{-735.0f + 210.0f * static_cast<float>(i % 8), 250.0f - 170.0f * static_cast<float>(i / 8)};
     GameObject& g = ui::box(s, levels, std::to_string(number), pos, {190, 150});
     auto& img = g.addComponent<sd::Image>();
     img.color = number == kLevelCount ? kAccent : kButton;
