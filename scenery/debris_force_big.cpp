@@ -29,8 +29,10 @@ void debris_force_big::explo() {
     sd::Random& rnd = engine().random();
     if (auto* c = getComponent<sd::Collider>()) c->setEnabled(true);
     transform().setEulerAngles({rnd.range(-45.0f, 0.0f), rnd.range(-180.0f, 180.0f), 0});
+    // Along the forward axis of the turn just set: the body takes that turn over only at the
+    // next step, so a force relative to the body would still push along the old heading.
     if (auto* body = getComponent<sd::Rigidbody>())
-        body->addRelativeForce({0, 0, 30 * rnd.range(1.0f, 1.5f)});
+        body->addForce(transform().forward() * (30 * rnd.range(1.0f, 1.5f)));
     transform().setLocalScale(
         {rnd.range(0.9f, 1.4f), rnd.range(0.8f, 1.2f), rnd.range(0.9f, 1.4f)});
 }

@@ -1,5 +1,6 @@
 #include "content/mode/GameplayScene.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,7 @@
 #include "scenery/LightAdjuster.h"
 #include "scenery/Rotation_off.h"
 #include "scenery/buttonsanim.h"
+#include "scenery/debris_force_big.h"
 #include "scenery/destroy.h"
 #include "scenery/light_control.h"
 #include "scenery/skyboxchanger.h"
@@ -90,6 +92,24 @@ GameObject& explosion(sd::Scene& s, GameObject& parent, const std::string& name)
     light.range = 25;
     light.intensity = 4;
     light.gameObject().addComponent<light_control>();
+    // Six pieces of bodywork, hidden in the fireball above the roof with their colliders off
+    // until they burst out and up at 0.7 s; then their behaviour's own pull brings them down
+    // (floaty, without gravity, which would drop them through the car and the road before
+    // their colliders come on), and they bleach toward white as they cool. Each has its own
+    // material, as each fades on its own.
+    for (int i = 0; i < 6; ++i) {
+        const float a = float(i) * 1.0472f;  // a sixth of a turn apart
+        GameObject& piece = at(s, &blast, "Debris " + std::to_string(i + 1),
+                               {0.9f * std::sin(a), 1.0f, 0.9f * std::cos(a)}, a * 57.2958f);
+        const Vec3 size{0.55f, 0.12f, 0.4f};
+        look(piece, sd::MeshShape::Box, size,
+             std::make_shared<sd::Material>("Debris", Color(0.12f, 0.11f, 0.1f)));
+        piece.addComponent<sd::BoxCollider>().size = size;
+        auto& body = piece.addComponent<sd::Rigidbody>();
+        body.setMass(0.1f);
+        body.setUseGravity(false);
+        piece.addComponent<debris_force_big>();
+    }
     blast.setActive(false);
     return blast;
 }

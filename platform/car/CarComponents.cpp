@@ -97,7 +97,14 @@ void ensureCarBody(GameObject& go, const car::VehicleLayout& layout, bool chassi
         rb.setDrag(0.02f);
         rb.setAngularDrag(0.1f);
     }
-    if (chassis && !go.getComponentInChildren<Collider>(true)) {
+    // A collider below the car shapes its body unless it belongs to a body of its own (a piece
+    // of debris, say); a car with none gets a box of the chassis.
+    Rigidbody* own = go.getComponent<Rigidbody>();
+    const auto colliders = go.getComponentsInChildren<Collider>(true);
+    const bool shaped = std::any_of(colliders.begin(), colliders.end(), [own](Collider* c) {
+        return c->gameObject().getComponentInParent<Rigidbody>() == own;
+    });
+    if (chassis && !shaped) {
         auto& box = go.addComponent<BoxCollider>();
         const btVector3& h = layout.chassisHalfExtents;
         box.size = Vec3(h.x(), h.y(), h.z()) * 2.0f;

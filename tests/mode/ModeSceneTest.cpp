@@ -3,8 +3,10 @@
 // verdict, the wanted stars, and the small timed behaviours of the scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/Content.h"
 #include "content/mode/FarTraffic.h"
@@ -520,4 +522,36 @@ TEST(ModeCity, TrafficRunsTheSameEveryTime) {
     ASSERT_EQ(second.size(), first.size());
     for (std::size_t i = 0; i < first.size(); ++i)
         EXPECT_EQ(distance(first[i], second[i]), 0.0f) << "traffic car " << i;
+}
+
+// The pieces must come out of the fireball, up and away, and come to rest on the road: not
+// fall through it while their colliders are off, nor all fly the one way they were placed.
+TEST_F(ModeScene, ATakedownThrowsDebrisUpAndAwayThatComesToRestOnTheRoad) {
+    prefs().setInt("mode", 2);
+    load("Gameplay");
+    GameObject& police = object("PoliceCar(Clone)");
+    GameObject& player = *game().police_cars[0];
+    for (int i = 0; i < 10; ++i) hit(police, player);
+    GameObject& blast = *police.findChild("Blast");
+    ASSERT_TRUE(blast.activeInHierarchy());
+    const Vec3 origin = police.transform().position();
+    std::vector<GameObject*> pieces;
+    for (int i = 1; i <= 6; ++i) pieces.push_back(blast.findChild("Debris " + std::to_string(i)));
+    ASSERT_EQ(std::count(pieces.begin(), pieces.end(), nullptr), 0);
+    const float startY = pieces[0]->transform().position().y;
+    float highest = startY;
+    for (int f = 0; f < 60 * 4; ++f) {
+        engine.frame();
+        for (GameObject* p : pieces) highest = std::max(highest, p->transform().position().y);
+    }
+    EXPECT_GT(highest, startY + 1.0f) << "no piece was thrown upward";
+    int onRoad = 0;
+    for (GameObject* p : pieces) {
+        const Vec3 at = p->transform().position();
+        EXPECT_GT(at.y, origin.y - 1.0f) << p->name << " fell through the road";  // road 0.6 below
+        EXPECT_GT(std::hypot(at.x - origin.x, at.z - origin.z), 1.5f) << p->name;
+        EXPECT_TRUE(p->getComponent<Collider>()->enabled()) << p->name;
+        onRoad += at.y < origin.y;  // lower than the car's middle: not on its roof
+    }
+    EXPECT_GE(onRoad, 4) << "the pieces should have come down";
 }
