@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "app/Commands.h"
 #include "app/Script.h"
@@ -14,9 +15,7 @@
 #include "platform/replay/Recorder.h"
 #include "settings/QualityChoice.h"
 
-#ifndef SD_VERSION
-#define SD_VERSION "dev"
-#endif
+#include "BuildId.h"  // SD_BUILD_ID, made at build time
 
 namespace app {
 
@@ -49,9 +48,35 @@ void freshStart(sd::Engine& e, const std::string& scene, std::uint64_t seed) {
     e.random().seed(seed);
 }
 
+std::string prefText(const sd::replay::PrefValue& p) {
+    if (auto* i = std::get_if<int>(&p.value)) return sd::cat(*i);
+    if (auto* f = std::get_if<float>(&p.value)) return sd::cat(*f);
+    return sd::cat("\"", std::get<std::string>(p.value), "\"");
+}
+
+// The first key whose value FOUND does not hold as RECORDED did, and how; none when they agree.
+std::optional<std::string> prefsDiffer(const std::vector<sd::replay::PrefValue>& recorded,
+                                       const std::vector<sd::replay::PrefValue>& found) {
+    auto byKey = [](const std::vector<sd::replay::PrefValue>& v) {
+        std::map<std::string, const sd::replay::PrefValue*> m;
+        for (const auto& p : v) m[p.key] = &p;
+        return m;
+    };
+    const auto want = byKey(recorded), got = byKey(found);
+    for (const auto& [key, p] : want) {
+        auto it = got.find(key);
+        if (it == got.end()) return sd::cat(key, " is absent where the recording had ", prefText(*p));
+        if (!(it->second->value == p->value))
+            return sd::cat(key, " is ", prefText(*it->second), " where the recording had ", prefText(*p));
+    }
+    for (const auto& [key, p] : got)
+        if (!want.contains(key)) return sd::cat(key, " is ", prefText(*p), ", absent in the recording");
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::string replayBuild() { return SD_VERSION; }
+std::string replayBuild() { return SD_BUILD_ID; }
 
 std::optional<std::string> startRecording(sd::Engine& engine, const std::string& path,
                                           std::uint64_t seed) {
@@ -72,6 +97,11 @@ std::optional<std::string> startRecording(sd::Engine& engine, const std::string&
     // controls once they are final.
     recorder.begin(std::move(head));
     return std::nullopt;
+}
+
+void noteAction(sd::Engine& engine, sd::replay::Event e) {
+    if (auto* recorder = engine.findService<sd::replay::Recorder>(); recorder && recorder->recording())
+        recorder->note(std::move(e));
 }
 
 RecordingSaved stopRecording(sd::Engine& engine) {
@@ -114,6 +144,7 @@ void endPlayback(sd::Engine& engine, PlaybackEnd& end, bool reachedEnd, long fra
         end.hasCar = true;
         end.position = {pos->x, pos->y, pos->z};
     }
+    end.prefs = sd::replay::snapshotPrefs(engine.prefs());
 }
 
 PlaybackEnd playReplay(sd::Engine& engine, const std::string& path,
@@ -133,8 +164,12 @@ std::optional<std::string> playbackMismatch(const PlaybackEnd& e) {
     // as the physics world keeps internal caches from the earlier run.
     float d = std::hypot(e.position[0] - r.endPosition[0], e.position[1] - r.endPosition[1],
                          e.position[2] - r.endPosition[2]);
-    if (e.scene == r.endScene && e.hasCar == r.endHasCar && d <= 0.01f) return std::nullopt;
-    return sd::cat(describeEnd(e.scene, e.hasCar, e.position), ", ", d, " m away");
+    if (e.scene != r.endScene || e.hasCar != r.endHasCar || d > 0.01f)
+        return sd::cat(describeEnd(e.scene, e.hasCar, e.position), ", ", d, " m away");
+    if (r.endPrefs) {
+        if (auto diff = prefsDiffer(*r.endPrefs, e.prefs)) return "the saved game differs: " + *diff;
+    }
+    return std::nullopt;
 }
 
 Script replayScript(const std::string& path) {

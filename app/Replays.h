@@ -19,12 +19,17 @@ class Engine;
 
 namespace app {
 
-// This build's name in replay files; a replay from another build is refused.
+// This build's name in replay files: the version and a fingerprint of the code, the build
+// files, the compiler and the build type. A replay from another build is refused.
 std::string replayBuild();
 
 // Starts recording (the active scene is loaded afresh first); the reason when it cannot.
 std::optional<std::string> startRecording(sd::Engine& engine, const std::string& path,
                                           std::uint64_t seed);
+
+// A script's tap, press, toggle or slider, handled at once: kept in the running recording, if
+// there is one, so its playback does the same at the same moment.
+void noteAction(sd::Engine& engine, sd::replay::Event e);
 
 struct RecordingSaved {
     std::string path;
@@ -43,6 +48,7 @@ struct PlaybackEnd {
     std::string scene;
     bool hasCar = false;
     std::array<float, 3> position{};
+    std::vector<sd::replay::PrefValue> prefs;  // the saved game at the end
 };
 // Plays the file back to its last frame.
 // AFTERFRAME runs after each frame (tests trace the run with it).
@@ -56,7 +62,9 @@ PlaybackEnd playReplay(sd::Engine& engine, const std::string& path,
 PlaybackEnd beginPlayback(sd::Engine& engine, const std::string& path);
 void endPlayback(sd::Engine& engine, PlaybackEnd& end, bool reachedEnd, long framesRun);
 
-// Why the playback did not end where the recording did; none when it did (within 1 cm).
+// Why the playback did not end where the recording did; none when it did: the same scene, the
+// car within 1 cm, and (when the file keeps it) the same saved game -- so the same finish time,
+// coins and progress.
 std::optional<std::string> playbackMismatch(const PlaybackEnd& end);
 
 // The script `--replay FILE` runs: the playback and the check of its end.

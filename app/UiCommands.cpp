@@ -5,6 +5,7 @@
 
 #include "app/Commands.h"
 #include "app/ObjectPath.h"
+#include "app/Replays.h"
 #include "app/ScriptValue.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
@@ -24,6 +25,7 @@ namespace {
 
 using std::optional;
 using std::string;
+using sd::replay::EventKind;
 
 std::string inQuotes(std::string_view s) { return sd::cat("\"", s, "\""); }
 
@@ -67,8 +69,10 @@ Outcome runPress(RunContext& ctx, Args a) {
     if (!button)
         return Outcome::failure(sd::cat("not clickable: ", inQuotes(g->path()), " has no Button"));
     std::string why = whyNotClickable(ctx.engine, *button);
+    std::string path = g->path();
     if (!ctx.engine.service<sd::UISystem>().click(*button))
         return Outcome::failure(why.empty() ? "not clickable" : "not clickable: " + why);
+    noteAction(ctx.engine, {0, EventKind::Press, 0, 0, 0, std::move(path)});
     return Outcome::pass();
 }
 
@@ -79,8 +83,10 @@ optional<string> checkTap(Args a) {
 }
 Outcome runTap(RunContext& ctx, Args a) {
     auto& ui = ctx.engine.service<sd::UISystem>();
-    ui.tap(
-        {static_cast<float>(*parseNumber(a[0].text)), static_cast<float>(*parseNumber(a[1].text))});
+    const sd::Vec2 p{static_cast<float>(*parseNumber(a[0].text)),
+                     static_cast<float>(*parseNumber(a[1].text))};
+    noteAction(ctx.engine, {0, EventKind::Tap, 0, p.x, p.y, {}});
+    ui.tap(p);
     ui.processPending();
     return Outcome::pass();
 }
@@ -109,8 +115,10 @@ Outcome runToggle(RunContext& ctx, Args a) {
     std::string error;
     auto* toggle = elementAt<sd::Toggle>(ctx, a[0], "Toggle", error);
     if (!toggle) return Outcome::failure(error);
-    if (!ctx.engine.service<sd::UISystem>().setToggle(*toggle, a[1].text == "on"))
+    const bool on = a[1].text == "on";
+    if (!ctx.engine.service<sd::UISystem>().setToggle(*toggle, on))
         return Outcome::failure("not interactable");
+    noteAction(ctx.engine, {0, EventKind::Toggle, 0, on ? 1.0f : 0.0f, 0, toggle->gameObject().path()});
     return Outcome::pass();
 }
 
@@ -123,9 +131,10 @@ Outcome runSlider(RunContext& ctx, Args a) {
     std::string error;
     auto* slider = elementAt<sd::Slider>(ctx, a[0], "Slider", error);
     if (!slider) return Outcome::failure(error);
-    if (!ctx.engine.service<sd::UISystem>().setSlider(*slider,
-                                                      static_cast<float>(*parseNumber(a[1].text))))
+    const auto value = static_cast<float>(*parseNumber(a[1].text));
+    if (!ctx.engine.service<sd::UISystem>().setSlider(*slider, value))
         return Outcome::failure("not interactable");
+    noteAction(ctx.engine, {0, EventKind::Slider, 0, value, 0, slider->gameObject().path()});
     return Outcome::pass();
 }
 

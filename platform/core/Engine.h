@@ -65,6 +65,8 @@ public:
     bool suspended() const { return suspended_; }
     // True while a System covers the game right now (its buttons cannot be reached).
     bool covered() const;
+    // Whether a frame is running (false between frames, where a front end or script acts).
+    bool inFrame() const { return inFrame_; }
     void setFps(int fps) { fps_ = fps > 0 ? fps : 60; }
     int fps() const { return fps_; }
     // Whether frames are drawn (a window is attached). Behaviours whose work is only looks,

@@ -7,6 +7,11 @@
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/replay/ReplayDriver.h"
+#include "platform/base/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UISystem.h"
 
 namespace sd::replay {
 
@@ -101,10 +106,22 @@ void Recorder::begin(Replay head) {
     r_.frames = 0;
     startFrame_ = engine_.time().frameCount;
     on_ = true;
+    fractionOf({});  // notes the screen
+    // The window's shortcuts reach the interface without the Input service: kept as they are
+    // handled, with the frame they are handled in.
+    engine_.service<UISystem>().observeQueued([this](int pointer, bool down, Vec2 p) {
+        if (pointer < -128 || pointer > 127) return;  // none such: front ends use small ids
+        auto frame = static_cast<std::uint32_t>(engine_.time().frameCount - startFrame_ - 1);
+        const Vec2 f = fractionOf(p);
+        r_.events.push_back({frame, down ? EventKind::UiDown : EventKind::UiUp,
+                             static_cast<std::uint8_t>(static_cast<std::int8_t>(pointer)), f.x,
+                             f.y, {}});
+    });
 }
 
 Replay Recorder::finish() {
     on_ = false;
+    if (auto* ui = engine_.findService<UISystem>()) ui->observeQueued(nullptr);
     r_.frames = static_cast<std::uint32_t>(engine_.time().frameCount - startFrame_);
     r_.frameTimes.resize(r_.frames, 1.0f / static_cast<float>(r_.fps));
     // A headless run's frames all last 1 / fps: the file then keeps none.
@@ -115,12 +132,30 @@ Replay Recorder::finish() {
     std::optional<Vec3> pos = currentCarPosition();
     r_.endHasCar = pos.has_value();
     if (pos) r_.endPosition = {pos->x, pos->y, pos->z};
+    r_.endPrefs = snapshotPrefs(engine_.prefs());
     return std::move(r_);
 }
 
 std::size_t Recorder::heldBytes() const {
     return r_.steps.size() * sizeof(Controls) + r_.events.size() * sizeof(Event) +
            r_.frameTimes.size() * sizeof(float) + r_.poses.size() * sizeof(Pose);
+}
+
+Vec2 Recorder::fractionOf(Vec2 p) {
+    const Vec2 screen = engine_.service<UISystem>().screenSize();
+    r_.screen = {screen.x, screen.y};
+    return {p.x / screen.x, p.y / screen.y};
+}
+
+void Recorder::note(Event e) {
+    if (!on_) return;
+    if (e.kind == EventKind::Tap) {
+        const Vec2 f = fractionOf({e.x, e.y});
+        e.x = f.x;
+        e.y = f.y;
+    }
+    e.frame = static_cast<std::uint32_t>(engine_.time().frameCount - startFrame_);
+    r_.events.push_back(std::move(e));
 }
 
 void Recorder::fixedStep(float) {
@@ -154,19 +189,23 @@ void Recorder::inputPhase() {
     for (std::size_t k = 1; k < static_cast<std::size_t>(Key::Count); ++k) {
         Key key = static_cast<Key>(k);
         auto code = static_cast<std::uint8_t>(k);
-        if (input.getKeyDown(key)) r_.events.push_back({frame, EventKind::KeyDown, code, 0, 0});
-        if (input.getKeyUp(key)) r_.events.push_back({frame, EventKind::KeyUp, code, 0, 0});
+        if (input.getKeyDown(key)) r_.events.push_back({frame, EventKind::KeyDown, code, 0, 0, {}});
+        if (input.getKeyUp(key)) r_.events.push_back({frame, EventKind::KeyUp, code, 0, 0, {}});
     }
-    Vec2 p = input.mousePosition();
+    const Vec2 p = fractionOf(input.mousePosition());
     if (input.getMouseButtonDown(0))
-        r_.events.push_back({frame, EventKind::PointerDown, 0, p.x, p.y});
-    if (input.getMouseButtonUp(0)) r_.events.push_back({frame, EventKind::PointerUp, 0, p.x, p.y});
+        r_.events.push_back({frame, EventKind::PointerDown, 0, p.x, p.y, {}});
+    if (input.getMouseButtonUp(0)) r_.events.push_back({frame, EventKind::PointerUp, 0, p.x, p.y, {}});
 }
 
 // ---- Player -----------------------------------------------------------------------------------
 
 void Player::begin(Replay r) {
     r_ = std::move(r);
+    // Headless, the screen is the recorded one, so every tap lands where it did; a window
+    // keeps its own size, and the positions (fractions of the screen) follow it.
+    if (r_.screen[0] > 0 && r_.screen[1] > 0)
+        engine_.service<UISystem>().setScreenSize({r_.screen[0], r_.screen[1]});
     startFrame_ = engine_.time().frameCount;
     step_ = 0;
     nextEvent_ = 0;
@@ -192,6 +231,44 @@ void Player::fixedStep(float) {
     if (on_) ++step_;
 }
 
+Vec2 Player::onScreen(const Event& e) const {
+    if (r_.screen[0] <= 0 || r_.screen[1] <= 0) return {e.x, e.y};  // pixels, in older files
+    const Vec2 now = engine_.service<UISystem>().screenSize();
+    return {e.x * now.x, e.y * now.y};
+}
+
+void Player::handleAtOnce(const Event& e) {
+    auto& ui = engine_.service<UISystem>();
+    if (e.kind == EventKind::Tap) {
+        ui.tap(onScreen(e));
+        ui.processPending();
+        return;
+    }
+    if (e.kind == EventKind::UiDown || e.kind == EventKind::UiUp) {
+        // Queued, as the front end did: the frame's input phase handles them.
+        const int pointer = static_cast<std::int8_t>(e.key);
+        if (e.kind == EventKind::UiDown)
+            ui.pointerDown(onScreen(e), pointer);
+        else
+            ui.pointerUp(onScreen(e), pointer);
+        return;
+    }
+    // The path from a root; the leading slash keeps a root's name from matching deeper objects.
+    GameObject* g = engine_.find("/" + e.path);
+    bool done = false;
+    if (e.kind == EventKind::Press) {
+        if (auto* b = g ? g->getComponent<Button>() : nullptr) done = ui.click(*b);
+    } else if (e.kind == EventKind::Toggle) {
+        if (auto* t = g ? g->getComponent<Toggle>() : nullptr) done = ui.setToggle(*t, e.x != 0);
+    } else if (auto* s = g ? g->getComponent<Slider>() : nullptr) {
+        done = ui.setSlider(*s, e.x);
+    }
+    // The recorded run could; a playback that cannot has left the recorded course.
+    if (!done)
+        logWarning(cat("replay: frame ", e.frame, ": \"", e.path,
+                       "\" cannot be used as it was in the recording"));
+}
+
 void Player::feedFrame() {
     // The car the game has now drives with the replay (a scene load brings a new one).
     if (CarController* car = CarController::current()) {
@@ -203,6 +280,10 @@ void Player::feedFrame() {
     long frame = engine_.time().frameCount - startFrame_;
     for (; nextEvent_ < r_.events.size() && r_.events[nextEvent_].frame <= frame; ++nextEvent_) {
         const Event& e = r_.events[nextEvent_];
+        if (e.kind >= EventKind::Tap) {
+            handleAtOnce(e);
+            continue;
+        }
         switch (e.kind) {
             case EventKind::KeyDown:
                 input.pressKey(static_cast<Key>(e.key));
@@ -211,20 +292,31 @@ void Player::feedFrame() {
                 input.releaseKey(static_cast<Key>(e.key));
                 break;
             case EventKind::PointerDown:
-                input.moveMouse({e.x, e.y});
+                input.moveMouse(onScreen(e));
                 input.pressMouseButton(0);
                 break;
             case EventKind::PointerUp:
-                input.moveMouse({e.x, e.y});
+                input.moveMouse(onScreen(e));
                 input.releaseMouseButton(0);
+                break;
+            default:
                 break;
         }
     }
 }
 
+void Player::finishEvents() {
+    // What a script did after the last frame and before it stopped the recording (a press, say)
+    // is in the saved game the recording ended with.
+    for (; nextEvent_ < r_.events.size() && r_.events[nextEvent_].frame <= r_.frames; ++nextEvent_)
+        if (const Event& e = r_.events[nextEvent_]; e.kind >= EventKind::Tap && e.kind <= EventKind::Slider)
+            handleAtOnce(e);
+}
+
 std::optional<float> Player::nextFrame() {
     if (!on_) return std::nullopt;
     if (done()) {
+        finishEvents();
         on_ = false;
         for (auto* d : engine_.findObjectsOfType<ReplayDriver>(true)) d->setEnabled(false);
         return std::nullopt;
@@ -241,6 +333,7 @@ bool Player::runToEnd(const std::function<void()>& afterFrame) {
         if (afterFrame) afterFrame();
     }
     bool reached = done();
+    if (reached) finishEvents();
     on_ = false;
     for (auto* d : engine_.findObjectsOfType<ReplayDriver>(true)) d->setEnabled(false);
     return reached;

@@ -4,8 +4,10 @@
 // The Recorder keeps, from the frame after begin() on, the current car's controls at every
 // fixed step (what the car's driver -- the device controls, the on-screen pedal, a scripted
 // driver or the autopilot -- left for the physics), its pose every few steps, and each frame's
-// length and key and mouse-button edges. The Player feeds them back: a ReplayDriver on the current car sets the recorded
-// controls in each fixed step, and the events go to Input before the frame they were seen in.
+// length and key and mouse-button edges, and the taps and clicks a script handles between
+// frames. The Player feeds them back: a ReplayDriver on the current car sets the recorded
+// controls in each fixed step, the edges go to Input before the frame they were seen in, and
+// the script's actions are handled at the same moment they were.
 // Both count frames and steps from their begin(), which the caller makes a fresh scene load
 // with the recorded seed and preferences, so the run follows the same course.
 #include <functional>
@@ -29,17 +31,23 @@ class Recorder : public System {
     // Starts recording into HEAD (build, seed, fps, scene and preferences already set).
     void begin(Replay head);
     bool recording() const { return on_; }
-    // Stops; the replay with its frame count and the end of the run.
+    // Stops; the replay with its frame count and the end of the run (the scene, the car, the
+    // saved game).
     Replay finish();
     // Fixed steps recorded so far.
     std::uint32_t steps() const { return static_cast<std::uint32_t>(r_.steps.size()); }
     // The bytes held so far, roughly (a bound on a recording nobody ends).
     std::size_t heldBytes() const;
+    // Notes an action handled at once between frames (a test script's tap, press, toggle or
+    // slider); it goes with the frame about to run, and a playback handles it before that frame.
+    void note(Event e);
 
     void fixedStep(float) override;
     void inputPhase() override;
 
   private:
+    // P as a fraction of the screen now (which the replay notes as its screen).
+    Vec2 fractionOf(Vec2 p);
     Engine& engine_;
     Replay r_;
     bool on_ = false;
@@ -65,6 +73,10 @@ class Player : public System {
 
   private:
     void feedFrame();
+    void handleAtOnce(const Event& e);
+    void finishEvents();
+    // E's position on the screen now.
+    Vec2 onScreen(const Event& e) const;
     float frameTime() const;
     Engine& engine_;
     Replay r_;

@@ -93,6 +93,48 @@ std::vector<std::pair<std::uint16_t, T>> runLengths(const std::vector<T>& values
 
 ReadResult refuse(std::string why) { return {std::nullopt, std::move(why)}; }
 
+void writePrefs(Writer& w, const std::vector<PrefValue>& prefs) {
+    w.u16(static_cast<std::uint16_t>(std::min<std::size_t>(prefs.size(), 0xFFFF)));
+    for (std::size_t i = 0; i < prefs.size() && i < 0xFFFF; ++i) {
+        const PrefValue& p = prefs[i];
+        w.str(p.key);
+        if (auto* v = std::get_if<int>(&p.value)) {
+            w.u8(1);
+            w.u32(static_cast<std::uint32_t>(*v));
+        } else if (auto* f = std::get_if<float>(&p.value)) {
+            w.u8(2);
+            w.f32(*f);
+        } else {
+            w.u8(3);
+            w.str(std::get<std::string>(p.value));
+        }
+    }
+}
+
+// False on a preference of unknown type.
+bool readPrefs(Reader& in, std::vector<PrefValue>& out) {
+    std::uint16_t count = in.u16();
+    for (std::uint16_t i = 0; i < count && in.ok(); ++i) {
+        PrefValue p;
+        p.key = in.str();
+        switch (in.u8()) {
+            case 1:
+                p.value = static_cast<int>(in.u32());
+                break;
+            case 2:
+                p.value = in.f32();
+                break;
+            case 3:
+                p.value = in.str();
+                break;
+            default:
+                return false;
+        }
+        out.push_back(std::move(p));
+    }
+    return true;
+}
+
 }  // namespace
 
 std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
@@ -119,21 +161,7 @@ std::vector<std::uint8_t> encode(const Replay& r) {
     w.u64(r.seed);
     w.u16(static_cast<std::uint16_t>(r.fps));
     w.str(r.scene);
-    w.u16(static_cast<std::uint16_t>(std::min<std::size_t>(r.prefs.size(), 0xFFFF)));
-    for (std::size_t i = 0; i < r.prefs.size() && i < 0xFFFF; ++i) {
-        const PrefValue& p = r.prefs[i];
-        w.str(p.key);
-        if (auto* v = std::get_if<int>(&p.value)) {
-            w.u8(1);
-            w.u32(static_cast<std::uint32_t>(*v));
-        } else if (auto* f = std::get_if<float>(&p.value)) {
-            w.u8(2);
-            w.f32(*f);
-        } else {
-            w.u8(3);
-            w.str(std::get<std::string>(p.value));
-        }
-    }
+    writePrefs(w, r.prefs);
     w.u32(r.frames);
     w.u32(static_cast<std::uint32_t>(r.steps.size()));
     w.f64(r.fixedPhase);
@@ -170,10 +198,15 @@ std::vector<std::uint8_t> encode(const Replay& r) {
         w.u8(e.key);
         w.f32(e.x);
         w.f32(e.y);
+        if (hasPath(e.kind)) w.str(e.path);
     }
     w.str(r.endScene);
     w.u8(r.endHasCar ? 1 : 0);
     for (float v : r.endPosition) w.f32(v);
+    w.u8(r.endPrefs ? 1 : 0);
+    if (r.endPrefs) writePrefs(w, *r.endPrefs);
+    w.f32(r.screen[0]);
+    w.f32(r.screen[1]);
     auto size = static_cast<std::uint32_t>(w.out.size() + 4);
     for (int i = 0; i < 4; ++i) w.out[6 + i] = static_cast<std::uint8_t>(size >> (8 * i));
     w.u32(crc32(w.out));
@@ -203,25 +236,7 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::string_view expected
     r.seed = in.u64();
     r.fps = in.u16();
     r.scene = in.str();
-    std::uint16_t prefCount = in.u16();
-    for (std::uint16_t i = 0; i < prefCount && in.ok(); ++i) {
-        PrefValue p;
-        p.key = in.str();
-        switch (in.u8()) {
-            case 1:
-                p.value = static_cast<int>(in.u32());
-                break;
-            case 2:
-                p.value = in.f32();
-                break;
-            case 3:
-                p.value = in.str();
-                break;
-            default:
-                return refuse("damaged: a preference of unknown type");
-        }
-        r.prefs.push_back(std::move(p));
-    }
+    if (!readPrefs(in, r.prefs)) return refuse("damaged: a preference of unknown type");
     r.frames = in.u32();
     std::uint32_t stepCount = in.u32();
     if (version >= 2) {
@@ -273,17 +288,28 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::string_view expected
         Event e;
         e.frame = in.u32();
         std::uint8_t kind = in.u8();
-        if (kind > static_cast<std::uint8_t>(EventKind::PointerUp))
+        const auto newest = version >= 3 ? kLastEventKind : EventKind::PointerUp;
+        if (kind > static_cast<std::uint8_t>(newest))
             return refuse("damaged: an event of unknown kind");
         e.kind = static_cast<EventKind>(kind);
         e.key = in.u8();
         e.x = in.f32();
         e.y = in.f32();
-        r.events.push_back(e);
+        if (hasPath(e.kind)) e.path = in.str();
+        r.events.push_back(std::move(e));
     }
     r.endScene = in.str();
     r.endHasCar = in.u8() != 0;
     for (float& v : r.endPosition) v = in.f32();
+    if (version >= 3 && in.u8() != 0) {
+        r.endPrefs.emplace();
+        if (!readPrefs(in, *r.endPrefs)) return refuse("damaged: a preference of unknown type");
+    }
+    if (version >= 3) {
+        r.screen = {in.f32(), in.f32()};
+        if (!(r.screen[0] >= 0 && r.screen[1] >= 0 && r.screen[0] < 1e5f && r.screen[1] < 1e5f))
+            return refuse("damaged: a screen size out of range");
+    }
     if (!in.ok() || !in.atEnd()) return refuse("damaged: the records do not fill the file");
     if (r.fps <= 0) return refuse("damaged: a frame rate of 0");
     if (!expectedBuild.empty() && r.build != expectedBuild)

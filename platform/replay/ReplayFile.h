@@ -13,7 +13,10 @@
 //   u16 steps between poses | u32 poses, each: f32 x, y, z | i16 x, y, z, w rotation (x 32767)
 //   u32 control runs, each: u16 steps | u8 flags (bit 0 handbrake) | f32 throttle, brake, steer
 //   u32 events, each: u32 frame | u8 kind | u8 key | f32 x | f32 y
+//     | str the object's path, for a press, toggle or slider
 //   the end of the run: str scene | u8 has a car | f32 x, y, z of the current car
+//     | u8 saved game kept | (if kept) u16 preference count and the preferences, as above
+//   f32 width, height of the screen the run was played on (at its end), in pixels
 //   u32 CRC-32 (IEEE) of every byte before it
 //
 // `str` is a u16 length and the bytes. Car controls are kept per 0.02 s fixed step (the unit
@@ -24,7 +27,8 @@
 // poses are where the car was every few steps: a ghost car drives them without simulating.
 //
 // Format 1 had no phase, frame times, run or poses; it is still read (frames of 1 / fps, the
-// phase 0, no run clock and no poses).
+// phase 0, no run clock and no poses). Format 2 had only key and mouse-button events and no
+// saved game at the end; it is still read too.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -36,7 +40,7 @@
 
 namespace sd::replay {
 
-inline constexpr std::uint16_t kFormatVersion = 2;
+inline constexpr std::uint16_t kFormatVersion = 3;
 inline constexpr std::uint16_t kOldestFormatVersion = 1;
 // Steps between two recorded poses (0.08 s): a minute of poses is about 15 KB.
 inline constexpr std::uint16_t kPoseEvery = 4;
@@ -54,15 +58,39 @@ struct Controls {
     bool operator==(const Controls&) const = default;
 };
 
-// Key edges carry the key; presses and releases of the left mouse button (or first touch) the
-// pointer position.
-enum class EventKind : std::uint8_t { KeyDown = 0, KeyUp = 1, PointerDown = 2, PointerUp = 3 };
+// Key edges carry the key; presses and releases of the left mouse button the pointer position.
+// Tap, Press, Toggle and Slider are handled at once, before the frame they carry, as a test
+// script does between frames: a tap at a screen position, a button clicked, a toggle set on
+// (x 1) or off (x 0), a slider set to x; the last three name their object by its path.
+// UiDown and UiUp are pointer events the front end gave the interface before the frame (the
+// window's pause key and boost key or pad button); the key field holds the pointer id as a
+// signed byte.
+enum class EventKind : std::uint8_t {
+    KeyDown = 0,
+    KeyUp = 1,
+    PointerDown = 2,
+    PointerUp = 3,
+    Tap = 4,
+    Press = 5,
+    Toggle = 6,
+    Slider = 7,
+    UiDown = 8,
+    UiUp = 9,
+};
+inline constexpr EventKind kLastEventKind = EventKind::UiUp;
+// Whether events of KIND name an object.
+constexpr bool hasPath(EventKind kind) {
+    return kind == EventKind::Press || kind == EventKind::Toggle || kind == EventKind::Slider;
+}
 
 struct Event {
     std::uint32_t frame = 0;  // frames since the recording began
     EventKind kind = EventKind::KeyDown;
     std::uint8_t key = 0;  // the key, for key events
-    float x = 0, y = 0;    // screen pixels, for pointer events
+    // Pointer events and taps: where on the screen, as fractions of its width and height from
+    // the bottom left (pixels in files of format 2 and older). A toggle's or slider's value in x.
+    float x = 0, y = 0;
+    std::string path;      // the object, for presses, toggles and sliders
     bool operator==(const Event&) const = default;
 };
 
@@ -102,6 +130,11 @@ struct Replay {
     std::string endScene;
     bool endHasCar = false;
     std::array<float, 3> endPosition{};
+    // The saved game as the run left it (what it paid, where it got to); none in older files.
+    std::optional<std::vector<PrefValue>> endPrefs;
+    // The screen the run was last played on, in pixels; 0 in older files, whose pointer
+    // positions are pixels of the screen a playback has.
+    std::array<float, 2> screen{};
     bool operator==(const Replay&) const = default;
 };
 

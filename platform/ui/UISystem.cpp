@@ -120,8 +120,12 @@ bool UISystem::setSlider(Slider& slider, float value) {
     return true;
 }
 
-void UISystem::pointerDown(Vec2 p, int pointerId) { queue_.push_back({pointerId, true, p, false}); }
-void UISystem::pointerUp(Vec2 p, int pointerId) { queue_.push_back({pointerId, false, p, false}); }
+void UISystem::pointerDown(Vec2 p, int pointerId) {
+    queue_.push_back({pointerId, true, p, false, !engine_.inFrame()});
+}
+void UISystem::pointerUp(Vec2 p, int pointerId) {
+    queue_.push_back({pointerId, false, p, false, !engine_.inFrame()});
+}
 void UISystem::tap(Vec2 p, int pointerId) {
     pointerDown(p, pointerId);
     pointerUp(p, pointerId);
@@ -167,16 +171,18 @@ void UISystem::processPending() {
     // Handlers may queue more events; those run in this pass too, in order.
     for (size_t i = 0; i < queue_.size(); ++i) {
         Event e = queue_[i];
+        if (observer_ && inInputPhase_ && e.betweenFrames) observer_(e.pointer, e.down, e.pos);
         handle(e);
     }
     queue_.clear();
 }
 
 void UISystem::inputPhase() {
+    inInputPhase_ = true;
     if (Input* in = engine_.findService<Input>()) {
         std::vector<PointerEvent> events(in->pointerEvents().begin(), in->pointerEvents().end());
         for (const PointerEvent& pe : events)
-            handle({pe.pointerId, pe.down, pe.position, pe.canceled});
+            handle({pe.pointerId, pe.down, pe.position, pe.canceled, false});
         // Held sliders follow their finger or the mouse.
         std::vector<std::pair<int, Ref<GameObject>>> held(pressed_.begin(), pressed_.end());
         for (auto& [pointer, ref] : held) {
@@ -193,6 +199,7 @@ void UISystem::inputPhase() {
         }
     }
     processPending();
+    inInputPhase_ = false;
 }
 
 }  // namespace sd

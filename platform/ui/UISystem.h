@@ -8,6 +8,7 @@
 // at once (the runner between frames).
 //
 // Screen coordinates are pixels from the bottom-left corner, y up.
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -60,6 +61,12 @@ class UISystem : public System {
     // The object pointer ID went down on, while it is held.
     GameObject* pressedObject(int pointerId = 0) const;
 
+    // Told of each pointer event queued between frames (by a front end: the window's key and pad
+    // shortcuts) as the frame's input phase handles it; a replay recording keeps them. One
+    // observer at a time; none to stop.
+    using QueuedObserver = std::function<void(int pointerId, bool down, Vec2 pos)>;
+    void observeQueued(QueuedObserver observer) { observer_ = std::move(observer); }
+
     void inputPhase() override;
 
   private:
@@ -68,8 +75,11 @@ class UISystem : public System {
         bool down;
         Vec2 pos;
         bool canceled;
+        bool betweenFrames = false;  // queued by a front end, not by the game in a frame
     };
     void handle(const Event& e);
+    QueuedObserver observer_;
+    bool inInputPhase_ = false;
     Engine& engine_;
     Vec2 screenSize_{1920, 1080};
     std::vector<Event> queue_;

@@ -203,7 +203,32 @@ struct WindowApp::Impl {
         return {static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1))};
     }
 
+    // A replay plays the recorded input alone: the viewer's keys, mouse and pads (and a focus
+    // change, which lets go of held keys) would take the run off its recorded course. Closing
+    // the window and F11 still work.
+    static bool takesPlayerInput(const SDL_Event& ev) {
+        switch (ev.type) {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                return ev.key.keysym.sym != SDLK_F11;
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEWHEEL:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION:
+                return true;
+            case SDL_WINDOWEVENT:
+                return ev.window.event == SDL_WINDOWEVENT_LEAVE ||
+                       ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+            default:
+                return false;
+        }
+    }
+
     void handle(const SDL_Event& ev) {
+        if (opts.nextFrame && takesPlayerInput(ev)) return;
         switch (ev.type) {
             case SDL_QUIT:
                 quit = true;

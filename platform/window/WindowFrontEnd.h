@@ -36,7 +36,8 @@ struct WindowOptions {
     // Stop after this many rendered frames (0: until the window is closed).
     long maxFrames = 0;
     // When set, gives each simulation frame's length before it runs (a replay feeds its
-    // inputs here); none closes the window.
+    // inputs here); none closes the window. The window then takes no keys, mouse or pads:
+    // the replay's input is the only input.
     std::function<std::optional<float>()> nextFrame;
 };
 

@@ -12,6 +12,8 @@
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/replay/Recorder.h"
+#include "play/Custom.h"
+#include "app/Options.h"
 
 namespace app {
 namespace {
@@ -56,6 +58,8 @@ Trace playBack(const std::string& file) {
     EXPECT_TRUE(end.reachedEnd);
     EXPECT_TRUE(end.hasCar);
     EXPECT_EQ(end.position, end.recorded.endPosition);
+    EXPECT_TRUE(end.recorded.endPrefs);
+    EXPECT_EQ(playbackMismatch(end), std::nullopt) << "the same saved game at the end";
     return t;
 }
 
@@ -80,7 +84,12 @@ TEST(Replay, AnAutopilotRunPlaysBackFrameForFrame) {
         ASSERT_TRUE(route);
         auto& pilot = car->gameObject().addComponent<sd::WaypointAutopilot>();
         pilot.follow(route->points(), false);
-        for (int i = 0; i < 1200 && !pilot.finished; ++i) e.frame(), trace(t);
+        for (int i = 0; i < 3000 && !(Custom::instance && Custom::instance->wing); ++i)
+            e.frame(), trace(t);
+        // To the finish: the result (time, coins picked up, the next level) is in the saved game.
+        ASSERT_TRUE(Custom::instance && Custom::instance->wing);
+        EXPECT_GT(e.prefs().getInt("coinscount"), 0);
+        EXPECT_EQ(e.prefs().getInt("stuntLevels"), 1);
     });
     expectSameCourse(recorded, playBack(file));
     std::filesystem::remove(file);
@@ -101,6 +110,57 @@ TEST(Replay, AScriptedDrivePlaysBackFrameForFrame) {
     });
     expectSameCourse(recorded, playBack(file));
     std::filesystem::remove(file);
+}
+
+// A playback that ends in the same place but with another saved game (another payout, time or
+// level) did not give the recorded result, and the check names the difference.
+TEST(Replay, APlaybackWithAnotherResultIsCaught) {
+    PlaybackEnd end;
+    end.reachedEnd = true;
+    end.scene = end.recorded.endScene = "TK_Gameplay";
+    end.hasCar = end.recorded.endHasCar = true;
+    end.recorded.endPrefs = {{"coins", 240}, {"failtime", 21.5f}, {"stuntLevels", 1}};
+    struct Case {
+        std::vector<sd::replay::PrefValue> found;
+        const char* reason;  // empty: no mismatch
+    };
+    const Case cases[] = {
+        {{{"stuntLevels", 1}, {"coins", 240}, {"failtime", 21.5f}}, ""},
+        {{{"coins", 480}, {"failtime", 21.5f}, {"stuntLevels", 1}},
+         "coins is 480 where the recording had 240"},
+        {{{"coins", 240}, {"stuntLevels", 1}}, "failtime is absent"},
+        {{{"coins", 240}, {"failtime", 21.5f}, {"stuntLevels", 1}, {"respawn", 1}},
+         "respawn is 1, absent in the recording"},
+    };
+    for (const Case& c : cases) {
+        end.prefs = c.found;
+        std::optional<std::string> why = playbackMismatch(end);
+        if (!*c.reason) {
+            EXPECT_EQ(why, std::nullopt);
+            continue;
+        }
+        ASSERT_TRUE(why) << c.reason;
+        EXPECT_NE(why->find(c.reason), std::string::npos) << *why;
+    }
+    // Files from before the saved game was kept are checked by their end alone.
+    end.recorded.endPrefs.reset();
+    EXPECT_EQ(playbackMismatch(end), std::nullopt);
+}
+
+// The build's name changes with the code, not only with the version: a replay from a build of
+// other code under the same version is refused.
+TEST(Replay, TheBuildIsNamedByItsCodeAsWellAsItsVersion) {
+    const std::string version = versionText().substr(std::string("stuntdrive ").size());
+    const std::string build = replayBuild();
+    ASSERT_EQ(build.rfind(version + "+", 0), 0u) << build;
+    const std::string fingerprint = build.substr(version.size() + 1);
+    EXPECT_EQ(fingerprint.size(), 12u) << build;
+    EXPECT_EQ(fingerprint.find_first_not_of("0123456789abcdef"), std::string::npos) << build;
+    sd::replay::Replay r;
+    r.build = version;
+    r.scene = "TK_Gameplay";
+    EXPECT_NE(sd::replay::decode(sd::replay::encode(r), build).error.find("recorded by build"),
+              std::string::npos);
 }
 
 TEST(Replay, RefusedFilesPlayNothingAndSayWhy) {

@@ -23,10 +23,16 @@ Replay sample() {
     for (int i = 0; i < 50; ++i)
         r.steps.push_back({0.5f, 0, -0.3f + 0.01f * static_cast<float>(i), false});
     for (int i = 0; i < 20; ++i) r.steps.push_back({0, 0.25f, 0, true});
-    r.events = {{3, EventKind::KeyDown, 7, 0, 0},
-                {4, EventKind::KeyUp, 7, 0, 0},
-                {90, EventKind::PointerDown, 0, 640.5f, 12},
-                {92, EventKind::PointerUp, 0, 640.5f, 12}};
+    r.events = {{3, EventKind::KeyDown, 7, 0, 0, {}},
+                {4, EventKind::KeyUp, 7, 0, 0, {}},
+                {90, EventKind::PointerDown, 0, 640.5f, 12, {}},
+                {92, EventKind::PointerUp, 0, 640.5f, 12, {}},
+                {95, EventKind::Tap, 0, 30, 700, {}},
+                {96, EventKind::Press, 0, 0, 0, "Canvas/Pause Menu/Resume"},
+                {97, EventKind::Toggle, 0, 1, 0, "Canvas/Settings/Sound"},
+                {98, EventKind::Slider, 0, 0.3f, 0, "Canvas/Settings/Volume"},
+                {99, EventKind::UiDown, 236, 1200, 90, {}},
+                {101, EventKind::UiUp, 236, 1200, 90, {}}};
     r.frames = 400;
     r.fixedPhase = 0.0125;
     // A window's frames: mostly 1/60 s, one long frame.
@@ -38,6 +44,8 @@ Replay sample() {
     r.endScene = "GamePlay";
     r.endHasCar = true;
     r.endPosition = {1.5f, -2, 300};
+    r.endPrefs = {{"modes", 1}, {"coins", 240}, {"failtime", 21.5f}};
+    r.screen = {1280, 720};
     return r;
 }
 
@@ -63,18 +71,24 @@ TEST(ReplayFile, HeldControlsAndEvenFramesCostAFewBytes) {
     EXPECT_LT(encode(r).size() - bare, 40u);
 }
 
-TEST(ReplayFile, FormatOneFilesAreStillRead) {
-    // A format 1 file is a format 2 file without the phase, frame times, run and poses.
+TEST(ReplayFile, OlderFormatsAreStillRead) {
+    // A format 1 file is a format 3 file without the phase, frame times, run and poses, the
+    // newer events, and the saved game and screen at the end (9 bytes before the checksum).
     Replay r = sample();
     r.fixedPhase = 0;
     r.frameTimes.clear();
     r.run = {};
     r.poses.clear();
+    r.events.resize(4);
+    r.endPrefs.reset();
+    r.screen = {};
     auto bytes = encode(r);
+    bytes.erase(bytes.end() - 13, bytes.end() - 4);
     const std::uint8_t block[27] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                     0, 0, 0, 0, 0, kPoseEvery, 0, 0, 0, 0};
     auto at = std::search(bytes.begin(), bytes.end(), std::begin(block), std::end(block));
     ASSERT_NE(at, bytes.end());
+    const auto blockAt = at - bytes.begin();
     bytes.erase(at, at + 27);
     bytes[4] = 1;
     auto size = static_cast<std::uint32_t>(bytes.size());
@@ -83,6 +97,17 @@ TEST(ReplayFile, FormatOneFilesAreStillRead) {
     for (int i = 0; i < 4; ++i)
         bytes[bytes.size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
     ReadResult back = decode(bytes, "1.2.3");
+    ASSERT_TRUE(back.replay) << back.error;
+    EXPECT_EQ(*back.replay, r);
+    // Format 2 is format 1 with the block back in.
+    bytes.insert(bytes.begin() + blockAt, std::begin(block), std::end(block));
+    bytes[4] = 2;
+    size = static_cast<std::uint32_t>(bytes.size());
+    for (int i = 0; i < 4; ++i) bytes[6 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+    crc = crc32(std::span(bytes).first(bytes.size() - 4));
+    for (int i = 0; i < 4; ++i)
+        bytes[bytes.size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+    back = decode(bytes, "1.2.3");
     ASSERT_TRUE(back.replay) << back.error;
     EXPECT_EQ(*back.replay, r);
 }
@@ -122,9 +147,10 @@ TEST(ReplayFile, CountsBeyondTheFileAreRefusedEvenWithAValidChecksum) {
     // allocate or read past the end.
     Replay r = sample();
     r.events.clear();
+    r.endPrefs.reset();
     auto bytes = encode(r);
     // The event count is the last u32 before the end record and the checksum.
-    std::size_t at = bytes.size() - 4 - (2 + 8 + 1 + 12) - 4;
+    std::size_t at = bytes.size() - 4 - (2 + 8 + 1 + 12 + 1 + 8) - 4;
     bytes[at + 3] = 0x7F;
     std::uint32_t crc = crc32(std::span(bytes).first(bytes.size() - 4));
     for (int i = 0; i < 4; ++i)

@@ -24,12 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Folder {
-    fs::path path = fs::temp_directory_path() / cat("sd-ghost-window-", getpid());
-    Folder() { fs::remove_all(path); }
-    ~Folder() { fs::remove_all(path); }
-};
-
 void startLevelOne(Engine& engine, const fs::path& runs) {
     engine.setPrefs(PreferenceStore::inMemory());
     content::registerScenes(engine);
@@ -54,7 +48,7 @@ void recordBestRun(const fs::path& runs) {
 
 TEST(GhostCarWindow, TheBestRunDrivesBesideThePlayerAndThePanelSaysHowTheRunCompared) {
     if (!wtest::haveDisplay()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
-    Folder runs;
+    wtest::TempFolder runs("sd-ghost-window");
     recordBestRun(runs.path);
     const fs::path bestFile = runs.path / RunArchive::stuntFile(0, true);
     sd::replay::ReadResult best = sd::replay::readFile(bestFile.string(), "window-test");

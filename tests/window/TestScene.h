@@ -3,6 +3,8 @@
 // a camera behind the car; plus helpers to read the colours of a drawn frame.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -20,6 +22,17 @@
 #include "platform/window/WindowFrontEnd.h"
 
 namespace wtest {
+
+// A folder of the test's own in the system's temporary folder, empty at the start and removed
+// at the end.
+struct TempFolder {
+    explicit TempFolder(const std::string& name)
+        : path(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(path);
+    }
+    ~TempFolder() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
 
 inline constexpr sd::Color kSkyTint{0.2f, 0.45f, 0.95f};
 inline constexpr sd::Color kRoad{0.45f, 0.45f, 0.45f};
