@@ -146,7 +146,9 @@ void RunArchive::watchRelease() {
     fs::path file = folder_ / stuntFile(level_, true);
     std::error_code ec;
     if (fs::exists(file, ec)) {
-        sd::replay::ReadResult read = sd::replay::readFile(file.string(), build_);
+        // A best run of an earlier build still counts: the ghost drives its poses and the time
+        // stands until a better run beats it (only playing it back needs the same build).
+        sd::replay::ReadResult read = sd::replay::readFile(file.string(), "");
         if (read.replay)
             best_ = std::make_unique<sd::replay::Replay>(std::move(*read.replay));
         else

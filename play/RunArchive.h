@@ -16,7 +16,8 @@
 //
 // In a stunt level with a best run, a ghost car (GhostCar) drives that run's recorded poses
 // alongside the player, unless the preference "GhostCar" is 0; the level-complete panel's
-// "BestRun" label says how the run compares with the best.
+// "BestRun" label says how the run compares with the best. A best run recorded by an earlier
+// build counts as well (its poses and time are all the ghost and the panel need).
 #include <cstdint>
 #include <filesystem>
 #include <memory>

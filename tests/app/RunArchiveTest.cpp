@@ -145,6 +145,30 @@ TEST(RunArchive, KeepsTheLastAndBestStuntRunsAndRacesTheBestAsAGhost) {
     EXPECT_TRUE(aloneRun.poses == slowerRun.poses);
 }
 
+// After an update the level's best run is of another build: it still races as the ghost and
+// is kept until a better run beats it.
+TEST(RunArchive, ABestRunOfAnEarlierBuildStillCounts) {
+    TempFolder dir;
+    const fs::path best = dir.path / RunArchive::stuntFile(0, true);
+    {
+        Game g(dir.path);
+        ASSERT_TRUE(driveLevel(g, 0).finished);
+    }
+    sd::replay::Replay earlier = readRun(best);
+    earlier.build = "0.0.9+0123456789ab";
+    std::string error;
+    ASSERT_TRUE(sd::replay::writeFile(best.string(), earlier, error)) << error;
+
+    Game g(dir.path);
+    Drive slower = driveLevel(g, 90);
+    ASSERT_TRUE(slower.finished);
+    EXPECT_GT(slower.ghostFrames, 200) << "the earlier build's best drove as the ghost";
+    EXPECT_NE(panelText().find(" s slower than your best"), std::string::npos) << panelText();
+    sd::replay::ReadResult kept = sd::replay::readFile(best.string(), "");
+    ASSERT_TRUE(kept.replay) << kept.error;
+    EXPECT_EQ(*kept.replay, earlier) << "a slower run does not replace it";
+}
+
 TEST(RunArchive, AKeptRunPlaysBackToTheSameEnd) {
     TempFolder dir;
     {
