@@ -5,9 +5,13 @@ namespace content::ui {
 SD_REGISTER(Caption)
 
 void Caption::update() {
-    auto* own = getComponent<sd::Text>();
+    sd::Text* own = own_.get();
+    if (!own || &own->gameObject() != &gameObject()) {  // a copy finds its own
+        own = getComponent<sd::Text>();
+        if (!own) return;
+        own_ = sd::Ref<sd::Text>(own);
+    }
     const sd::Text* v = value.get();
-    if (!own) return;
     bool shown = v && v->isActiveAndEnabled() && !v->text.empty();
     own->color.a = shown ? 0.72f : 0.0f;
 }

@@ -12,6 +12,9 @@ class Caption : public sd::Behaviour {
     sd::Ref<sd::Text> value;
     static void describe(sd::Describe<Caption>& d) { d.field("value", &Caption::value); }
     void update() override;
+
+  private:
+    sd::Ref<sd::Text> own_;  // the caption's own label, found once
 };
 
 }  // namespace content::ui

@@ -12,8 +12,12 @@ namespace sd {
 SD_REGISTER(SpeedDisplay)
 
 void SpeedDisplay::update() {
-    auto* label = getComponent<Text>();
-    if (!label) return;
+    Text* label = label_.get();
+    if (!label || &label->gameObject() != &gameObject()) {  // a copy finds its own
+        label = getComponent<Text>();
+        if (!label) return;
+        label_ = Ref<Text>(label);
+    }
     CarController* car = CarController::current();
     int kmh = car ? toInt(std::abs(car->speedKmh())) : 0;
     // Formatted only when the number changes: most frames it does not.

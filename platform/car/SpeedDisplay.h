@@ -7,6 +7,8 @@
 
 namespace sd {
 
+class Text;
+
 class SpeedDisplay : public Behaviour {
     SD_COMPONENT(SpeedDisplay, Behaviour)
 public:
@@ -16,6 +18,7 @@ public:
 private:
     int shown_ = -1;        // the number last written
     std::string written_;   // and its text, to tell whether the label still holds it
+    Ref<Text> label_;       // the label found on this object
 };
 
 }  // namespace sd

@@ -38,7 +38,9 @@ class WorldRaycaster final : public btVehicleRaycaster {
         btVector3 dir = to - from;
         float length = dir.length();
         if (length <= 0) return nullptr;
-        std::uint32_t mask = world_.collisionMask(world_.bodyLayer(chassis_));
+        // Within a step the mask is the one the region was gathered with.
+        const std::uint32_t mask =
+            region_.ready ? region_.layerMask : world_.collisionMask(world_.bodyLayer(chassis_));
         auto hit = world_.raycast(from, dir, length, mask, false, chassis_, &region_);
         if (!hit) return nullptr;
         result.m_hitPointInWorld = hit->point;

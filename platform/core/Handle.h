@@ -23,7 +23,10 @@ struct ObjectId {
 namespace detail {
 class HandleTable {
 public:
-    static HandleTable& get();
+    static HandleTable& get() {
+        static HandleTable table;  // inline: every weak handle's lookup starts here
+        return table;
+    }
     ObjectId acquire(Object* target);
     void release(ObjectId id);
     Object* resolve(ObjectId id) const {

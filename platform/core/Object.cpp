@@ -12,11 +12,6 @@ namespace sd {
 
 // ---- Handle table ---------------------------------------------------------------------------
 
-detail::HandleTable& detail::HandleTable::get() {
-    static HandleTable table;
-    return table;
-}
-
 ObjectId detail::HandleTable::acquire(Object* target) {
     uint32_t index;
     if (!free_.empty()) {

@@ -73,6 +73,45 @@ struct BodyData {
     bool hasKinematicTarget = false;
 };
 
+namespace {
+
+// Bullet's world with two of its per-step passes cut to what they do here. Bullet walks every
+// collision object (a whole level's) to find kinematic bodies to save the pose of; they are
+// among this world's own bodies. And it predicts every body's motion for continuous collision,
+// which no body asks for (none has a motion threshold): the pass then only resets hit fractions.
+class StepWorld final : public btDiscreteDynamicsWorld {
+  public:
+    StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+              btCollisionConfiguration* config, const std::vector<BodyData>& bodies)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), bodies_(bodies) {}
+
+  protected:
+    void saveKinematicState(btScalar dt) override {
+        for (const BodyData& b : bodies_) {
+            if (!b.alive || !b.inWorld) continue;
+            btRigidBody& rb = *b.body;
+            if (rb.getActivationState() != ISLAND_SLEEPING && rb.isKinematicObject()) rb.saveKinematicState(dt);
+        }
+    }
+    void createPredictiveContacts(btScalar dt) override {
+        bool continuous = false;
+        if (getDispatchInfo().m_useContinuous)
+            for (int i = 0; i < m_nonStaticRigidBodies.size() && !continuous; ++i)
+                continuous = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != btScalar(0);
+        if (continuous) {
+            btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+            return;
+        }
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
+    }
+
+  private:
+    const std::vector<BodyData>& bodies_;
+};
+
+}  // namespace
+
 // One overlapping pair as seen after a step.
 struct PairRecord {
     ColliderId a, b;
@@ -618,8 +657,8 @@ PhysicsWorld::PhysicsWorld(btVector3 gravity) : impl_(std::make_unique<Impl>(*th
     w.dispatcher = std::make_unique<btCollisionDispatcher>(w.config.get());
     w.broadphase = std::make_unique<btDbvtBroadphase>();
     w.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    w.dynamics = std::make_unique<btDiscreteDynamicsWorld>(w.dispatcher.get(), w.broadphase.get(),
-                                                           w.solver.get(), w.config.get());
+    w.dynamics = std::make_unique<StepWorld>(w.dispatcher.get(), w.broadphase.get(), w.solver.get(),
+                                             w.config.get(), w.bodies);
     w.dynamics->setGravity(gravity);
     w.dynamics->setForceUpdateAllAabbs(false);
     w.dynamics->getPairCache()->setOverlapFilterCallback(&w.filter);
@@ -1271,6 +1310,14 @@ struct BoxFirstRay : btBroadphaseAabbCallback {
         if (result.m_closestHitFraction == btScalar(0)) return true;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        return test(object);
+    }
+    // A candidate the ray's filter has passed already (a region's).
+    bool processFiltered(btCollisionObject* object) {
+        if (result.m_closestHitFraction == btScalar(0)) return true;
+        return test(object);
+    }
+    bool test(btCollisionObject* object) {
         const btCollisionShape* shape = object->getCollisionShape();
         const btTransform& pose = object->getWorldTransform();
         if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
@@ -1392,9 +1439,10 @@ std::optional<RayHit> PhysicsWorld::raycast(const btVector3& from, const btVecto
     hi.setMax(to);
     if (region && region->holds(lo, hi) && region->layerMask == layerMask &&
         region->hitTriggers == hitTriggers && region->ignore == ignoreIndex) {
-        // The same candidates in the same order as the broadphase would report them.
+        // The same candidates in the same order as the broadphase would report them, passed by
+        // the same filter when they were gathered.
         for (const RayRegion::Candidate& c : region->candidates)
-            if (boundsMeet(c.lo, c.hi, lo, hi)) walk.process(c.object->getBroadphaseHandle());
+            if (boundsMeet(c.lo, c.hi, lo, hi)) walk.processFiltered(const_cast<btCollisionObject*>(c.object));
     } else {
         w.dynamics->getBroadphase()->aabbTest(lo, hi, static_cast<btBroadphaseAabbCallback&>(walk));
     }
