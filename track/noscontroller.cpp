@@ -39,7 +39,15 @@ sd::ChromaticAberration* noscontroller::chromatic() const {
     return vol ? vol->profile.tryGetChromaticAberration() : nullptr;
 }
 
-sd::Image* noscontroller::gauge() const { return _img ? _img->getComponent<sd::Image>() : nullptr; }
+sd::Image* noscontroller::gauge() const {
+    sd::GameObject* holder = _img.get();
+    if (!holder) return nullptr;
+    sd::Image* img = gauge_.get();
+    if (img && &img->gameObject() == holder) return img;
+    img = holder->getComponent<sd::Image>();
+    gauge_ = sd::Ref<sd::Image>(img);
+    return img;
+}
 
 sd::GasPedal* noscontroller::gasPedal() const {
     return _gas ? _gas->getComponent<sd::GasPedal>() : nullptr;

@@ -77,4 +77,5 @@ class noscontroller : public sd::Behaviour {
     bool stop = false;
     bool warnedUnpairedTrails_ = false;
     bool warnedNoGauge_ = false;
+    mutable sd::Ref<sd::Image> gauge_;  // _img's Image, looked up again when _img changes
 };

@@ -263,8 +263,16 @@ void WaypointAutopilot::follow(std::vector<Vec3> points, bool loopRoute) {
     finished = waypoints.empty();
 }
 
+CarController* WaypointAutopilot::car() {
+    CarController* c = car_.get();
+    if (c && &c->gameObject() == &gameObject()) return c;
+    c = getComponent<CarController>();  // the first look, or a copy's
+    car_ = Ref<CarController>(c);
+    return c;
+}
+
 void WaypointAutopilot::fixedUpdate() {
-    auto* car = getComponent<CarController>();
+    CarController* car = this->car();
     if (!car) return;
     if (finished || waypoints.empty() || next < 0 || next >= static_cast<int>(waypoints.size())) {
         finished = true;

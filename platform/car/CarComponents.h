@@ -180,6 +180,10 @@ class WaypointAutopilot : public Behaviour {
     void fixedUpdate() override;
     void onDisable() override;
     static void describe(Describe<WaypointAutopilot>& d);
+
+  private:
+    CarController* car();
+    Ref<CarController> car_;  // the car on this object, found once
 };
 
 }  // namespace sd

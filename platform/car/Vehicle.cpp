@@ -54,7 +54,7 @@ class WorldRaycaster final : public btVehicleRaycaster {
         const btTransform& chassis = body.getCenterOfMassTransform();
         btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
         for (int i = 0; i < vehicle.getNumWheels(); ++i) {
-            const btWheelInfo& w = vehicle.getWheelInfo(i);
+            const btWheelInfo& w = vehicle.m_wheelInfo[i];
             const btVector3 from = chassis(w.m_chassisConnectionPointCS);
             const btVector3 to = from + chassis.getBasis() * w.m_wheelDirectionCS *
                                             (w.getSuspensionRestLength() + w.m_wheelsRadius);
@@ -166,7 +166,7 @@ int Vehicle::wheelsOnGround() const {
     if (!vehicle_) return 0;
     int n = 0;
     for (int i = 0; i < vehicle_->getNumWheels(); ++i)
-        n += vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
+        n += vehicle_->m_wheelInfo[i].m_raycastInfo.m_isInContact ? 1 : 0;
     return n;
 }
 
@@ -270,7 +270,8 @@ void Vehicle::beforeStep(float dt) {
     const int driven = (front ? 2 : 0) + (rear ? 2 : 0);
     for (int i = 0; i < 4; ++i) {
         bool isFront = i < 2;
-        btWheelInfo& w = vehicle_->getWheelInfo(i);
+        // Bullet's setters for these fields are calls into its library; the fields are public.
+        btWheelInfo& w = vehicle_->m_wheelInfo[i];
         bool powered = (isFront && front) || (!isFront && rear);
         float wheelDrive = powered ? drive / static_cast<float>(driven) : 0.0f;
         float wheelBrake = brake / 4.0f;
@@ -281,9 +282,9 @@ void Vehicle::beforeStep(float dt) {
             w.m_frictionSlip = handling_.handbrakeRearGrip;
         }
         w.m_rollInfluence = handling_.rollInfluence;
-        vehicle_->applyEngineForce(wheelDrive, i);
-        vehicle_->setBrake(wheelBrake * dt, i);  // Bullet takes the brake as an impulse per step
-        vehicle_->setSteeringValue(isFront ? steerDeg_ * kToRad : 0.0f, i);
+        w.m_engineForce = wheelDrive;
+        w.m_brake = wheelBrake * dt;  // Bullet takes the brake as an impulse per step
+        w.m_steering = isFront ? steerDeg_ * kToRad : 0.0f;
     }
 
     auto& rays = static_cast<WorldRaycaster&>(*raycaster_);
@@ -317,8 +318,8 @@ void Vehicle::beforeStep(float dt) {
 
     if (antiRoll_ > 0) {
         for (int axle = 0; axle < 2; ++axle) {
-            btWheelInfo& l = vehicle_->getWheelInfo(axle * 2);
-            btWheelInfo& r = vehicle_->getWheelInfo(axle * 2 + 1);
+            btWheelInfo& l = vehicle_->m_wheelInfo[axle * 2];
+            btWheelInfo& r = vehicle_->m_wheelInfo[axle * 2 + 1];
             float travelL = l.m_raycastInfo.m_isInContact
                                 ? l.m_raycastInfo.m_suspensionLength / layout_.suspensionRest
                                 : 1.0f;

@@ -360,6 +360,8 @@ void PhysicsSystem::add(Collider& c) {
     c.settingsPending_ = true;
     c.slot_ = colliders_.size();
     colliders_.push_back(&c);
+    c.stepSlot_ = stepColliders_.size();
+    stepColliders_.push_back(&c);
     if (c.id_.index != physics::ColliderId::kNone) {
         if (c.id_.index >= byWorldIndex_.size()) byWorldIndex_.resize(c.id_.index + 1, nullptr);
         byWorldIndex_[c.id_.index] = &c;
@@ -378,8 +380,18 @@ void PhysicsSystem::compactColliders() {
     colliderHoles_ = 0;
 }
 
+void PhysicsSystem::compactStepColliders() {
+    std::erase_if(stepColliders_, [](const Collider* c) { return !c || !(c->body_ || c->settingsPending_); });
+    for (std::size_t i = 0; i < stepColliders_.size(); ++i) stepColliders_[i]->stepSlot_ = i;
+    stepHoles_ = 0;
+}
+
 void PhysicsSystem::remove(Collider& c) {
     if (!c.system_) return;
+    if (c.stepSlot_ < stepColliders_.size() && stepColliders_[c.stepSlot_] == &c) {
+        stepColliders_[c.stepSlot_] = nullptr;
+        if (++stepHoles_ * 2 > stepColliders_.size() && !walkingColliders_) compactStepColliders();
+    }
     if (c.id_.index < byWorldIndex_.size() && byWorldIndex_[c.id_.index] == &c)
         byWorldIndex_[c.id_.index] = nullptr;
     world_.destroyCollider(c.id_);
@@ -454,32 +466,39 @@ void PhysicsSystem::syncBeforeStep() {
     const bool staticsMayHaveMoved = writes != staticWritesSeen_;
     staticWritesSeen_ = writes;
     // Settings applied here may run trigger exits, whose callbacks may remove colliders: the
-    // list is walked by index and compacted only afterwards.
+    // lists are walked by index and compacted only afterwards.
     walkingColliders_ = true;
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        if (!colliders_[i]) continue;
-        Collider& c = *colliders_[i];
-        // A collider on a body follows its fields every step; a static one (most of a level)
-        // on its first step, for fields written just after it was added, and on refresh().
-        if (c.body_ || c.settingsPending_) {
-            c.settingsPending_ = false;
-            applySettings(c);
-        } else if (!staticsMayHaveMoved) {
-            continue;
-        }
-        const GameObject& go = c.gameObject();
-        std::uint64_t stamp = chainStamp(go, c.body_ ? &c.body_->gameObject() : nullptr);
-        if (stamp == c.stamp_) continue;
-        c.stamp_ = stamp;
-        btVector3 scale = absScale(go.transform().lossyScale());
-        if (scale != c.appliedShape_.scale) {
-            c.appliedShape_.scale = scale;
-            world_.setShape(c.id_, c.appliedShape_);
-        }
-        world_.setColliderPose(c.id_, colliderPose(c, c.body_));
+    if (staticsMayHaveMoved) {
+        for (std::size_t i = 0; i < colliders_.size(); ++i)
+            if (colliders_[i]) syncCollider(*colliders_[i], true);
+    } else {
+        for (std::size_t i = 0; i < stepColliders_.size(); ++i)
+            if (stepColliders_[i]) syncCollider(*stepColliders_[i], false);
     }
     walkingColliders_ = false;
     if (colliderHoles_ * 2 > colliders_.size()) compactColliders();
+    compactStepColliders();  // static colliders past their first step leave the list
+}
+
+void PhysicsSystem::syncCollider(Collider& c, bool staticsMayHaveMoved) {
+    // A collider on a body follows its fields every step; a static one (most of a level)
+    // on its first step, for fields written just after it was added, and on refresh().
+    if (c.body_ || c.settingsPending_) {
+        c.settingsPending_ = false;
+        applySettings(c);
+    } else if (!staticsMayHaveMoved) {
+        return;
+    }
+    const GameObject& go = c.gameObject();
+    std::uint64_t stamp = chainStamp(go, c.body_ ? &c.body_->gameObject() : nullptr);
+    if (stamp == c.stamp_) return;
+    c.stamp_ = stamp;
+    btVector3 scale = absScale(go.transform().lossyScale());
+    if (scale != c.appliedShape_.scale) {
+        c.appliedShape_.scale = scale;
+        world_.setShape(c.id_, c.appliedShape_);
+    }
+    world_.setColliderPose(c.id_, colliderPose(c, c.body_));
 }
 
 void PhysicsSystem::writeBack() {

@@ -154,6 +154,7 @@ class Collider : public Behaviour {
     physics::ColliderId id_;
     Rigidbody* body_ = nullptr;  // the body it is attached to (non-owning)
     std::size_t slot_ = 0;       // its place in the system's list while registered
+    std::size_t stepSlot_ = 0;   // and in its list of those looked at every step
     std::uint64_t stamp_ = 0;
     bool settingsPending_ = false;  // a static collider's fields are checked at the next step
     bool appliedTrigger_ = false;
@@ -262,6 +263,12 @@ class PhysicsSystem : public System {
     std::vector<Collider*> byWorldIndex_;  // registered colliders by their world index
 
     std::uint64_t staticWritesSeen_ = ~std::uint64_t{0};  // Engine::watchedWrites at the last step
+    // The colliders each step looks at while no static one may have moved, in registration
+    // order: those on bodies, and static ones until their first step. Holes as above.
+    std::vector<Collider*> stepColliders_;
+    std::size_t stepHoles_ = 0;
+    void compactStepColliders();
+    void syncCollider(Collider& c, bool staticsMayHaveMoved);
     bool walkingColliders_ = false;  // compaction waits while the list is being walked
     void compactColliders();
     bool dispatching_ = false;

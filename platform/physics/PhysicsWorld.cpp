@@ -523,6 +523,8 @@ struct PhysicsWorld::Impl {
     std::vector<PairRecord> triggers;  // overlapping after the last step, sorted
     std::vector<PairRecord> contacts;  // touching after the last step, sorted
     std::vector<PairRecord> scratch;
+    std::vector<PairRecord> spareTriggers, spareContacts;  // buffers for the next step's lists
+    std::vector<StepListener*> listenerScratch;
     std::vector<Event> pending;  // exits caused by removals, not yet reported
 
     // Ends every overlap of collider CI now.
@@ -1473,7 +1475,9 @@ void PhysicsWorld::step() {
     Impl& w = *impl_;
     w.flushStatics();
     const float dt = kFixedStep;
-    std::vector<StepListener*> listeners = w.listeners;
+    // The step's lists reuse the buffers of the last step's: no allocation in a steady step.
+    std::vector<StepListener*> listeners = std::move(w.listenerScratch);
+    listeners = w.listeners;
     for (StepListener* l : listeners)
         if (std::find(w.listeners.begin(), w.listeners.end(), l) != w.listeners.end())
             l->beforeStep(dt);
@@ -1517,7 +1521,10 @@ void PhysicsWorld::step() {
 
     // ---- events
     w.collectPairs(w.scratch);
-    std::vector<PairRecord> triggersNow, contactsNow;
+    std::vector<PairRecord> triggersNow = std::move(w.spareTriggers);
+    std::vector<PairRecord> contactsNow = std::move(w.spareContacts);
+    triggersNow.clear();
+    contactsNow.clear();
     for (const PairRecord& r : w.scratch) (r.trigger ? triggersNow : contactsNow).push_back(r);
 
     events_.clear();
@@ -1547,6 +1554,8 @@ void PhysicsWorld::step() {
         if (!contains(w.contacts, r)) events_.push_back(toEvent(EventType::ContactEnter, r));
     for (const PairRecord& r : w.contacts)
         if (!contains(contactsNow, r)) events_.push_back(toEvent(EventType::ContactExit, r));
+    w.spareTriggers = std::move(w.triggers);
+    w.spareContacts = std::move(w.contacts);
     w.triggers = std::move(triggersNow);
     w.contacts = std::move(contactsNow);
 
@@ -1554,6 +1563,7 @@ void PhysicsWorld::step() {
     for (StepListener* l : listeners)
         if (std::find(w.listeners.begin(), w.listeners.end(), l) != w.listeners.end())
             l->afterStep(dt);
+    w.listenerScratch = std::move(listeners);
 }
 
 std::vector<Event> PhysicsWorld::takePendingExits() {
