@@ -6,10 +6,6 @@
 
 namespace sd::physics {
 
-bool InputChecks::finite(const btVector3& v) {
-    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
-}
-
 bool InputChecks::finite(const btTransform& t) {
     const btMatrix3x3& m = t.getBasis();
     return finite(t.getOrigin()) && finite(m[0]) && finite(m[1]) && finite(m[2]);

@@ -5,6 +5,7 @@
 // therefore checks its inputs: a value that is not finite is refused (the call does nothing, or
 // a default takes its place where something must be built) and an absurdly large one is held
 // at its limit; either way with a warning. The limits are far beyond anything a game scene does.
+#include <cmath>
 #include <string_view>
 
 #include "platform/physics/PhysicsTypes.h"
@@ -27,7 +28,9 @@ class InputChecks {
   public:
     static constexpr int kWarningBudget = 20;
 
-    static bool finite(const btVector3& v);
+    static bool finite(const btVector3& v) {  // inline: every ray asks it twice
+        return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+    }
     static bool finite(const btTransform& t);
 
     // A pose with a finite origin within kMaxCoordinate and a finite proper rotation.

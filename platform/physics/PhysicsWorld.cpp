@@ -1347,7 +1347,9 @@ struct BoxFirstRay : btBroadphaseAabbCallback {
     // False only when the ray starts inside the box, where the general cast decides.
     bool box(const btCollisionObject& object, const btTransform& pose, const btBoxShape& shape, int child) {
         const btVector3 localFrom = pose.invXform(from), localTo = pose.invXform(to);
-        const btVector3 half = shape.getHalfExtentsWithMargin();
+        // Bullet's getHalfExtentsWithMargin, asking the (virtual) margin once instead of thrice.
+        const btScalar m = shape.getMargin();
+        const btVector3 half = shape.getHalfExtentsWithoutMargin() + btVector3(m, m, m);
         if (std::fabs(localFrom.x()) <= half.x() && std::fabs(localFrom.y()) <= half.y() &&
             std::fabs(localFrom.z()) <= half.z())
             return false;
