@@ -1,7 +1,7 @@
 // Frames per second of the window at 1280x720 and 1920x1080: the simulation frame plus
 // drawing the 3D scene and the interface, on whatever OpenGL the display offers (under Xvfb
-// with LIBGL_ALWAYS_SOFTWARE=1 that is Mesa's llvmpipe). Goals at the default quality: 60 at
-// 1280x720, 30 at 1920x1080.
+// with LIBGL_ALWAYS_SOFTWARE=1 that is Mesa's llvmpipe). Goals at the quality a new player
+// starts with (the settings' "High", level 4): 60 at 1280x720, 30 at 1920x1080.
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_window
 //
@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "content/Content.h"
 #include "platform/base/Log.h"
@@ -224,6 +225,11 @@ void run(benchmark::State& state, Which which) {
         state.SkipWithError(s->error.c_str());
         return;
     }
+    // The settings screens' name for the level, then the quality table's own.
+    const int level = static_cast<int>(state.range(0));
+    const char* choice = level == 1 ? "Low" : level == 3 ? "Medium" : level == 4 ? "High" : "";
+    state.SetLabel(std::string("settings ") + choice + ", table \"" +
+                   std::string(QualitySettings::levelName(level)) + "\"");
     // Warm up (shaders, glyphs) and, in the game's scene, wait out the level intro; then the
     // car drives the level's route as a player would.
     for (int i = 0; i < (which == Which::TKGameplay ? 400 : 10); ++i) s->app->stepOneFrame();
@@ -258,12 +264,13 @@ void run(benchmark::State& state, Which which) {
 void BM_TKGameplay(benchmark::State& state) { run(state, Which::TKGameplay); }
 void BM_StandInTrack(benchmark::State& state) { run(state, Which::StandIn); }
 // Arguments: quality level, window height (16:9). The goals: 60 fps at 1280x720 and 30 fps at
-// 1920x1080 at the default level (3) on the software renderer.
+// 1920x1080 at the level a new player starts with (4, the settings' "High") on the software
+// renderer.
 BENCHMARK(BM_TKGameplay)
-    ->Args({3, 720})
-    ->Args({3, 1080})
-    ->Args({1, 720})
     ->Args({4, 720})
+    ->Args({4, 1080})
+    ->Args({1, 720})
+    ->Args({3, 720})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
     ->UseRealTime();
