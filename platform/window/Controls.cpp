@@ -160,8 +160,10 @@ GameObject* Controls::boostButton() const {
 
 Button* Controls::pauseOrResumeButton() const {
     auto buttons = engine_.findObjectsOfType<Button>();
-    for (auto ops : {std::span<const std::string_view>(kPauseOperations),
-                     std::span<const std::string_view>(kResumeOperations)})
+    // Resume first: a pause menu on display means P resumes, even where the pause button
+    // stays visible behind it.
+    for (auto ops : {std::span<const std::string_view>(kResumeOperations),
+                     std::span<const std::string_view>(kPauseOperations)})
         for (Button* b : buttons)
             if (b->isInteractable() && callsAny(*b, ops) && screenRectOf(b->gameObject()).width > 0)
                 return b;

@@ -148,11 +148,10 @@ TEST_F(ControlsFixture, PTapsPauseThenResume) {
     auto& panel = element("PauseMenu", {0, 0}, {600, 400});
     panel.addComponent<Button>().onClick.add(menu, "resume");
     panel.setActive(false);
-    // Pausing shows the menu and hides the pause button, as the game's pause does.
-    pauseObj.getComponent<Button>()->onClick.addListener([&] {
-        pauseObj.setActive(false);
-        panel.setActive(true);
-    });
+    // Pausing shows the menu; the pause button stays on display behind it (as in a stunt
+    // level), so P must find the menu's resume first.
+    pauseObj.getComponent<Button>()->onClick.addListener([&] { panel.setActive(true); });
+    panel.getComponent<Button>()->onClick.addListener([&] { panel.setActive(false); });
     frames(1);
 
     controls.key(Key::P, true);
@@ -165,6 +164,10 @@ TEST_F(ControlsFixture, PTapsPauseThenResume) {
     frames(2);
     EXPECT_EQ(menu.paused, 1);
     EXPECT_EQ(menu.resumed, 1);
+    controls.key(Key::P, true);
+    controls.key(Key::P, false);
+    frames(2);
+    EXPECT_EQ(menu.paused, 2);
 }
 
 TEST_F(ControlsFixture, MobileModesGetMouseMeanings) {
