@@ -5,6 +5,8 @@
 // volumes catch most falls where they happen; this plane catches the rest, so no car falls
 // forever. Each environment carries its own plane (a stunt level just below its road, the
 // free-roam map below its ground); the scene keeps one deep plane under everything.
+#include <cstdint>
+
 #include "platform/core/Engine.h"
 
 class KillPlane : public sd::Behaviour {
@@ -13,4 +15,11 @@ class KillPlane : public sd::Behaviour {
     void fixedUpdate() override;
 
     static void describe(sd::Describe<KillPlane>&) {}
+
+  private:
+    // The plane's height, kept while its transform chain is unwritten (Transform::watch).
+    float height();
+    std::uint64_t heightWrites_ = 0;
+    float height_ = 0;
+    bool heightKnown_ = false;
 };

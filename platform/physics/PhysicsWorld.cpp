@@ -75,10 +75,12 @@ struct BodyData {
 
 namespace {
 
-// Bullet's world with two of its per-step passes cut to what they do here. Bullet walks every
+// Bullet's world with three of its per-step passes cut to what they do here. Bullet walks every
 // collision object (a whole level's) to find kinematic bodies to save the pose of; they are
-// among this world's own bodies. And it predicts every body's motion for continuous collision,
+// among this world's own bodies. It predicts every body's motion for continuous collision,
 // which no body asks for (none has a motion threshold): the pass then only resets hit fractions.
+// And it damps every body by powers of one minus its damping, which is zero here (drag has its
+// own rule in step(), and no body is made with Bullet's additional damping): a factor of one.
 class StepWorld final : public btDiscreteDynamicsWorld {
   public:
     StepWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
@@ -86,6 +88,15 @@ class StepWorld final : public btDiscreteDynamicsWorld {
         : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), bodies_(bodies) {}
 
   protected:
+    void predictUnconstraintMotion(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody& body = *m_nonStaticRigidBodies[i];
+            if (body.isStaticOrKinematicObject()) continue;
+            if (body.getLinearDamping() != btScalar(0) || body.getAngularDamping() != btScalar(0))
+                body.applyDamping(dt);
+            body.predictIntegratedTransform(dt, body.getInterpolationWorldTransform());
+        }
+    }
     void saveKinematicState(btScalar dt) override {
         for (const BodyData& b : bodies_) {
             if (!b.alive || !b.inWorld) continue;
