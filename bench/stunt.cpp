@@ -1,7 +1,8 @@
 // The real stunt world: TK gameplay scene, stunt level 1, the autopilot driving from the end of
 // the intro to the finish, at 60 frames a second headless. Reported as game time over wall
-// time (goal: 10,000x real time or better). The scene load is not counted. Time is the
-// thread's CPU time, so other processes on a busy machine do not count against the game.
+// time (goal: 10,000x real time or better). The scene load and its first frame, in which the
+// run controller builds the level, are not counted. Time is the thread's CPU time, so other
+// processes on a busy machine do not count against the game.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

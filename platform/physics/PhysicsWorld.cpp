@@ -302,15 +302,38 @@ struct PhysicsWorld::Impl {
         }
         enterWorld(c);
     }
+    // A static collider enters the broadphase only, not Bullet's list of collision objects:
+    // every step walks that list several times (bounds, islands), and a level's statics never
+    // take part (they sleep and are no island's). Pairs, contacts and rays come from the
+    // broadphase, which holds them as Bullet's own add would.
     void enterWorld(ColliderData& c) {
-        dynamics->addCollisionObject(c.object.get(), btBroadphaseProxy::DefaultFilter,
-                                     btBroadphaseProxy::AllFilter);
+        if (c.body == Handle<BodyTag>::kNone) {
+            btCollisionObject& o = *c.object;
+            btVector3 lo, hi;
+            o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+            o.setBroadphaseHandle(dynamics->getBroadphase()->createProxy(
+                lo, hi, o.getCollisionShape()->getShapeType(), &o, btBroadphaseProxy::DefaultFilter,
+                btBroadphaseProxy::AllFilter, dynamics->getDispatcher()));
+        } else {
+            dynamics->addCollisionObject(c.object.get(), btBroadphaseProxy::DefaultFilter,
+                                         btBroadphaseProxy::AllFilter);
+        }
         c.inWorld = true;
     }
     void removeObject(ColliderData& c) {
         c.queued = false;  // its entry in queuedStatics is skipped
         if (!c.inWorld) return;
-        dynamics->removeCollisionObject(c.object.get());
+        btCollisionObject& o = *c.object;
+        if (o.getWorldArrayIndex() < 0) {  // a static collider, in the broadphase only
+            if (btBroadphaseProxy* proxy = o.getBroadphaseHandle()) {
+                btBroadphaseInterface& broadphase = *dynamics->getBroadphase();
+                broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, dynamics->getDispatcher());
+                broadphase.destroyProxy(proxy, dynamics->getDispatcher());
+                o.setBroadphaseHandle(nullptr);
+            }
+        } else {
+            dynamics->removeCollisionObject(&o);
+        }
         c.inWorld = false;
     }
     void addBody(BodyData& b) {
