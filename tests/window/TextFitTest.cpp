@@ -5,6 +5,7 @@
 
 #include "content/Content.h"
 #include "platform/core/Engine.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/window/Font.h"
@@ -27,6 +28,23 @@ void expectLabelsFit(Engine& engine, gfx::Font& font, const std::string& when) {
     }
 }
 
+// The TK gameplay scene fills in other labels in each of its modes (car attack's objective
+// and count, the test drive's clock, the drift track's score), so it is walked in every mode.
+struct TkMode {
+    int modes;
+    const char* name;
+};
+constexpr TkMode kTkModes[] = {{1, "stunt"},         {2, "car attack"},    {3, "endless"},
+                               {4, "test drive"},    {5, "drift track A"}, {6, "drift track B"},
+                               {7, "drift track C"}};
+
+void walkScene(Engine& engine, gfx::Font& font, const std::string& name, const std::string& walk) {
+    engine.loadScene(name);
+    expectLabelsFit(engine, font, walk + " at load");
+    engine.runSeconds(2);
+    if (engine.activeSceneName() == name) expectLabelsFit(engine, font, walk + " after 2 s");
+}
+
 }  // namespace
 
 TEST(TextFit, EveryLabelOfEverySceneFitsItsRectangle) {
@@ -40,9 +58,14 @@ TEST(TextFit, EveryLabelOfEverySceneFitsItsRectangle) {
         const std::string name = engine.sceneName(i);
         SCOPED_TRACE(name);
         content::prepareDirectStart(engine, name);
-        engine.loadScene(name);
-        expectLabelsFit(engine, *font, name + " at load");
-        engine.runSeconds(2);
-        if (engine.activeSceneName() == name) expectLabelsFit(engine, *font, name + " after 2 s");
+        if (name != "TK_Gameplay") {
+            walkScene(engine, *font, name, name);
+            continue;
+        }
+        for (const TkMode& mode : kTkModes) {
+            engine.prefs().setInt("modes", mode.modes);
+            walkScene(engine, *font, name, name + " in " + mode.name + " mode");
+        }
+        engine.prefs().setInt("modes", 1);
     }
 }
