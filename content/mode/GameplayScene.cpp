@@ -482,12 +482,14 @@ void buildGameplayScene(sd::Scene& s) {
     game.mission_circle = Obj(circle);
     game.speed_cam = Obj(speedCams);
 
-    // Speed camera labels: required and captured speed of each camera.
-    GameObject& camInfo = ui::box(s, hud, "SpeedCameraInfo", {-700, 300}, {460, 160});
+    // Speed camera labels: required and captured speed of each camera, under their headings.
+    GameObject& camInfo = ui::box(s, hud, "SpeedCameraInfo", {-700, 290}, {460, 200});
     camInfo.addComponent<sd::Image>().color = kBox;
-    ui::label(s, camInfo, "Title", {0, 50}, {440, 50}, "Speed cameras", 32, kGold);
+    ui::label(s, camInfo, "Title", {0, 70}, {440, 50}, "Speed cameras (km/h)", 32, kGold);
+    ui::label(s, camInfo, "NeededHeading", {20, 30}, {120, 34}, "Needed", 26).color = ui::kCaption;
+    ui::label(s, camInfo, "BestHeading", {150, 30}, {140, 34}, "Your best", 26).color = ui::kCaption;
     for (size_t i = 0; i < captures.size(); ++i) {
-        const float y = -10.0f - 50.0f * static_cast<float>(i);
+        const float y = -15.0f - 50.0f * static_cast<float>(i);
         ui::label(s, camInfo, "Name " + std::to_string(i + 1), {-140, y}, {160, 50},
                   "Camera " + std::to_string(i + 1), 28);
         captures[i]->RequiredSpeedText = sd::Ref<sd::Text>(&ui::label(
