@@ -56,6 +56,10 @@ using Obj = sd::Ref<GameObject>;
 namespace {
 
 constexpr Color kPanel = ui::kDimColor;
+// The result panels come up while the car is still falling or sliding, with the HUD under
+// them: a darker dim and an opaque card keep the result readable over that.
+constexpr Color kResultDim{0, 0, 0, 0.8f};
+constexpr Color kResultCard{ui::kCardColor.r, ui::kCardColor.g, ui::kCardColor.b, 1};
 constexpr Color kBanner{0.05f, 0.3f, 0.1f, 0.9f};
 constexpr Color kRed{0.45f, 0.05f, 0.05f, 0.9f};
 
@@ -403,9 +407,9 @@ void buildTKGameplay(sd::Scene& s) {
     attackDone.setActive(false);
 
     // The complete dialogue with its panel.
-    GameObject& complete = ui::panel(s, canvas, "LevelComplete", kPanel, false);
+    GameObject& complete = ui::panel(s, canvas, "LevelComplete", kResultDim, false);
     auto& lc = complete.addComponent<levelcomplete>();
-    ui::card(s, complete, "Card", {0, -10}, {1300, 980});
+    ui::card(s, complete, "Card", {0, -10}, {1300, 980}, kResultCard);
     ui::label(s, complete, "Title", {0, 390}, {900, 120}, "Level Complete", ui::kTitleText);
     // Three star places, each an empty outline with its gold star over it; the panel shows as
     // many gold stars as the run earned.
@@ -418,14 +422,11 @@ void buildTKGameplay(sd::Scene& s) {
         lc.stars.emplace_back(&star.gameObject());
     }
     ui::label(s, complete, "CoinsCaption", {0, 115}, {800, 50}, "Coins collected", ui::kSmallText).color = ui::kCaption;
-    ui::icon(s, complete, "CoinsIcon", {-135, 65}, 56, ui::Icon::Coin);
-    auto& collected = ui::label(s, complete, "CoinsCollected", {90, 65}, {360, 80}, "0", 56);
-    collected.alignment = sd::TextAnchor::MiddleLeft;
+    auto& collected =
+        ui::iconCount(s, complete, "CoinsCollected", "CoinsIcon", {0, 65}, 56, ui::Icon::Coin, {360, 80}, 56);
     lc.coinsCollected = sd::Ref<sd::Text>(&collected);
     ui::label(s, complete, "RewardCaption", {0, 5}, {800, 50}, "Reward", ui::kSmallText).color = ui::kCaption;
-    ui::icon(s, complete, "RewardIcon", {-130, -55}, 70, ui::Icon::Coin);
-    auto& reward = ui::label(s, complete, "Reward", {90, -55}, {340, 100}, "0", 72);
-    reward.alignment = sd::TextAnchor::MiddleLeft;
+    auto& reward = ui::iconCount(s, complete, "Reward", "RewardIcon", {0, -55}, 70, ui::Icon::Coin, {340, 100}, 72);
     reward.color = ui::kGold;
     lc.levelcomCoins = sd::Ref<sd::Text>(&reward);
     // How the run compares with the level's best run (filled in when the run ends).
@@ -447,14 +448,12 @@ void buildTKGameplay(sd::Scene& s) {
     doubleReward.setActive(false);
 
     // The failed dialogue with its panel.
-    GameObject& failed = ui::panel(s, canvas, "LevelFailed", kPanel, false);
+    GameObject& failed = ui::panel(s, canvas, "LevelFailed", kResultDim, false);
     auto& lf = failed.addComponent<levelfailed>();
-    ui::card(s, failed, "Card", {0, -10}, {1000, 980});
+    ui::card(s, failed, "Card", {0, -10}, {1000, 980}, kResultCard);
     ui::label(s, failed, "Title", {0, 390}, {900, 120}, "Level Failed", ui::kTitleText);
     ui::label(s, failed, "CoinsCaption", {0, 190}, {800, 50}, "Coins collected", ui::kSmallText).color = ui::kCaption;
-    ui::icon(s, failed, "CoinsIcon", {-130, 110}, 70, ui::Icon::Coin);
-    auto& failCoins = ui::label(s, failed, "Coins", {90, 110}, {340, 110}, "0", 72);
-    failCoins.alignment = sd::TextAnchor::MiddleLeft;
+    auto& failCoins = ui::iconCount(s, failed, "Coins", "CoinsIcon", {0, 110}, 70, ui::Icon::Coin, {340, 110}, 72);
     failCoins.color = ui::kGold;
     lf.levelfailecoins = sd::Ref<sd::Text>(&failCoins);
     ui::button(s, failed, "DoubleCash", {0, -60}, {480, 100}, "Double Cash", &lf, "double_coins1", ui::kWarn);

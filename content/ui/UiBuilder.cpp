@@ -1,5 +1,6 @@
 #include "content/ui/UiBuilder.h"
 
+#include "content/ui/IconCount.h"
 #include "platform/car/SpeedDisplay.h"
 
 #include <algorithm>
@@ -117,6 +118,18 @@ sd::Image& icon(sd::Scene& s, sd::GameObject& parent, const std::string& name, s
     i.sprite = iconSprite(kind);
     i.raycastTarget = false;
     return i;
+}
+
+sd::Text& iconCount(sd::Scene& s, sd::GameObject& parent, const std::string& name, const std::string& iconName,
+                    sd::Vec2 pos, float iconSize, Icon kind, sd::Vec2 labelSize, int fontSize) {
+    sd::Image& i = icon(s, parent, iconName, pos, iconSize, kind);
+    sd::Text& count = label(s, parent, name, pos, labelSize, "0", fontSize);
+    count.alignment = sd::TextAnchor::MiddleLeft;
+    auto& group = count.gameObject().addComponent<IconCount>();
+    group.icon = sd::Ref<sd::RectTransform>(i.getComponent<sd::RectTransform>());
+    group.centreX = pos.x;
+    group.layOut();  // laid out from the first frame
+    return count;
 }
 
 }  // namespace content::ui

@@ -82,4 +82,9 @@ sd::Image& card(sd::Scene& s, sd::GameObject& parent, const std::string& name, s
 sd::Image& icon(sd::Scene& s, sd::GameObject& parent, const std::string& name, sd::Vec2 pos, float size, Icon kind,
                 sd::Color color = sd::Color::clear());
 
+// A count label NAME after its icon ICONNAME, the two kept centred as one group at POS however
+// many digits the count shows (IconCount). LABELSIZE is the count's rectangle.
+sd::Text& iconCount(sd::Scene& s, sd::GameObject& parent, const std::string& name, const std::string& iconName,
+                    sd::Vec2 pos, float iconSize, Icon kind, sd::Vec2 labelSize, int fontSize);
+
 }  // namespace content::ui
