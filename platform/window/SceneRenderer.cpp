@@ -686,8 +686,12 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
     bool shadowOn = false;
     const Pose& mainPose = poses.back();
     if (q.shadows && !dirs.empty() && dirs[0].shadows && q.shadowResolution > 0) {
-        I.ensureShadowMap(std::clamp(q.shadowResolution, 256, 4096));
-        float reach = std::max(q.shadowDistance, 10.0f);
+        // A software rasteriser pays for every shadow texel and every caster in reach: there
+        // the upper levels keep the shadow map and reach of "High" (1024, 70 units).
+        const int side = I.software ? std::min(q.shadowResolution, 1024) : q.shadowResolution;
+        I.ensureShadowMap(std::clamp(side, 256, 4096));
+        float reach = std::max(I.software ? std::min(q.shadowDistance, 70.0f) : q.shadowDistance,
+                               10.0f);
         float radius = reach * 0.5f;
         Vec3 center = mainPose.position + (mainPose.rotation * Vec3::forward()) * radius;
         Vec3 ldir = dirs[0].dir;
