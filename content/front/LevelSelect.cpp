@@ -4,8 +4,10 @@
 #include "content/front/AdMediator.h"
 #include "content/front/FrontLook.h"
 #include "content/front/FrontScenes.h"
+#include "content/front/ModePictures.h"
 #include "content/front/RewardPanels.h"
 #include "frontend/TK_LevelSelection.h"
+#include "platform/ui/RawImage.h"
 
 namespace content {
 
@@ -24,47 +26,14 @@ struct Mode {
     int id;
     const char* name;     // object name
     const char* caption;  // what the player reads
-    Color sky;
 };
 
-// A small flat picture of the mode: sky, ground, and one shape that tells the modes apart.
+// The mode's picture on its card; it takes no clicks, the card does.
 void modePicture(sd::Scene& s, GameObject& card, const Mode& m) {
     GameObject& pic = ui::box(s, card, "Picture", {0, 35}, {340, 190});
-    pic.addComponent<sd::Image>().color = m.sky;
-    auto shape = [&](const std::string& name, Vec2 pos, Vec2 size, Color c) {
-        ui::image(s, pic, name, pos, size, c).raycastTarget = false;
-    };
-    const Color road(0.18f, 0.19f, 0.24f, 1), white(0.95f, 0.95f, 0.95f, 1), red(0.9f, 0.15f, 0.12f, 1);
-    switch (m.id) {
-        case 1:  // a ramp and a car in the air
-            for (int i = 0; i < 5; ++i)
-                shape("Ramp " + std::to_string(i + 1), {-130.0f + 40.0f * i, -75.0f + 9.0f * i}, {42, 20.0f + 18.0f * i},
-                      road);
-            shape("Car", {90, 30}, {90, 34}, red);
-            break;
-        case 2:  // a car ramming a traffic car
-            shape("Road", {0, -60}, {340, 50}, road);
-            shape("Traffic", {60, -28}, {90, 34}, Color(0.95f, 0.8f, 0.2f, 1));
-            shape("Car", {-50, -28}, {90, 34}, red);
-            shape("Hit", {8, -10}, {26, 26}, white);
-            break;
-        case 3:  // a road running off to the horizon
-            for (int i = 0; i < 6; ++i)
-                shape("Road " + std::to_string(i + 1), {0, -80.0f + 26.0f * i}, {220.0f - 34.0f * i, 24}, road);
-            shape("Car", {0, -62}, {60, 26}, red);
-            break;
-        case 4:  // a clock over a city street
-            shape("Road", {0, -60}, {340, 50}, road);
-            shape("Clock", {0, 25}, {96, 96}, white);
-            shape("Hand", {0, 42}, {10, 40}, Color(0.1f, 0.1f, 0.1f, 1));
-            shape("Car", {-100, -28}, {90, 34}, red);
-            break;
-        default:  // a drift track: a loop with its island
-            shape("Track", {0, -10}, {300, 150}, road);
-            shape("Island", {0, -10}, {200, 70}, Color(0.3f, 0.6f, 0.3f, 1));
-            shape("Car", {-110, 55}, {70, 28}, red);
-            break;
-    }
+    auto& image = pic.addComponent<sd::RawImage>();
+    image.texture = modePictureTexture(m.id);
+    image.raycastTarget = false;
 }
 
 sd::Button& modeCard(sd::Scene& s, GameObject& parent, const Mode& m, Vec2 pos, TK_LevelSelection& screen) {
@@ -123,11 +92,11 @@ void buildLevelSelection(sd::Scene& s) {
     // ---- The mode panel. ----------------------------------------------------------------
     GameObject& modes = ui::panel(s, c, "ModeSelection", Color::clear());
     ui::label(s, modes, "Title", {0, 400}, {1000, 120}, "Choose a mode", 80);
-    const std::array<Mode, 5> all{{{1, "Stunt", "Stunt", Color(0.3f, 0.55f, 0.9f, 1)},
-                                   {2, "CarAttack", "Car Attack", Color(0.85f, 0.45f, 0.3f, 1)},
-                                   {3, "Endless", "Endless", Color(0.45f, 0.35f, 0.8f, 1)},
-                                   {4, "TestDrive", "Test Drive", Color(0.35f, 0.7f, 0.75f, 1)},
-                                   {5, "Drift", "Drift", Color(0.35f, 0.65f, 0.35f, 1)}}};
+    const std::array<Mode, 5> all{{{1, "Stunt", "Stunt"},
+                                   {2, "CarAttack", "Car Attack"},
+                                   {3, "Endless", "Endless"},
+                                   {4, "TestDrive", "Test Drive"},
+                                   {5, "Drift", "Drift"}}};
     const std::array<Vec2, 5> at{{{-630, 150}, {-210, 150}, {210, 150}, {630, 150}, {0, -200}}};
     GameObject& mainModes = ui::box(s, modes, "Modes", {0, 0}, {1920, 1080});
     for (size_t i = 0; i < 4; ++i) modeCard(s, mainModes, all[i], at[i], screen);
