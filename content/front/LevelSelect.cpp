@@ -4,7 +4,7 @@
 #include "content/front/AdMediator.h"
 #include "content/front/FrontLook.h"
 #include "content/front/FrontScenes.h"
-#include "content/front/ModePictures.h"
+#include "content/front/Pictures.h"
 #include "content/front/RewardPanels.h"
 #include "frontend/TK_LevelSelection.h"
 #include "platform/ui/RawImage.h"

@@ -1,4 +1,4 @@
-#include "content/front/ModePictures.h"
+#include "content/front/Pictures.h"
 
 #include <array>
 #include <cmath>
@@ -17,17 +17,19 @@ struct P {
     float x, y;
 };
 
-// A small RGBA canvas with anti-aliased shapes (four samples a pixel), y pointing down.
+// A small RGBA canvas with anti-aliased shapes (four samples a pixel), y pointing down. It
+// starts clear; shapes are laid over what is there.
 class Canvas {
   public:
-    static constexpr int kW = 340, kH = 190;
+    explicit Canvas(int w = 340, int h = 190)
+        : w_(w), h_(h), px_(static_cast<size_t>(w * h), Color(0, 0, 0, 0)) {}
 
     void gradient(Color top, Color bottom) {
-        for (int y = 0; y < kH; ++y) {
-            const float t = float(y) / (kH - 1);
+        for (int y = 0; y < h_; ++y) {
+            const float t = float(y) / (h_ - 1);
             const Color c(top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
-                          top.b + (bottom.b - top.b) * t);
-            for (int x = 0; x < kW; ++x) px_[y * kW + x] = c;
+                          top.b + (bottom.b - top.b) * t, 1);
+            for (int x = 0; x < w_; ++x) px_[y * w_ + x] = c;
         }
     }
 
@@ -75,17 +77,17 @@ class Canvas {
     }
 
     sd::TexturePtr texture(const char* name) const {
-        std::vector<std::uint8_t> bytes(kW * kH * 4);
+        std::vector<std::uint8_t> bytes(static_cast<size_t>(w_ * h_ * 4));
         auto byte = [](float v) {
             return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
         };
-        for (int i = 0; i < kW * kH; ++i) {
+        for (int i = 0; i < w_ * h_; ++i) {
             bytes[i * 4 + 0] = byte(px_[i].r);
             bytes[i * 4 + 1] = byte(px_[i].g);
             bytes[i * 4 + 2] = byte(px_[i].b);
-            bytes[i * 4 + 3] = 255;
+            bytes[i * 4 + 3] = byte(px_[i].a);
         }
-        return std::make_shared<const sd::Texture>(kW, kH, std::move(bytes), name);
+        return std::make_shared<const sd::Texture>(w_, h_, std::move(bytes), name);
     }
 
   private:
@@ -104,21 +106,24 @@ class Canvas {
     }
     template <class Inside>
     void fill(Box b, Color c, Inside inside) {
-        const int x0 = std::max(0, int(std::floor(b.x0))), x1 = std::min(kW - 1, int(b.x1));
-        const int y0 = std::max(0, int(std::floor(b.y0))), y1 = std::min(kH - 1, int(b.y1));
+        const int x0 = std::max(0, int(std::floor(b.x0))), x1 = std::min(w_ - 1, int(b.x1));
+        const int y0 = std::max(0, int(std::floor(b.y0))), y1 = std::min(h_ - 1, int(b.y1));
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 int n = 0;
                 for (float oy : {0.25f, 0.75f})
                     for (float ox : {0.25f, 0.75f}) n += inside(x + ox, y + oy);
                 if (n == 0) continue;
-                Color& d = px_[y * kW + x];
-                const float a = c.a * float(n) / 4;
-                d = Color(d.r + (c.r - d.r) * a, d.g + (c.g - d.g) * a, d.b + (c.b - d.b) * a);
+                Color& d = px_[y * w_ + x];
+                const float a = c.a * float(n) / 4;      // this shape's cover of the pixel
+                const float out = a + d.a * (1 - a);     // laid over what is there
+                auto mix = [&](float src, float dst) { return (src * a + dst * d.a * (1 - a)) / out; };
+                d = Color(mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), out);
             }
     }
 
-    std::vector<Color> px_ = std::vector<Color>(kW * kH);
+    int w_, h_;
+    std::vector<Color> px_;
 };
 
 const Color kRed(0.88f, 0.14f, 0.12f), kAsphalt(0.2f, 0.21f, 0.25f), kWhite(0.96f, 0.96f, 0.96f);
@@ -220,7 +225,42 @@ sd::TexturePtr drift() {
     return c.texture("mode-drift");
 }
 
+sd::TexturePtr titleArt() {
+    Canvas c(750, 210);
+    for (const P& cl : {P{80, 40}, P{250, 22}, P{430, 48}, P{640, 30}}) {  // clouds
+        c.circle(cl, 18, Color(1, 1, 1, 0.45f));
+        c.circle({cl.x + 22, cl.y + 4}, 14, Color(1, 1, 1, 0.45f));
+        c.circle({cl.x - 22, cl.y + 5}, 12, Color(1, 1, 1, 0.45f));
+    }
+    // The floating island under the road, grass on its top.
+    c.poly({{20, 170}, {330, 170}, {290, 205}, {210, 210}, {70, 200}}, Color(0.45f, 0.33f, 0.24f));
+    c.rect(20, 164, 330, 172, Color(0.3f, 0.62f, 0.3f));
+    // The road: a deck, then the ramp rising to its lip.
+    c.rect(0, 146, 250, 164, kAsphalt);
+    c.poly({{250, 146}, {380, 92}, {380, 164}, {250, 164}}, kAsphalt);
+    c.poly({{300, 164}, {380, 164}, {370, 200}, {318, 200}}, Color(0.4f, 0.3f, 0.22f));
+    for (int i = 0; i < 8; ++i) {  // the ramp's red and white lip
+        const float t0 = i / 8.0f, t1 = (i + 1) / 8.0f;
+        c.poly({{250 + 130 * t0, 146 - 54 * t0}, {250 + 130 * t1, 146 - 54 * t1},
+                {250 + 130 * t1, 153 - 54 * t1}, {250 + 130 * t0, 153 - 54 * t0}},
+               i % 2 ? kWhite : kRed);
+    }
+    for (int i = 0; i < 6; ++i) c.rect(10 + i * 40.0f, 154, 32 + i * 40.0f, 157, kWhite);
+    // Streaks behind the car in the air.
+    for (int i = 0; i < 3; ++i)
+        c.poly({{420.0f - 10 * i, 100.0f + 12 * i}, {505.0f, 82.0f + 12 * i},
+                {505.0f, 85.0f + 12 * i}, {420.0f - 10 * i, 102.0f + 12 * i}},
+               Color(1, 1, 1, 0.6f));
+    c.car(590, 102, 160, -0.22f, kRed);
+    return c.texture("title-art");
+}
+
 }  // namespace
+
+sd::TexturePtr titleArtTexture() {
+    static const sd::TexturePtr art = titleArt();  // immutable once drawn
+    return art;
+}
 
 sd::TexturePtr modePictureTexture(int id) {
     // Drawn once and shared by every build of the screen; the textures are immutable.
