@@ -128,21 +128,30 @@ class Canvas {
 
 const Color kRed(0.88f, 0.14f, 0.12f), kAsphalt(0.2f, 0.21f, 0.25f), kWhite(0.96f, 0.96f, 0.96f);
 
+// A road deck from the left edge to FOOT, then a ramp up to LIP, both down to BOTTOM; the
+// ramp's edge in STRIPES red and white bands, the deck's centre line dashed.
+void roadAndRamp(Canvas& c, P foot, P lip, float bottom, int stripes) {
+    c.rect(0, foot.y, foot.x, bottom, kAsphalt);
+    c.poly({foot, lip, {lip.x, bottom}, {foot.x, bottom}}, kAsphalt);
+    const float edge = (bottom - foot.y) * 0.4f;
+    for (int i = 0; i < stripes; ++i) {
+        const float t0 = float(i) / stripes, t1 = float(i + 1) / stripes;
+        const P a{foot.x + (lip.x - foot.x) * t0, foot.y + (lip.y - foot.y) * t0};
+        const P b{foot.x + (lip.x - foot.x) * t1, foot.y + (lip.y - foot.y) * t1};
+        c.poly({a, b, {b.x, b.y + edge}, {a.x, a.y + edge}}, i % 2 ? kWhite : kRed);
+    }
+    const float dash = foot.x / 6, line = foot.y + edge + 1;
+    for (float x = 8; x + dash * 0.5f < foot.x; x += dash)
+        c.rect(x, line, x + dash * 0.55f, line + 3, kWhite);
+}
+
 sd::TexturePtr stunt() {
     Canvas c;
     c.gradient(Color(0.25f, 0.5f, 0.92f), Color(0.7f, 0.85f, 1));
     c.circle({290, 40}, 20, Color(1, 0.92f, 0.6f));
     c.poly({{0, 150}, {150, 150}, {120, 190}, {10, 190}}, Color(0.45f, 0.33f, 0.24f));  // island
     c.rect(0, 144, 150, 152, Color(0.3f, 0.62f, 0.3f));
-    c.rect(0, 128, 110, 144, kAsphalt);                                    // the road's deck
-    c.poly({{110, 128}, {172, 90}, {172, 144}, {110, 144}}, kAsphalt);     // and its ramp
-    for (int i = 0; i < 4; ++i) {  // the ramp's red and white lip
-        const float t0 = i / 4.0f, t1 = (i + 1) / 4.0f;
-        c.poly({{110 + 62 * t0, 128 - 38 * t0}, {110 + 62 * t1, 128 - 38 * t1},
-                {110 + 62 * t1, 134 - 38 * t1}, {110 + 62 * t0, 134 - 38 * t0}},
-               i % 2 ? kWhite : kRed);
-    }
-    for (int i = 0; i < 4; ++i) c.rect(8 + i * 26.0f, 134, 22 + i * 26.0f, 137, kWhite);
+    roadAndRamp(c, {110, 128}, {172, 90}, 144, 4);
     c.car(245, 70, 90, -0.3f, kRed);
     return c.texture("mode-stunt");
 }
@@ -235,17 +244,9 @@ sd::TexturePtr titleArt() {
     // The floating island under the road, grass on its top.
     c.poly({{20, 170}, {330, 170}, {290, 205}, {210, 210}, {70, 200}}, Color(0.45f, 0.33f, 0.24f));
     c.rect(20, 164, 330, 172, Color(0.3f, 0.62f, 0.3f));
-    // The road: a deck, then the ramp rising to its lip.
-    c.rect(0, 146, 250, 164, kAsphalt);
-    c.poly({{250, 146}, {380, 92}, {380, 164}, {250, 164}}, kAsphalt);
+    // The ramp's support, then the road: a deck and the ramp rising to its lip.
     c.poly({{300, 164}, {380, 164}, {370, 200}, {318, 200}}, Color(0.4f, 0.3f, 0.22f));
-    for (int i = 0; i < 8; ++i) {  // the ramp's red and white lip
-        const float t0 = i / 8.0f, t1 = (i + 1) / 8.0f;
-        c.poly({{250 + 130 * t0, 146 - 54 * t0}, {250 + 130 * t1, 146 - 54 * t1},
-                {250 + 130 * t1, 153 - 54 * t1}, {250 + 130 * t0, 153 - 54 * t0}},
-               i % 2 ? kWhite : kRed);
-    }
-    for (int i = 0; i < 6; ++i) c.rect(10 + i * 40.0f, 154, 32 + i * 40.0f, 157, kWhite);
+    roadAndRamp(c, {250, 146}, {380, 92}, 164, 8);
     // Streaks behind the car in the air.
     for (int i = 0; i < 3; ++i)
         c.poly({{420.0f - 10 * i, 100.0f + 12 * i}, {505.0f, 82.0f + 12 * i},
