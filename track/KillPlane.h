@@ -5,9 +5,8 @@
 // volumes catch most falls where they happen; this plane catches the rest, so no car falls
 // forever. Each environment carries its own plane (a stunt level just below its road, the
 // free-roam map below its ground); the scene keeps one deep plane under everything.
-#include <cstdint>
-
 #include "platform/core/Engine.h"
+#include "platform/core/WatchedPosition.h"
 
 class KillPlane : public sd::Behaviour {
     SD_COMPONENT(KillPlane, sd::Behaviour)
@@ -17,9 +16,5 @@ class KillPlane : public sd::Behaviour {
     static void describe(sd::Describe<KillPlane>&) {}
 
   private:
-    // The plane's height, kept while its transform chain is unwritten (Transform::watch).
-    float height();
-    std::uint64_t heightWrites_ = 0;
-    float height_ = 0;
-    bool heightKnown_ = false;
+    sd::WatchedPosition position_;  // the plane's, read again only when its chain is written
 };

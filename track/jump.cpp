@@ -51,21 +51,10 @@ sd::GameObject* jump::currentRamp() {
     return ramp;
 }
 
-float jump::rampHeight(sd::GameObject& ramp) {
-    const std::uint64_t writes = engine().watchedWrites();
-    if (heightOf_.get() != &ramp || heightWrites_ != writes) {
-        ramp.transform().watch();
-        heightOf_ = sd::Ref<sd::GameObject>(&ramp);
-        heightWrites_ = writes;
-        height_ = ramp.transform().position().y;
-    }
-    return height_;
-}
-
 void jump::update() {
     sd::GameObject* ramp = currentRamp();
     if (!ramp) return;
-    distance = rampHeight(*ramp) - transform().position().y;
+    distance = rampPosition_.of(*ramp).y - transform().position().y;
     if (distance >= kDropForSlowMotion && onetime) {
         engine().time().timeScale = kSlowTimeScale;
         onetime = false;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/WatchedPosition.h"
 
 class jump : public sd::Behaviour {
     SD_COMPONENT(jump, sd::Behaviour)
@@ -36,11 +37,7 @@ class jump : public sd::Behaviour {
     sd::Ref<sd::GameObject> rampLevel_;
     int rampIndex_ = -1;
     sd::Ref<sd::GameObject> ramp_;
-    // The ramp's height, kept while its transform chain is unwritten (Transform::watch).
-    float rampHeight(sd::GameObject& ramp);
-    sd::Ref<sd::GameObject> heightOf_;
-    std::uint64_t heightWrites_ = 0;
-    float height_ = 0;
+    sd::WatchedPosition rampPosition_;  // read again only when the ramp's chain is written
     // "modes" and "stuntLevels" as read at a preference revision (read again when it changes).
     const sd::PreferenceStore* prefsRead_ = nullptr;
     std::uint64_t prefsRevision_ = 0;

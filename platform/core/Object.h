@@ -93,7 +93,6 @@ public:
     // what it derives from objects that hardly ever move (a level's static colliders, a ramp's
     // height) compares that count instead of walking the chain every frame.
     void watch();
-    bool watched() const { return watched_; }
 
 private:
     friend class Engine;
