@@ -35,6 +35,12 @@ TexturePtr nativeCreative() {
     return std::make_shared<const Texture>(kSide, kSide, std::move(px), "native-ad-icon");
 }
 
+// Drawn once; every filled slot shares the immutable picture.
+TexturePtr creative() {
+    static const TexturePtr picture = nativeCreative();
+    return picture;
+}
+
 // Calls a copy of the slot, so a callback may replace its own slot (or the ad) safely.
 template <class F, class... A>
 void fire(const F& slot, A&&... args) {
@@ -198,7 +204,7 @@ void NativeAdLoader::loadAd(const AdRequest&) {
         if (sim->fill(Network::Primary, Format::Native)) {
             sim->countShown(Network::Primary, Format::Native);
             fire(self->onNativeAdLoaded,
-                 std::make_shared<UnifiedNativeAd>(self->unit_, nativeCreative()));
+                 std::make_shared<UnifiedNativeAd>(self->unit_, creative()));
         } else {
             fire(self->onAdFailedToLoad, std::string(kNoFill));
         }
