@@ -1,9 +1,9 @@
 // The mode family's city: a frame of free roam with its traffic and three police cars chasing
 // the player, at 60 frames a second, against the bare Bullet simulation of the same bodies
-// (the step and the wheeled vehicles' update, as many steps as the frames' game time holds);
+// (Bullet's step and each wheeled vehicle's handling and wheel update, as many steps as the
+// frames' game time holds);
 // and the whole scene's speed headless as a multiple of real time. Traffic far from every car
 // that could meet it sleeps out of the simulation on both sides. Time is the thread's CPU time.
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -47,16 +47,16 @@ struct City {
     void findVehicles() {
         vehicles.clear();
         for (CarController* car : engine.findObjectsOfType<CarController>())
-            if (car->vehicle()) vehicles.push_back(car->vehicle()->bulletVehicle());
+            if (car->vehicle()) vehicles.push_back(car->vehicle());
         for (SimpleCar* sc : engine.findObjectsOfType<SimpleCar>())
-            if (sc->vehicle()) vehicles.push_back(sc->vehicle()->bulletVehicle());
+            if (sc->vehicle()) vehicles.push_back(sc->vehicle());
     }
     void bareStep() {
-        for (btRaycastVehicle* v : vehicles) v->updateVehicle(0.02f);
+        for (car::Vehicle* v : vehicles) v->beforeStep(0.02f);
         engine.service<PhysicsSystem>().world().bulletWorld().stepSimulation(0.02f, 0);
     }
     Engine engine;
-    std::vector<btRaycastVehicle*> vehicles;
+    std::vector<car::Vehicle*> vehicles;
 };
 
 using bench::threadSeconds;
@@ -96,7 +96,7 @@ void BM_CityFrame(benchmark::State& state) {
     std::printf(
         "free-roam city, 10 traffic cars (%.1f asleep far away) and 3 police cars, %.1f vehicles "
         "with wheels, at 60 fps: frame %.1f us, %.0f x real time (goal >= 500); against Bullet's "
-        "step and the wheeled vehicles' update of the same game time %.2f (goal <= 1.2)\n",
+        "step and the wheeled vehicles' handling and wheel update of the same game time %.2f (goal <= 1.2)\n",
         asleep / rounds, cars / rounds, frame, dt * 1e6 / frame, frames / bare);
 }
 BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->Iterations(3);

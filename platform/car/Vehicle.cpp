@@ -1,5 +1,7 @@
 #include "platform/car/Vehicle.h"
 
+#include "platform/car/WheelStep.h"
+
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <algorithm>
@@ -289,7 +291,7 @@ void Vehicle::beforeStep(float dt) {
 
     auto& rays = static_cast<WorldRaycaster&>(*raycaster_);
     rays.gather(*vehicle_, *rb);
-    vehicle_->updateVehicle(dt);
+    stepWheels(*vehicle_, rays, dt);
     rays.release();
 
     const int grounded = wheelsOnGround();

@@ -88,8 +88,6 @@ class Vehicle final : public physics::StepListener {
     void resetWheels();
 
     void beforeStep(float dt) override;
-    // Bullet's vehicle (for measuring the bare simulation); null for an inert vehicle.
-    btRaycastVehicle* bulletVehicle() { return vehicle_.get(); }
 
   private:
     void holdSlide(const btTransform& pose, const btVector3& velocityBefore, const btVector3& up,
