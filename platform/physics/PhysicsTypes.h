@@ -149,8 +149,9 @@ struct RayHit {
     float distance = 0;
 };
 
-// The broadphase's content within some bounds, in the order the broadphase reports it (see
-// PhysicsWorld::gatherRayRegion). Each candidate keeps the bounds the broadphase tests it by.
+// The broadphase's content within some bounds, in the order the broadphase reported it when
+// gathered (see PhysicsWorld::gatherRayRegion). Each candidate keeps the bounds the broadphase
+// tested it by.
 struct RayRegion {
     struct Candidate {
         const btCollisionObject* object = nullptr;
@@ -161,7 +162,11 @@ struct RayRegion {
     std::uint32_t layerMask = 0;
     bool hitTriggers = false;
     std::uint32_t ignore = 0xffffffffu;  // the ignored body's index, or none
-    bool ready = false;
+    bool ready = false;  // gathered for the rays being cast now
+    // Kept for a later gather with the same settings, valid while the world's ray revision
+    // (its statics) is the one it was gathered at; see PhysicsWorld::gatherRayRegion.
+    bool kept = false;
+    std::uint64_t revision = 0;
     // Whether the segment's bounds LO..HI lie within the region's.
     bool holds(const btVector3& segLo, const btVector3& segHi) const {
         return ready && segLo.x() >= lo.x() && segLo.y() >= lo.y() && segLo.z() >= lo.z() &&

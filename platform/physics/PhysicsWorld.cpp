@@ -307,6 +307,7 @@ struct PhysicsWorld::Impl {
     // take part (they sleep and are no island's). Pairs, contacts and rays come from the
     // broadphase, which holds them as Bullet's own add would.
     void enterWorld(ColliderData& c) {
+        ++rayRevision;
         if (c.body == Handle<BodyTag>::kNone) {
             btCollisionObject& o = *c.object;
             btVector3 lo, hi;
@@ -523,6 +524,7 @@ struct PhysicsWorld::Impl {
     // Re-enters every object so that the broadphase applies a changed collision matrix.
     void refilterAll() {
         flushStatics();
+        ++rayRevision;
         for (BodyData& b : bodies)
             if (b.alive && b.inWorld) {
                 removeBody(b);
@@ -553,6 +555,9 @@ struct PhysicsWorld::Impl {
     std::array<std::uint32_t, kLayerCount> matrix{};
     std::vector<StepListener*> listeners;
     std::vector<std::uint32_t> queuedStatics;  // collider indices, in the order they were added
+    // Advances with every change to what a ray could hit other than bodies moving in a step:
+    // a kept ray region is valid while it stands still.
+    std::uint64_t rayRevision = 0;
 
     std::vector<PairRecord> triggers;  // overlapping after the last step, sorted
     std::vector<PairRecord> contacts;  // touching after the last step, sorted
@@ -712,6 +717,7 @@ PhysicsWorld::~PhysicsWorld() {
 // ---- bodies
 BodyId PhysicsWorld::createBody(const BodyDesc& descIn, const btTransform& poseIn) {
     Impl& w = *impl_;
+    ++w.rayRevision;
     BodyDesc desc = descIn;
     if (!w.checks.mass(desc.mass, kMinMass, "new body")) desc.mass = BodyDesc{}.mass;
     if (!w.checks.drag(desc.drag, "new body")) desc.drag = BodyDesc{}.drag;
@@ -760,6 +766,7 @@ void PhysicsWorld::destroyBody(BodyId id) {
     Impl& w = *impl_;
     BodyData* b = w.body(id);
     if (!b) return;
+    ++w.rayRevision;
     w.forgetBodyPairs(*b);
     btTransform frame = w.framePose(*b);
     std::vector<std::uint32_t> attached = b->colliders;
@@ -787,6 +794,7 @@ void PhysicsWorld::setBodyEnabled(BodyId id, bool enabled) {
     Impl& w = *impl_;
     BodyData* b = w.body(id);
     if (!b || b->enabled == enabled) return;
+    ++w.rayRevision;
     if (!enabled) w.forgetBodyPairs(*b);
     b->enabled = enabled;
     if (enabled) {
@@ -813,6 +821,7 @@ void PhysicsWorld::setPose(BodyId id, const btTransform& pose) {
     Impl& w = *impl_;
     BodyData* b = w.body(id);
     if (!b || !w.checks.pose(pose, "body pose")) return;
+    ++w.rayRevision;
     btTransform t = pose * translation(b->desc.centerOfMass);
     b->body->setWorldTransform(t);
     b->body->setInterpolationWorldTransform(t);
@@ -844,6 +853,7 @@ void PhysicsWorld::setKinematic(BodyId id, bool kinematic) {
     Impl& w = *impl_;
     BodyData* b = w.body(id);
     if (!b || b->desc.kinematic == kinematic) return;
+    ++w.rayRevision;
     bool wasIn = b->inWorld;
     w.removeBody(*b);
     b->desc.kinematic = kinematic;
@@ -934,6 +944,7 @@ void PhysicsWorld::setBodyLayer(BodyId id, int layer) {
     Impl& w = *impl_;
     BodyData* b = w.body(id);
     if (!b) return;
+    ++w.rayRevision;
     layer = std::clamp(layer, 0, kLayerCount - 1);
     if (b->desc.layer == layer) return;
     b->desc.layer = layer;
@@ -958,6 +969,7 @@ void PhysicsWorld::setCenterOfMass(BodyId id, const btVector3& local) {
     Impl& w = *impl_;
     BodyData* b = w.body(id);
     if (!b || b->desc.centerOfMass == local || !w.checks.point(local, "centre of mass")) return;
+    ++w.rayRevision;
     btTransform frame = w.framePose(*b);
     b->desc.centerOfMass = local;
     btTransform t = frame * translation(local);
@@ -1086,6 +1098,7 @@ void PhysicsWorld::addRelativeTorque(BodyId id, const btVector3& torque, ForceMo
 ColliderId PhysicsWorld::createCollider(const ColliderDesc& desc, BodyId bodyId,
                                         const btTransform& localPose) {
     Impl& w = *impl_;
+    ++w.rayRevision;
     if (!bodyId.isNone() && !w.body(bodyId)) return {};
     std::uint32_t index;
     if (!w.freeColliders.empty()) {
@@ -1119,6 +1132,7 @@ void PhysicsWorld::destroyCollider(ColliderId id) {
     Impl& w = *impl_;
     ColliderData* c = w.collider(id);
     if (!c) return;
+    ++w.rayRevision;
     w.forgetPairs(id.index);
     w.removeObject(*c);
     if (c->body != Handle<BodyTag>::kNone) {
@@ -1146,6 +1160,7 @@ void PhysicsWorld::setColliderEnabled(ColliderId id, bool enabled) {
     Impl& w = *impl_;
     ColliderData* c = w.collider(id);
     if (!c || c->desc.enabled == enabled) return;
+    ++w.rayRevision;
     if (!enabled) w.forgetPairs(id.index);
     c->desc.enabled = enabled;
     if (c->body != Handle<BodyTag>::kNone && !c->desc.isTrigger) w.rebuildBody(w.bodies[c->body]);
@@ -1161,6 +1176,7 @@ void PhysicsWorld::setTrigger(ColliderId id, bool trigger) {
     Impl& w = *impl_;
     ColliderData* c = w.collider(id);
     if (!c || c->desc.isTrigger == trigger) return;
+    ++w.rayRevision;
     w.forgetPairs(id.index);
     w.removeObject(*c);
     c->desc.isTrigger = trigger;
@@ -1177,6 +1193,7 @@ void PhysicsWorld::setColliderLayer(ColliderId id, int layer) {
     Impl& w = *impl_;
     ColliderData* c = w.collider(id);
     if (!c) return;
+    ++w.rayRevision;
     layer = std::clamp(layer, 0, kLayerCount - 1);
     if (c->desc.layer == layer) return;
     c->desc.layer = layer;
@@ -1200,6 +1217,7 @@ void PhysicsWorld::setColliderPose(ColliderId id, const btTransform& localPose) 
     Impl& w = *impl_;
     ColliderData* c = w.collider(id);
     if (!c || !w.checks.pose(localPose, "collider pose")) return;
+    ++w.rayRevision;
     c->local = localPose;
     if (c->body != Handle<BodyTag>::kNone) {
         BodyData& b = w.bodies[c->body];
@@ -1226,6 +1244,7 @@ void PhysicsWorld::setShape(ColliderId id, const ShapeDesc& shape) {
     Impl& w = *impl_;
     ColliderData* c = w.collider(id);
     if (!c) return;
+    ++w.rayRevision;
     w.removeObject(*c);
     if (c->body != Handle<BodyTag>::kNone && !c->desc.isTrigger) w.removeBody(w.bodies[c->body]);
     c->desc.shape = shape;
@@ -1265,6 +1284,14 @@ std::uint32_t PhysicsWorld::collisionMask(int layer) const {
 // ---- queries
 namespace {
 
+// A stable order of the world's objects (kind, then index): two boxes hit at exactly the same
+// distance, as where road pieces meet, go to the first in this order, whatever order the
+// broadphase or a kept ray region offers them in.
+std::uint64_t keyOf(const btCollisionObject& o) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(o.getUserIndex2())) << 32) |
+           static_cast<std::uint32_t>(o.getUserIndex());
+}
+
 struct ClosestRay : btCollisionWorld::RayResultCallback {
     ClosestRay(const PhysicsWorld::Impl& w, std::uint32_t mask, bool triggers, std::uint32_t ignore)
         : world(w), mask(mask), triggers(triggers), ignore(ignore) {
@@ -1277,6 +1304,7 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
+        key = keyOf(*r.m_collisionObject);
         child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         normal = normalInWorld
                      ? r.m_hitNormalLocal
@@ -1290,6 +1318,7 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     std::uint32_t ignore;
     int child = -1;
     btVector3 normal{0, 0, 0};
+    std::uint64_t key = ~std::uint64_t{0};  // the hit object's, see keyOf
 };
 
 // The exact entry of the segment FROM..TO into a box of half extents HALF centred at the
@@ -1390,7 +1419,9 @@ struct BoxFirstRay : btBroadphaseAabbCallback {
         btScalar fraction = 1;
         btVector3 normal;
         if (!segmentEntersBox(localFrom, localTo, half, fraction, normal)) return true;
-        if (fraction >= result.m_closestHitFraction) return true;
+        if (fraction > result.m_closestHitFraction) return true;
+        if (fraction == result.m_closestHitFraction && (!result.hasHit() || keyOf(object) >= result.key))
+            return true;
         btCollisionWorld::LocalShapeInfo info;
         info.m_shapePart = 0;
         info.m_triangleIndex = child;
@@ -1430,6 +1461,19 @@ bool boundsMeet(const btVector3& aLo, const btVector3& aHi, const btVector3& bLo
            aLo.z() <= bHi.z() && aHi.z() >= bLo.z();
 }
 
+// Whether a body other than IGNORE sits in the broadphase with bounds meeting LO..HI.
+bool bodyReaches(const PhysicsWorld::Impl& w, const btVector3& lo, const btVector3& hi, std::uint32_t ignore) {
+    for (std::uint32_t i = 0; i < w.bodies.size(); ++i) {
+        const BodyData& b = w.bodies[i];
+        if (!b.alive || !b.inWorld || i == ignore) continue;
+        const btBroadphaseProxy* proxy = b.body->getBroadphaseHandle();
+        if (!proxy) continue;
+        const btDbvtVolume& v = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+        if (boundsMeet(v.Mins(), v.Maxs(), lo, hi)) return true;
+    }
+    return false;
+}
+
 bool ClosestRay::needsCollision(btBroadphaseProxy* proxy) const {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     auto info = world.info(*o);
@@ -1439,20 +1483,40 @@ bool ClosestRay::needsCollision(btBroadphaseProxy* proxy) const {
     return (mask >> info.layer) & 1u;
 }
 
+// A region is gathered this much larger than asked, so that the wheels of a moving car stay
+// inside it for a few steps and it is kept instead of gathered again.
+constexpr btScalar kRegionMargin = 1.5f;
+
 void PhysicsWorld::gatherRayRegion(RayRegion& region, const btVector3& lo, const btVector3& hi,
                                    std::uint32_t layerMask, bool hitTriggers, BodyId ignore) const {
-    impl_->flushStatics();
-    region.candidates.clear();
+    Impl& w = *impl_;
+    w.flushStatics();
     region.ready = InputChecks::finite(lo) && InputChecks::finite(hi);
-    if (!region.ready) return;
-    region.lo = lo;
-    region.hi = hi;
+    if (!region.ready) {
+        region.kept = false;
+        region.candidates.clear();
+        return;
+    }
+    const std::uint32_t ignoreIndex = w.body(ignore) ? ignore.index : Handle<BodyTag>::kNone;
+    // Kept from an earlier gather: the statics it lists have not changed since (a static
+    // collider's bounds change only when it is changed), and no body but the ignored one
+    // reaches into it now; bodies move every step, so a region a body reaches is never kept.
+    if (region.kept && region.revision == w.rayRevision && region.layerMask == layerMask &&
+        region.hitTriggers == hitTriggers && region.ignore == ignoreIndex && region.holds(lo, hi) &&
+        !bodyReaches(w, region.lo, region.hi, ignoreIndex))
+        return;
+    const btVector3 margin(kRegionMargin, kRegionMargin, kRegionMargin);
+    region.candidates.clear();
+    region.lo = lo - margin;
+    region.hi = hi + margin;
     region.layerMask = layerMask;
     region.hitTriggers = hitTriggers;
-    region.ignore = impl_->body(ignore) ? ignore.index : Handle<BodyTag>::kNone;
-    const ClosestRay filter(*impl_, layerMask, hitTriggers, region.ignore);
+    region.ignore = ignoreIndex;
+    region.revision = w.rayRevision;
+    region.kept = !hitTriggers;  // triggers on bodies move with them
+    const ClosestRay filter(w, layerMask, hitTriggers, region.ignore);
     RegionGather gather(region, filter);
-    impl_->dynamics->getBroadphase()->aabbTest(lo, hi, gather);
+    w.dynamics->getBroadphase()->aabbTest(region.lo, region.hi, gather);
 }
 
 std::optional<RayHit> PhysicsWorld::raycast(const btVector3& from, const btVector3& dir,
@@ -1641,6 +1705,7 @@ void PhysicsWorld::enterQueuedStatics() { impl_->flushStatics(); }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() {
     impl_->flushStatics();
+    ++impl_->rayRevision;  // whoever holds the raw world may change anything
     return *impl_->dynamics;
 }
 

@@ -116,10 +116,13 @@ class PhysicsWorld {
     std::optional<RayHit> raycast(const btVector3& from, const btVector3& dir, float maxDistance,
                                   std::uint32_t layerMask = kAllLayers, bool hitTriggers = false,
                                   BodyId ignore = {}, const RayRegion* region = nullptr) const;
-    // Gathers into REGION what the broadphase holds within LO..HI, for several short rays cast
-    // there together with the same LAYERMASK, HITTRIGGERS and IGNORE (a car's wheels): one
-    // tree walk instead of one a ray. Valid until anything in the world is added, removed or
-    // moved; a ray with other settings, or outside the bounds, asks the broadphase itself.
+    // Gathers into REGION what the broadphase holds within LO..HI (and a margin around it), for
+    // several short rays cast there together with the same LAYERMASK, HITTRIGGERS and IGNORE (a
+    // car's wheels): one tree walk instead of one a ray. Valid until anything in the world is
+    // added, removed or moved; a ray with other settings, or outside the bounds, asks the
+    // broadphase itself. Gathering again into the same REGION keeps what it holds while that is
+    // still valid: the same settings, LO..HI inside it, no static collider changed since, and
+    // no body but IGNORE reaching into it.
     void gatherRayRegion(RayRegion& region, const btVector3& lo, const btVector3& hi,
                          std::uint32_t layerMask = kAllLayers, bool hitTriggers = false,
                          BodyId ignore = {}) const;

@@ -419,6 +419,53 @@ TEST(PhysicsQueries, RaysInAGatheredRegionHitWhatTheBroadphaseFinds) {
     EXPECT_EQ(world.colliderUser(outside->collider), 7u);
 }
 
+// A region gathered again into the same RayRegion is kept while nothing it lists changed; after
+// each change below, rays through it still hit what the broadphase finds.
+TEST(PhysicsQueries, AKeptRayRegionFollowsEveryChangeToTheWorld) {
+    PhysicsWorld world(btVector3(0, 0, 0));
+    const BodyId car = world.createBody({}, at(0, 3, 0));
+    world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, 9), car, btTransform::getIdentity());
+    world.createCollider(boxDesc({10, 0.5f, 10}, 1), {}, at(0, -0.5f, 0));  // the ground
+    const ColliderId step = world.createCollider(boxDesc({0.5f, 0.2f, 0.5f}, 2), {}, at(1, 0.2f, 0));
+    const BodyId crate = world.createBody({}, at(0, 0.5f, -8));  // outside the region, for now
+    world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, 3), crate, btTransform::getIdentity());
+    world.setLinearVelocity(crate, btVector3(0, 0, 40));
+
+    const struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"a static box added", [&] { world.createCollider(boxDesc({0.5f, 0.3f, 0.5f}, 4), {}, at(-1, 0.3f, 0)); }},
+        {"a static box moved", [&] { world.setColliderPose(step, at(0, 0.2f, 1)); }},
+        {"a static box disabled", [&] { world.setColliderEnabled(step, false); }},
+        {"a static box enabled", [&] { world.setColliderEnabled(step, true); }},
+        {"a body moved in by the simulation", [&] {
+             for (int i = 0; i < 9; ++i) world.step();
+         }},
+        {"a body put somewhere else", [&] { world.setPose(crate, at(-1, 0.5f, -1)); }},
+        {"a static box destroyed", [&] { world.destroyCollider(step); }},
+    };
+    RayRegion region;
+    const std::uint32_t mask = world.collisionMask(0);
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        world.gatherRayRegion(region, btVector3(-1.5f, -0.5f, -1.5f), btVector3(1.5f, 2.5f, 1.5f), mask, false, car);
+        for (float x = -1.25f; x <= 1.25f; x += 0.5f)
+            for (float z = -1.25f; z <= 1.25f; z += 0.5f) {
+                const btVector3 from(x, 2.4f, z), down(0, -1, 0);
+                auto direct = world.raycast(from, down, 2.8f, mask, false, car);
+                auto kept = world.raycast(from, down, 2.8f, mask, false, car, &region);
+                ASSERT_EQ(direct.has_value(), kept.has_value()) << x << " " << z;
+                if (!direct) continue;
+                EXPECT_EQ(world.colliderUser(direct->collider), world.colliderUser(kept->collider)) << x << " " << z;
+                EXPECT_EQ(direct->distance, kept->distance) << x << " " << z;
+            }
+        region.ready = false;  // as a car's rays do between steps
+    }
+}
+
 // Static colliders added in a burst (a level) are all there for the next ray or step, in the
 // state they were last given, whatever order they enter the broadphase in.
 TEST(PhysicsQueries, AStaticBurstIsSeenWithItsLastChangesByTheNextRayAndStep) {
