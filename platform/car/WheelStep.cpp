@@ -28,25 +28,19 @@ void placeWheel(btWheelInfo& wheel, const btTransform& chassis) {
 }
 
 // The axle of the wheel's turned and spun frame: the right-axis column of
-// steering * spin * (wheel frame), the one column of the wheel transform friction reads.
-btVector3 turnedAxle(const btWheelInfo& wheel, int rightAxis, int upAxis, int forwardAxis) {
+// steering * spin * (wheel frame), the one column of the wheel transform friction reads. That
+// column of the wheel frame is the negated axle, so the frame's other columns are not needed.
+btVector3 turnedAxle(const btWheelInfo& wheel) {
     const btVector3 up = -wheel.m_raycastInfo.m_wheelDirectionWS;
     const btVector3& right = wheel.m_raycastInfo.m_wheelAxleWS;
-    btVector3 fwd = up.cross(right);
-    fwd = fwd.normalize();
     const btMatrix3x3 steering(btQuaternion(up, wheel.m_steering));
     const btMatrix3x3 spin(btQuaternion(right, -wheel.m_rotation));
-    btMatrix3x3 frame;
-    for (int r = 0; r < 3; ++r) {
-        frame[r][rightAxis] = -right[r];
-        frame[r][upAxis] = up[r];
-        frame[r][forwardAxis] = fwd[r];
-    }
     const btMatrix3x3 turned = steering * spin;
+    const btVector3 frameColumn = -right;
     btVector3 column(0, 0, 0);
     for (int r = 0; r < 3; ++r)
-        column[r] = frame[0][rightAxis] * turned[r].x() + frame[1][rightAxis] * turned[r].y() +
-                    frame[2][rightAxis] * turned[r].z();
+        column[r] = frameColumn[0] * turned[r].x() + frameColumn[1] * turned[r].y() +
+                    frameColumn[2] * turned[r].z();
     return column;
 }
 
@@ -242,13 +236,12 @@ void stepWheels(btRaycastVehicle& vehicle, btVehicleRaycaster& rays, float step)
     }
     btRigidBody& body = *vehicle.getRigidBody();
     const btTransform& chassis = body.getCenterOfMassTransform();
-    const int rightAxis = vehicle.getRightAxis(), upAxis = vehicle.getUpAxis(),
-              forwardAxis = vehicle.getForwardAxis();
+    const int forwardAxis = vehicle.getForwardAxis();
 
     std::array<btVector3, kMaxStepWheels> turnedAxles;
     for (int i = 0; i < n; ++i) {
         placeWheel(vehicle.m_wheelInfo[i], chassis);
-        turnedAxles[i] = turnedAxle(vehicle.m_wheelInfo[i], rightAxis, upAxis, forwardAxis);
+        turnedAxles[i] = turnedAxle(vehicle.m_wheelInfo[i]);
     }
     for (int i = 0; i < n; ++i) castWheel(vehicle.m_wheelInfo[i], body, rays);
     suspend(vehicle, body);
