@@ -342,11 +342,13 @@ struct PhysicsWorld::Impl {
         dynamics->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter,
                                btBroadphaseProxy::AllFilter);
         b.inWorld = true;
+        ++bodiesInWorld;
     }
     void removeBody(BodyData& b) {
         if (!b.inWorld) return;
         dynamics->removeRigidBody(b.body.get());
         b.inWorld = false;
+        --bodiesInWorld;
     }
 
     bool colliderActive(const ColliderData& c) const {
@@ -558,6 +560,7 @@ struct PhysicsWorld::Impl {
     // Advances with every change to what a ray could hit other than bodies moving in a step:
     // a kept ray region is valid while it stands still.
     std::uint64_t rayRevision = 0;
+    std::size_t bodiesInWorld = 0;
 
     std::vector<PairRecord> triggers;  // overlapping after the last step, sorted
     std::vector<PairRecord> contacts;  // touching after the last step, sorted
@@ -1486,6 +1489,9 @@ bool ClosestRay::needsCollision(btBroadphaseProxy* proxy) const {
 // A region is gathered this much larger than asked, so that the wheels of a moving car stay
 // inside it for a few steps and it is kept instead of gathered again.
 constexpr btScalar kRegionMargin = 1.5f;
+// Keeping a region means looking at every other body each step; in a world of more bodies
+// than this (traffic) a fresh gather costs no more, and regions are not kept.
+constexpr std::size_t kKeepRegionBodies = 4;
 
 void PhysicsWorld::gatherRayRegion(RayRegion& region, const btVector3& lo, const btVector3& hi,
                                    std::uint32_t layerMask, bool hitTriggers, BodyId ignore) const {
@@ -1501,7 +1507,8 @@ void PhysicsWorld::gatherRayRegion(RayRegion& region, const btVector3& lo, const
     // Kept from an earlier gather: the statics it lists have not changed since (a static
     // collider's bounds change only when it is changed), and no body but the ignored one
     // reaches into it now; bodies move every step, so a region a body reaches is never kept.
-    if (region.kept && region.revision == w.rayRevision && region.layerMask == layerMask &&
+    if (region.kept && region.revision == w.rayRevision && w.bodiesInWorld <= kKeepRegionBodies &&
+        region.layerMask == layerMask &&
         region.hitTriggers == hitTriggers && region.ignore == ignoreIndex && region.holds(lo, hi) &&
         !bodyReaches(w, region.lo, region.hi, ignoreIndex))
         return;
@@ -1513,7 +1520,8 @@ void PhysicsWorld::gatherRayRegion(RayRegion& region, const btVector3& lo, const
     region.hitTriggers = hitTriggers;
     region.ignore = ignoreIndex;
     region.revision = w.rayRevision;
-    region.kept = !hitTriggers;  // triggers on bodies move with them
+    // Triggers ride on bodies, so a region that lists them is not kept either.
+    region.kept = !hitTriggers && w.bodiesInWorld <= kKeepRegionBodies;
     const ClosestRay filter(w, layerMask, hitTriggers, region.ignore);
     RegionGather gather(region, filter);
     w.dynamics->getBroadphase()->aabbTest(region.lo, region.hi, gather);
