@@ -1512,7 +1512,11 @@ void PhysicsWorld::gatherRayRegion(RayRegion& region, const btVector3& lo, const
         region.hitTriggers == hitTriggers && region.ignore == ignoreIndex && region.holds(lo, hi) &&
         !bodyReaches(w, region.lo, region.hi, ignoreIndex))
         return;
-    const btVector3 margin(kRegionMargin, kRegionMargin, kRegionMargin);
+    // Triggers ride on bodies, so a region that lists them is not kept either. Only a region
+    // that may be kept is gathered with a margin.
+    region.kept = !hitTriggers && w.bodiesInWorld <= kKeepRegionBodies;
+    const btScalar m = region.kept ? kRegionMargin : btScalar(0);
+    const btVector3 margin(m, m, m);
     region.candidates.clear();
     region.lo = lo - margin;
     region.hi = hi + margin;
@@ -1520,8 +1524,6 @@ void PhysicsWorld::gatherRayRegion(RayRegion& region, const btVector3& lo, const
     region.hitTriggers = hitTriggers;
     region.ignore = ignoreIndex;
     region.revision = w.rayRevision;
-    // Triggers ride on bodies, so a region that lists them is not kept either.
-    region.kept = !hitTriggers && w.bodiesInWorld <= kKeepRegionBodies;
     const ClosestRay filter(w, layerMask, hitTriggers, region.ignore);
     RegionGather gather(region, filter);
     w.dynamics->getBroadphase()->aabbTest(region.lo, region.hi, gather);
