@@ -7,7 +7,6 @@
 #include <functional>
 #include <stdexcept>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/base/Log.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -683,15 +682,24 @@ void Engine::endOfFrame() {
 
 void Engine::destroyNow(std::vector<GameObject*> objs, std::vector<Component*> comps) {
     // Everything below is linear in what is destroyed: a whole scene, or thousands of objects
-    // destroyed in one frame, must not cost the square of their number.
-    const std::unordered_set<const GameObject*> listed(objs.begin(), objs.end());
-    auto underListed = [&](const GameObject* from) {
+    // destroyed in one frame, must not cost the square of their number. It also allocates
+    // nothing per object and walks the dying objects as few times as it can: a large scene
+    // is far bigger than the caches, so every extra pass over it, and every allocation made
+    // while the allocator is busy taking back what was freed, costs more the larger it is.
+    // The listed objects are marked instead of kept in a set.
+    for (GameObject* g : objs) g->destroyListed_ = true;
+    auto underListed = [](const GameObject* from) {
         for (const GameObject* p = from; p; p = p->parent_)
-            if (listed.count(p)) return true;
+            if (p->destroyListed_) return true;
         return false;
     };
-    // Drop objects inside another destroyed subtree: the outer one takes them with it.
-    std::erase_if(objs, [&](GameObject* g) { return underListed(g->parent_); });
+    // Drop objects inside another destroyed subtree: the outer one takes them with it (and
+    // keeps its own mark, so the test holds for the objects after them).
+    std::erase_if(objs, [&](GameObject* g) {
+        if (!underListed(g->parent_)) return false;
+        g->destroyListed_ = false;
+        return true;
+    });
     // A component whose object goes too is taken with it (its callbacks run once).
     std::erase_if(comps, [&](Component* c) { return underListed(c->owner_); });
     // Marked dead as they are gathered: a dying component cannot be enabled again from a
@@ -710,8 +718,12 @@ void Engine::destroyNow(std::vector<GameObject*> objs, std::vector<Component*> c
 
     // Disable first, then destroy, as the lifecycle promises. The callbacks may add components
     // or children to a dying object; those woke under it and go with it, so gather again
-    // until nothing new turns up.
+    // until nothing new turns up. Nothing can turn up unless a callback changed the hierarchy
+    // somewhere, which the edit count tells without walking the dying objects again.
+    uint64_t gatheredAt = 0;
     for (size_t done = 0, pass = 0; pass < 16; ++pass) {
+        if (pass > 0 && hierarchyEdits_ == gatheredAt) break;
+        gatheredAt = hierarchyEdits_;
         for (GameObject* g : objs) gather(*g);
         for (Component* c : comps) take(*c);
         const size_t end = dying.size();
@@ -729,14 +741,15 @@ void Engine::destroyNow(std::vector<GameObject*> objs, std::vector<Component*> c
         done = end;
     }
     if (!dying.empty()) {
-        auto key = [](ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; };
-        std::unordered_set<uint64_t> dyingIds;
-        dyingIds.reserve(dying.size());
-        for (Behaviour* b : dying) dyingIds.insert(key(b->id()));
+        // The dying behaviours are the live ones marked dead.
+        auto dyingOwner = [](const Ref<Behaviour>& r) {
+            const Behaviour* b = r.get();
+            return b && b->dead_;
+        };
         for (auto& r : sequences_)
-            if (dyingIds.count(key(r->owner.id()))) r->stopped = true;
+            if (dyingOwner(r->owner)) r->stopped = true;
         for (auto& inv : invokes_)
-            if (dyingIds.count(key(inv->target.id()))) inv->cancelled = true;
+            if (dyingOwner(inv->target)) inv->cancelled = true;
     }
     sweepSequences();
     if (!dying.empty()) {
@@ -757,14 +770,15 @@ void Engine::destroyNow(std::vector<GameObject*> objs, std::vector<Component*> c
     // One pass over each list that loses objects (a scene's roots, a parent's children).
     using Siblings = std::vector<std::unique_ptr<GameObject>>;
     std::vector<Siblings*> lists;
-    std::unordered_set<Siblings*> seen;
+    lists.reserve(objs.size());
     for (GameObject* g : objs) {
         deactivate(*g);
         Siblings* v = g->parent_ ? &g->parent_->children_ : &g->scene_->roots_;
-        if (seen.insert(v).second) lists.push_back(v);
+        if (lists.empty() || lists.back() != v) lists.push_back(v);
     }
-    const std::unordered_set<const GameObject*> going(objs.begin(), objs.end());
-    for (Siblings* v : lists) std::erase_if(*v, [&](auto& p) { return going.count(p.get()) > 0; });
+    std::sort(lists.begin(), lists.end());
+    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+    for (Siblings* v : lists) std::erase_if(*v, [](auto& p) { return p->destroyListed_; });
 }
 
 // ---- Instantiation ---------------------------------------------------------------------------
@@ -829,6 +843,7 @@ GameObject& Engine::instantiate(const GameObject& original, Vec3 pos, Quat rot,
             for (auto& f : t->fields) f.type->visitRefs(f.access(c), remap);
 
     GameObject& ref = *root;
+    ++hierarchyEdits_;
     if (parent)
         parent->children_.push_back(std::move(root));
     else

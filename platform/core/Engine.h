@@ -248,6 +248,7 @@ private:
     uint64_t sequenceSeq_ = 0;
     uint64_t resumingSequence_ = 0;
     uint64_t watchedWrites_ = 0;
+    uint64_t hierarchyEdits_ = 0;  // objects created or moved, components added
 
     std::vector<std::string> layers_;
 

@@ -192,6 +192,7 @@ void GameObject::attachComponent(std::unique_ptr<Component> c) {
     Component& ref = *c;
     c->owner_ = this;
     components_.push_back(std::move(c));
+    ++engine_->hierarchyEdits_;
     if (auto* b = dynamic_cast<Behaviour*>(&ref)) {
         if (!template_) engine_->registerBehaviour(*b);
     }
@@ -407,6 +408,7 @@ void Transform::setParent(Transform* newParentT, bool worldPositionStays) {
     if (self.parent_) take(self.parent_->children_);
     else if (self.scene_) take(self.template_ ? self.scene_->templates_ : self.scene_->roots_);
     if (!owned) return;
+    ++self.engine_->hierarchyEdits_;
     self.parent_ = newParent;
     if (watched_) {
         // The chain above a watched transform changed: its new ancestors are watched too.
@@ -436,6 +438,7 @@ GameObject& Scene::create(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(std::move(name), *engine_);
     GameObject& ref = *obj;
     ref.scene_ = this;
+    ++engine_->hierarchyEdits_;
     if (parent) {
         ref.parent_ = parent;
         ref.template_ = parent->template_;

@@ -266,6 +266,7 @@ private:
     bool activeInHierarchy_ = false;
     bool template_ = false;
     bool destroyPending_ = false;
+    bool destroyListed_ = false;  // named in the destruction running now
 };
 
 // The object that C's declared handle field FIELD refers to (for a handle to a component, that

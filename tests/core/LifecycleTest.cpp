@@ -535,6 +535,17 @@ TEST_F(Fixture, ObjectsMadeByDisableOrDestroyCallbacksGoWithWhatIsDestroyed) {
              e.destroy(g);
              e.frame();
          }},
+        {"an object moved under the destroyed object in onDisable",
+         [&](Engine& e) {
+             auto& s = e.emptyScene();
+             auto& g = s.create("G");
+             spawnProbe(s, nullptr, "spawn");
+             g.addComponent<Hook>().onDisabled = [](Hook& h) {
+                 if (GameObject* o = h.engine().find("spawn")) o->transform().setParent(&h.transform());
+             };
+             e.destroy(g);
+             e.frame();
+         }},
         {"a component added in onDestroy to the destroyed object",
          [&](Engine& e) {
              auto& g = e.emptyScene().create("G");
