@@ -1,6 +1,8 @@
 // Loading and tearing down whole scenes of 100 to 30,000 objects: a third carry a static box
 // collider, a third a behaviour, and objects come as roots with a few children, the way level
-// content is built. Goal: teardown linear in the number of objects, within 1.5x the load.
+// content is built. One moving body for every 400 objects rests on the pieces, like traffic on
+// a road, so the broadphase holds pairs when the scene goes. Goal: teardown linear in the number
+// of objects, within 1.5x the load.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -40,7 +42,20 @@ void build(sd::Scene& s, int n) {
             if (k == 1) g->addComponent<Marker>();
         }
     }
+    // Bodies lying across the pieces of a grid cell (their bottom sinks into the parts' tops).
+    for (int b = 0; b < n / 400; ++b) {
+        const int root = (b * 37) % (n / 4 + 1);
+        sd::GameObject& g = s.create("Mover");
+        g.transform().setPosition(
+            {static_cast<float>(root % 100) * 6.0f + 1.5f, 1.4f, static_cast<float>(root / 100) * 6.0f});
+        g.transform().setLocalScale({4, 1, 1});
+        g.addComponent<sd::BoxCollider>();
+        g.addComponent<sd::Rigidbody>();
+    }
 }
+
+// Runs frames until the bodies have met the pieces (three fixed steps).
+void settle(sd::Engine& engine) { engine.runFrames(4); }
 
 // "Level" holds N objects; "Empty" one, to load in between.
 void registerScenes(sd::Engine& engine, int n) {
@@ -71,7 +86,7 @@ void BM_SceneTeardown(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         engine.loadScene("Level");
-        engine.frame();
+        settle(engine);
         state.ResumeTiming();
         engine.loadScene("Empty");
         engine.frame();  // tears the level down, builds a one-object scene
@@ -87,7 +102,7 @@ void BM_DestroyManyInOneFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         build(s, n);
-        engine.frame();
+        settle(engine);
         std::vector<sd::GameObject*> roots;
         for (sd::GameObject* g : engine.loadedRoots()) roots.push_back(g);
         state.ResumeTiming();
@@ -95,7 +110,7 @@ void BM_DestroyManyInOneFrame(benchmark::State& state) {
         engine.frame();
     }
     state.SetItemsProcessed(state.iterations() * n);
-    state.SetLabel("destroy() on every root, applied at the frame's end");
+    state.SetLabel("destroy() on every root, applied at the frame's end (with the frame)");
 }
 
 void sizes(benchmark::internal::Benchmark* b) {

@@ -767,17 +767,25 @@ void Engine::destroyNow(std::vector<GameObject*> objs, std::vector<Component*> c
         auto& v = c->owner_->components_;
         std::erase_if(v, [c](auto& p) { return p.get() == c; });
     }
-    // One pass over each list that loses objects (a scene's roots, a parent's children).
+    // One pass over each list that loses objects (a scene's roots, a parent's children), in
+    // the order they were first met, so the objects are freed in the same order every run.
     using Siblings = std::vector<std::unique_ptr<GameObject>>;
-    std::vector<Siblings*> lists;
-    lists.reserve(objs.size());
+    std::vector<Siblings*> lists, sceneLists;
+    std::vector<GameObject*> parents;  // marked while their children's list is in LISTS
     for (GameObject* g : objs) {
         deactivate(*g);
-        Siblings* v = g->parent_ ? &g->parent_->children_ : &g->scene_->roots_;
-        if (lists.empty() || lists.back() != v) lists.push_back(v);
+        if (GameObject* p = g->parent_) {
+            if (!p->childrenListed_) {
+                p->childrenListed_ = true;
+                parents.push_back(p);
+                lists.push_back(&p->children_);
+            }
+        } else if (std::find(sceneLists.begin(), sceneLists.end(), &g->scene_->roots_) == sceneLists.end()) {
+            sceneLists.push_back(&g->scene_->roots_);
+            lists.push_back(&g->scene_->roots_);
+        }
     }
-    std::sort(lists.begin(), lists.end());
-    lists.erase(std::unique(lists.begin(), lists.end()), lists.end());
+    for (GameObject* p : parents) p->childrenListed_ = false;
     for (Siblings* v : lists) std::erase_if(*v, [](auto& p) { return p->destroyListed_; });
 }
 

@@ -267,6 +267,7 @@ private:
     bool template_ = false;
     bool destroyPending_ = false;
     bool destroyListed_ = false;  // named in the destruction running now
+    bool childrenListed_ = false;  // its children's list is swept by that destruction
 };
 
 // The object that C's declared handle field FIELD refers to (for a handle to a component, that

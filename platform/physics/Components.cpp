@@ -306,12 +306,15 @@ void PhysicsSystem::add(Rigidbody& rb) {
     }
     rb.stamp_ = chainStamp(go, nullptr);
     rb.written_ = world_.pose(rb.body_);
-    // Colliders already registered below this body now move with it.
+    // Colliders already registered below this body now move with it, in the order they were
+    // registered. They are looked for below the body rather than among all registered
+    // colliders: a level's bodies come to life among thousands of static pieces.
     std::vector<Collider*> adopt;
-    for (Collider* c : colliders_)
-        if (c && c->body_ != &rb && c->gameObject().isDescendantOf(go) &&
-            c->gameObject().getComponentInParent<Rigidbody>() == &rb)
+    for (Collider* c : go.getComponentsInChildren<Collider>(true))
+        if (c->system_ == this && c->slot_ < colliders_.size() && colliders_[c->slot_] == c &&
+            c->body_ != &rb && c->gameObject().getComponentInParent<Rigidbody>() == &rb)
             adopt.push_back(c);
+    std::sort(adopt.begin(), adopt.end(), [](const Collider* x, const Collider* y) { return x->slot_ < y->slot_; });
     for (Collider* c : adopt) {
         remove(*c);
         add(*c);

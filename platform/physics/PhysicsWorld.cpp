@@ -54,6 +54,7 @@ struct ColliderData {
     std::unique_ptr<btCollisionObject> object;  // static colliders and triggers
     bool inWorld = false;
     bool queued = false;  // a static collider waiting to enter the broadphase (see flushStatics)
+    int broadphasePairs = 0;  // Bullet pairs its object is in (see CountingPairCache)
 };
 
 struct BodyData {
@@ -119,6 +120,52 @@ class StepWorld final : public btDiscreteDynamicsWorld {
 
   private:
     const std::vector<BodyData>& bodies_;
+};
+
+// Bullet's pair cache, counting how many pairs each collider with its own Bullet object (a
+// static one or a trigger) is in. Removing an object from the broadphase makes Bullet scan every
+// pair twice, for pairs to clean and to drop; for a collider in none, both scans would find
+// nothing and are skipped. So a level torn down while bodies rest on it (each in a few pairs)
+// costs its number of pieces plus the number of pairs, not their product. Bodies are not
+// counted: their removal scans as before.
+class CountingPairCache final : public btHashedOverlappingPairCache {
+  public:
+    explicit CountingPairCache(std::vector<ColliderData>& colliders) : colliders_(colliders) {}
+
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override {
+        const int before = getNumOverlappingPairs();
+        btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(a, b);
+        if (getNumOverlappingPairs() != before) count(a, 1), count(b, 1);
+        return pair;
+    }
+    void* removeOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b, btDispatcher* d) override {
+        const int before = getNumOverlappingPairs();
+        void* info = btHashedOverlappingPairCache::removeOverlappingPair(a, b, d);
+        if (getNumOverlappingPairs() != before) count(a, -1), count(b, -1);
+        return info;
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* p, btDispatcher* d) override {
+        if (!unpaired(p)) btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(p, d);
+    }
+    void cleanProxyFromPairs(btBroadphaseProxy* p, btDispatcher* d) override {
+        if (!unpaired(p)) btHashedOverlappingPairCache::cleanProxyFromPairs(p, d);
+    }
+
+  private:
+    ColliderData* collider(const btBroadphaseProxy* p) const {
+        const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (!o || o->getUserIndex2() != KindCollider) return nullptr;
+        const auto i = static_cast<std::size_t>(o->getUserIndex());
+        return i < colliders_.size() && colliders_[i].object.get() == o ? &colliders_[i] : nullptr;
+    }
+    void count(const btBroadphaseProxy* p, int delta) {
+        if (ColliderData* c = collider(p)) c->broadphasePairs += delta;
+    }
+    bool unpaired(const btBroadphaseProxy* p) const {
+        const ColliderData* c = collider(p);
+        return c && c->broadphasePairs == 0;
+    }
+    std::vector<ColliderData>& colliders_;
 };
 
 }  // namespace
@@ -545,6 +592,7 @@ struct PhysicsWorld::Impl {
     Filter filter;
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<CountingPairCache> pairCache;  // outlives the broadphase that uses it
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
@@ -569,8 +617,24 @@ struct PhysicsWorld::Impl {
     std::vector<StepListener*> listenerScratch;
     std::vector<Event> pending;  // exits caused by removals, not yet reported
 
+    // Which colliders the trigger and contact lists name, worked out at most once a step (between
+    // steps the lists only shrink): a collider in neither is removed without sweeping them, so
+    // removing many colliders is not their number times the lists' length.
+    std::vector<bool> inPairLists;
+    std::uint64_t pairListsIndexed = ~std::uint64_t{0};  // the step count they were indexed at
+
     // Ends every overlap of collider CI now.
     void forgetPairs(std::uint32_t ci) {
+        if (triggers.empty() && contacts.empty()) return;
+        if (pairListsIndexed != owner.steps_) {
+            inPairLists.assign(colliders.size(), false);
+            for (const auto* list : {&triggers, &contacts})
+                for (const PairRecord& r : *list)
+                    for (std::uint32_t i : {r.a.index, r.b.index})
+                        if (i < inPairLists.size()) inPairLists[i] = true;
+            pairListsIndexed = owner.steps_;
+        }
+        if (ci < inPairLists.size() && !inPairLists[ci]) return;
         auto sweep = [&](std::vector<PairRecord>& pairs, EventType exit) {
             std::erase_if(pairs, [&](const PairRecord& r) {
                 if (r.a.index != ci && r.b.index != ci) return false;
@@ -699,7 +763,8 @@ PhysicsWorld::PhysicsWorld(btVector3 gravity) : impl_(std::make_unique<Impl>(*th
     }();
     w.config = std::make_unique<btDefaultCollisionConfiguration>();
     w.dispatcher = std::make_unique<btCollisionDispatcher>(w.config.get());
-    w.broadphase = std::make_unique<btDbvtBroadphase>();
+    w.pairCache = std::make_unique<CountingPairCache>(w.colliders);
+    w.broadphase = std::make_unique<btDbvtBroadphase>(w.pairCache.get());
     w.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     w.dynamics = std::make_unique<StepWorld>(w.dispatcher.get(), w.broadphase.get(), w.solver.get(),
                                              w.config.get(), w.bodies);
@@ -1119,6 +1184,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDesc& desc, BodyId bodyId,
     c.body = bodyId.isNone() ? Handle<BodyTag>::kNone : bodyId.index;
     c.inWorld = false;
     c.queued = false;
+    c.broadphasePairs = 0;
     c.shape.reset();
     c.object.reset();
     w.ensureShape(c);
