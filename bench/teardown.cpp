@@ -107,15 +107,16 @@ void BM_DestroyManyInOneFrame(benchmark::State& state) {
         for (sd::GameObject* g : engine.loadedRoots()) roots.push_back(g);
         state.ResumeTiming();
         for (sd::GameObject* g : roots) engine.destroy(*g);
-        engine.frame();
+        engine.frame();  // applies the destruction at its end
+        engine.frame();  // its step lets the broadphase drop the pieces' leaves
     }
     state.SetItemsProcessed(state.iterations() * n);
-    state.SetLabel("destroy() on every root, applied at the frame's end (with the frame)");
+    state.SetLabel("destroy() on every root; the frame that applies it and the next");
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
     for (int n : {100, 1000, 10000, 30000}) b->Arg(n);
-    b->Unit(benchmark::kMillisecond)->Iterations(3);
+    b->Unit(benchmark::kMillisecond)->Iterations(5);
 }
 
 BENCHMARK(BM_SceneLoad)->Apply(sizes);

@@ -355,6 +355,7 @@ struct PhysicsWorld::Impl {
     // broadphase, which holds them as Bullet's own add would.
     void enterWorld(ColliderData& c) {
         ++rayRevision;
+        settleBroadphase();
         if (c.body == Handle<BodyTag>::kNone) {
             btCollisionObject& o = *c.object;
             btVector3 lo, hi;
@@ -374,18 +375,29 @@ struct PhysicsWorld::Impl {
         btCollisionObject& o = *c.object;
         if (o.getWorldArrayIndex() < 0) {  // a static collider, in the broadphase only
             if (btBroadphaseProxy* proxy = o.getBroadphaseHandle()) {
-                btBroadphaseInterface& broadphase = *dynamics->getBroadphase();
-                broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, dynamics->getDispatcher());
-                broadphase.destroyProxy(proxy, dynamics->getDispatcher());
+                btOverlappingPairCache& pairs = *broadphase->getOverlappingPairCache();
+                pairs.cleanProxyFromPairs(proxy, dynamics->getDispatcher());
+                auto* leaf = static_cast<btDbvtProxy*>(proxy);
+                if (leaf->stage == btDbvtBroadphase::STAGECOUNT) {
+                    // In the fixed tree: what Bullet's removal does but for the leaf, which
+                    // waits for settleBroadphase().
+                    pairs.removeOverlappingPairsContainingProxy(proxy, dynamics->getDispatcher());
+                    broadphase->m_needcleanup = true;
+                    retiredStatics.push_back(leaf);
+                } else {
+                    broadphase->destroyProxy(proxy, dynamics->getDispatcher());
+                }
                 o.setBroadphaseHandle(nullptr);
             }
         } else {
+            settleBroadphase();
             dynamics->removeCollisionObject(&o);
         }
         c.inWorld = false;
     }
     void addBody(BodyData& b) {
         if (b.inWorld) return;
+        settleBroadphase();
         dynamics->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter,
                                btBroadphaseProxy::AllFilter);
         b.inWorld = true;
@@ -393,6 +405,7 @@ struct PhysicsWorld::Impl {
     }
     void removeBody(BodyData& b) {
         if (!b.inWorld) return;
+        settleBroadphase();
         dynamics->removeRigidBody(b.body.get());
         b.inWorld = false;
         --bodiesInWorld;
@@ -512,6 +525,7 @@ struct PhysicsWorld::Impl {
     // quadratic; a batch enters in a spread order instead (sorted along a space-filling
     // curve, then the middle first and each half's middle after it), which keeps it shallow.
     void flushStatics() {
+        settleBroadphase();
         if (queuedStatics.empty()) return;
         std::vector<std::uint32_t> batch;
         batch.reserve(queuedStatics.size());
@@ -568,6 +582,41 @@ struct PhysicsWorld::Impl {
             ranges.emplace_back(mid + 1, last);
         }
         return out;
+    }
+
+    // Static colliders leave the fixed tree of the broadphase in batches too. Their pairs go at
+    // once, as Bullet's removal does it; their leaves stay, unseen by anything, until the next
+    // thing that reads or changes the broadphase calls this first (the step, a ray or region
+    // query, adding, removing or moving an object; a static still in the tree for moving objects
+    // leaves at once). When a whole level goes, every leaf of the fixed tree does, and the tree
+    // is dropped in one sweep: removing its leaves one at a time would walk up it for each, all
+    // over memory, to end at the same empty tree. Otherwise they leave one at a time in the
+    // order they were removed in, which gives the tree the shape it had before.
+    std::vector<btDbvtProxy*> retiredStatics;
+    void settleBroadphase() {
+        if (retiredStatics.empty()) return;
+        btDbvt& fixed = broadphase->m_sets[1];
+        btDbvtProxy*& list = broadphase->m_stageRoots[btDbvtBroadphase::STAGECOUNT];
+        if (static_cast<std::size_t>(fixed.m_leaves) == retiredStatics.size()) {
+            // clear() also restarts the tree's own optimisation state, which removal keeps.
+            const int lookahead = fixed.m_lkhd;
+            const unsigned path = fixed.m_opath;
+            fixed.clear();
+            fixed.m_root = nullptr;
+            fixed.m_leaves = 0;
+            fixed.m_lkhd = lookahead;
+            fixed.m_opath = path;
+            list = nullptr;
+        } else {
+            for (btDbvtProxy* p : retiredStatics) {
+                fixed.remove(p->leaf);
+                if (p->links[0]) p->links[0]->links[1] = p->links[1];
+                else list = p->links[1];
+                if (p->links[1]) p->links[1]->links[0] = p->links[0];
+            }
+        }
+        for (btDbvtProxy* p : retiredStatics) btAlignedFree(p);
+        retiredStatics.clear();
     }
 
     // Re-enters every object so that the broadphase applies a changed collision matrix.
@@ -780,6 +829,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (c.alive) w.removeObject(c);
     for (BodyData& b : w.bodies)
         if (b.alive) w.removeBody(b);
+    w.settleBroadphase();
 }
 
 // ---- bodies
@@ -898,6 +948,7 @@ void PhysicsWorld::setPose(BodyId id, const btTransform& pose) {
     b->hasKinematicTarget = false;
     b->body->activate(true);
     w.syncAttachedTriggers(*b);
+    w.settleBroadphase();
     if (b->inWorld) w.dynamics->updateSingleAabb(b->body.get());
     for (std::uint32_t ci : b->colliders) {
         ColliderData& c = w.colliders[ci];
@@ -1294,10 +1345,12 @@ void PhysicsWorld::setColliderPose(ColliderId id, const btTransform& localPose) 
             w.rebuildBody(b);
         } else if (c->object) {
             c->object->setWorldTransform(w.framePose(b) * c->local);
+            w.settleBroadphase();
             if (c->inWorld) w.dynamics->updateSingleAabb(c->object.get());
         }
     } else if (c->object) {
         c->object->setWorldTransform(localPose);
+        w.settleBroadphase();
         if (c->inWorld) w.dynamics->updateSingleAabb(c->object.get());
     }
 }

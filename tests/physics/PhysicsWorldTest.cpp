@@ -499,6 +499,39 @@ TEST(PhysicsQueries, AStaticBurstIsSeenWithItsLastChangesByTheNextRayAndStep) {
     EXPECT_NEAR(world.pose(ball).getOrigin().y(), 1.0f, 0.05f);
 }
 
+// Settled pieces (stepped, so Bullet keeps them with the things that do not move) leave the
+// broadphase in a batch; whatever next reads or changes it must see them gone and the rest kept.
+TEST(PhysicsQueries, SettledPiecesRemovedTogetherAreGoneForRaysAndBodies) {
+    struct Case {
+        const char* what;
+        int every;  // every N-th piece is removed
+    };
+    for (const Case& c : {Case{"every piece", 1}, Case{"every other piece", 2}}) {
+        SCOPED_TRACE(c.what);
+        PhysicsWorld world;
+        std::vector<ColliderId> row;
+        for (int i = 0; i < 200; ++i)
+            row.push_back(world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, static_cast<std::uint64_t>(i)), {},
+                                               at(static_cast<float>(i) * 2, 0, 0)));
+        BodyId ball = world.createBody({}, at(100, 1.0f, 0));  // resting on piece 50
+        world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, 1000), ball, btTransform::getIdentity());
+        for (int i = 0; i < 10; ++i) world.step();
+        for (int i = 0; i < 200; i += c.every) world.destroyCollider(row[i]);
+        EXPECT_EQ(countEvents(world.takePendingExits(), EventType::ContactExit), 1);
+        auto topAt = [&](int i) {
+            auto hit = world.raycast(btVector3(static_cast<float>(i) * 2, 10, 0), btVector3(0, -1, 0), 20);
+            return hit ? hit->point.y() : -100.0f;
+        };
+        for (int i : {0, 1, 52, 53, 199}) EXPECT_NEAR(topAt(i), i % c.every ? 0.5f : -100.0f, 1e-4f) << i;
+        // A piece added afterwards is met, and the ball falls where its piece was.
+        world.createCollider(boxDesc({0.5f, 0.5f, 0.5f}, 500), {}, at(0, 5, 0));
+        EXPECT_NEAR(topAt(0), 5.5f, 1e-4f);
+        for (int i = 0; i < 30; ++i) world.step();
+        EXPECT_LT(world.pose(ball).getOrigin().y(), 0.0f);
+        EXPECT_EQ(world.counts().colliders, 1 + 1 + (c.every == 1 ? 0 : 100));
+    }
+}
+
 TEST(PhysicsHandles, StaleHandlesStayInvalidAfterReuse) {
     PhysicsWorld world;
     BodyId a = world.createBody({}, at(0, 0, 0));
