@@ -759,10 +759,6 @@ void Engine::destroyNow(std::vector<GameObject*> objs, std::vector<Component*> c
         std::erase_if(lateUpdaters_, dead);
         std::erase_if(fixedUpdaters_, dead);
     }
-    std::function<void(GameObject&)> deactivate = [&](GameObject& g) {
-        g.activeInHierarchy_ = false;
-        for (auto& ch : g.children_) deactivate(*ch);
-    };
     for (Component* c : comps) {
         auto& v = c->owner_->components_;
         std::erase_if(v, [c](auto& p) { return p.get() == c; });
@@ -772,8 +768,9 @@ void Engine::destroyNow(std::vector<GameObject*> objs, std::vector<Component*> c
     using Siblings = std::vector<std::unique_ptr<GameObject>>;
     std::vector<Siblings*> lists, sceneLists;
     std::vector<GameObject*> parents;  // marked while their children's list is in LISTS
+    // (Each object reads as inactive from the start of its own destruction, see ~GameObject,
+    // rather than through one more walk over all of them here.)
     for (GameObject* g : objs) {
-        deactivate(*g);
         if (GameObject* p = g->parent_) {
             if (!p->childrenListed_) {
                 p->childrenListed_ = true;

@@ -171,7 +171,9 @@ bool Behaviour::isInvoking(std::string_view op) const { return engine().isInvoki
 
 GameObject::GameObject(std::string n, Engine& engine) : name(std::move(n)), engine_(&engine) {}
 GameObject::~GameObject() {
-    // Children and components go first so that nothing outlives its owner.
+    // Inactive from here on, for any destructor below that looks. Children and components go
+    // first so that nothing outlives its owner.
+    activeInHierarchy_ = false;
     children_.clear();
     components_.clear();
 }
