@@ -1,4 +1,4 @@
-// Loading and tearing down whole scenes of 100 to 30,000 objects: a third carry a static box
+// Loading and tearing down whole scenes of 100 to 90,000 objects: a third carry a static box
 // collider, a third a behaviour, and objects come as roots with a few children, the way level
 // content is built. One moving body for every 400 objects rests on the pieces, like traffic on
 // a road, so the broadphase holds pairs when the scene goes. Goal: teardown linear in the number
@@ -115,7 +115,7 @@ void BM_DestroyManyInOneFrame(benchmark::State& state) {
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
-    for (int n : {100, 1000, 10000, 30000}) b->Arg(n);
+    for (int n : {100, 1000, 10000, 30000, 90000}) b->Arg(n);
     b->Unit(benchmark::kMillisecond)->Iterations(5);
 }
 
