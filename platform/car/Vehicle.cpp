@@ -51,7 +51,8 @@ class WorldRaycaster final : public btVehicleRaycaster {
         return this;  // any non-null value: the vehicle treats every ground as fixed
     }
 
-    // The four wheel rays of a step are cast within bounds gathered once for all of them.
+    // The four wheel rays of a step are cast within bounds gathered once for all of them (and
+    // kept for the next steps while the world allows, see PhysicsWorld::gatherRayRegion).
     void gather(const btRaycastVehicle& vehicle, const btRigidBody& body) {
         const btTransform& chassis = body.getCenterOfMassTransform();
         btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;

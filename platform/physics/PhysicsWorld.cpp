@@ -1063,9 +1063,9 @@ void PhysicsWorld::setBodyLayer(BodyId id, int layer) {
     Impl& w = *impl_;
     BodyData* b = w.body(id);
     if (!b) return;
-    ++w.rayRevision;
     layer = std::clamp(layer, 0, kLayerCount - 1);
     if (b->desc.layer == layer) return;
+    ++w.rayRevision;
     b->desc.layer = layer;
     if (b->inWorld) {
         w.removeBody(*b);
@@ -1217,8 +1217,8 @@ void PhysicsWorld::addRelativeTorque(BodyId id, const btVector3& torque, ForceMo
 ColliderId PhysicsWorld::createCollider(const ColliderDesc& desc, BodyId bodyId,
                                         const btTransform& localPose) {
     Impl& w = *impl_;
-    ++w.rayRevision;
     if (!bodyId.isNone() && !w.body(bodyId)) return {};
+    ++w.rayRevision;
     std::uint32_t index;
     if (!w.freeColliders.empty()) {
         index = w.freeColliders.back();
@@ -1313,9 +1313,9 @@ void PhysicsWorld::setColliderLayer(ColliderId id, int layer) {
     Impl& w = *impl_;
     ColliderData* c = w.collider(id);
     if (!c) return;
-    ++w.rayRevision;
     layer = std::clamp(layer, 0, kLayerCount - 1);
     if (c->desc.layer == layer) return;
+    ++w.rayRevision;
     c->desc.layer = layer;
     if (c->inWorld) {
         w.removeObject(*c);
@@ -1670,8 +1670,8 @@ std::optional<RayHit> PhysicsWorld::raycast(const btVector3& from, const btVecto
     hi.setMax(to);
     if (region && region->holds(lo, hi) && region->layerMask == layerMask &&
         region->hitTriggers == hitTriggers && region->ignore == ignoreIndex) {
-        // The same candidates in the same order as the broadphase would report them, passed by
-        // the same filter when they were gathered.
+        // The candidates the broadphase reported when the region was gathered, in its order
+        // then, passed by the same filter; exact ties between boxes do not depend on that order.
         for (const RayRegion::Candidate& c : region->candidates)
             if (boundsMeet(c.lo, c.hi, lo, hi)) walk.processFiltered(const_cast<btCollisionObject*>(c.object));
     } else {
