@@ -6,9 +6,9 @@
 #include <string>
 
 #include "content/Content.h"
+#include "content/tk/StuntPilot.h"
 #include "platform/base/Log.h"
 #include "platform/car/CarComponents.h"
-#include "platform/car/Scenario.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Device.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -60,9 +60,14 @@ class Tour {
         sd::CarController* car = sd::CarController::current();
         if (!car) return;
         stamp() << "autopilot drives " << car->gameObject().name << "\n";
-        sd::car::AutopilotResult r = sd::car::autopilot(engine_, "", kDriveTimeout);
+        content::StuntRunOptions options;
+        options.timeout = kDriveTimeout;
+        const content::StuntRunResult r = content::driveDeclaredRoute(engine_, options);
         noteScene();
-        stamp() << (r.finished ? "route done" : "autopilot stopped") << " after "
+        stamp() << (r.completed || r.routeDone || r.leftPlay ? "route done"
+                    : r.failed                             ? "run failed"
+                                                           : "autopilot stopped")
+                << " after "
                 << std::setprecision(1) << r.seconds << " s of game time" << std::setprecision(2)
                 << "\n";
         if (sd::CarController* after = sd::CarController::current()) {

@@ -3,6 +3,7 @@
 #include "app/Commands.h"
 #include "app/ObjectPath.h"
 #include "app/ScriptValue.h"
+#include "content/tk/StuntPilot.h"
 #include "platform/base/Log.h"
 #include "platform/car/Scenario.h"
 #include "platform/core/Engine.h"
@@ -46,6 +47,33 @@ Outcome runDrive(RunContext& ctx, Args a) {
     return Outcome::pass();
 }
 
+// What the autopilot concludes goes to the script's output and to the log, where `expect log`
+// finds it.
+void report(RunContext& ctx, const std::string& line) {
+    ctx.out << "  " << line << "\n";
+    sd::logInfo(line);
+}
+
+// The level's own route, driven as the playtest driver drives it: the route's speeds, the boost
+// where it asks, back on the route after a respawn. The run ends where the game ends it.
+Outcome runLevelPilot(RunContext& ctx, float timeout) {
+    content::StuntRunOptions options;
+    options.timeout = timeout;
+    const content::StuntRunResult r = content::driveDeclaredRoute(ctx.engine, options);
+    if (!r.started) return Outcome::failure("no current car, or the loaded scenes declare no route");
+    if (r.completed || r.routeDone || r.leftPlay)
+        report(ctx, sd::cat("autopilot reached the end after ", r.seconds, " s",
+                            r.completed  ? " (the level's finish)"
+                            : r.leftPlay ? " (the car left play)"
+                                         : ""));
+    else if (r.failed)
+        report(ctx, sd::cat("autopilot stopped: the run failed after ", r.seconds, " s"));
+    else
+        report(ctx, sd::cat("autopilot stopped at the timeout after ", r.seconds, " s"));
+    if (r.respawns > 0) report(ctx, sd::cat("autopilot used ", r.respawns, r.respawns == 1 ? " respawn" : " respawns"));
+    return Outcome::pass();
+}
+
 // `autopilot`, `autopilot PATH`, `autopilot TIMEOUT`, `autopilot PATH TIMEOUT`.
 optional<string> checkAutopilot(Args a) {
     if (auto err = check::count(a, 0, 2, "[PATH] [TIMEOUT]")) return err;
@@ -77,17 +105,16 @@ Outcome runAutopilot(RunContext& ctx, Args a) {
         if (!route) return Outcome::failure(error);
         path = route->path();
     }
+    if (path.empty()) return runLevelPilot(ctx, timeout);
     sd::car::AutopilotResult r = sd::car::autopilot(ctx.engine, path, timeout);
     if (!r.started)
-        return Outcome::failure(
-            path.empty() ? "no current car, or the loaded scenes declare no route"
-                         : sd::cat("no current car, or \"", path, "\" has no waypoints"));
+        return Outcome::failure(sd::cat("no current car, or \"", path, "\" has no waypoints"));
     // A car the game takes away before the last waypoint (hidden at the finish) is done too.
     if (r.finished || r.leftPlay)
-        ctx.out << "  autopilot reached the end after " << r.seconds << " s"
-                << (r.leftPlay ? " (the car left play)" : "") << "\n";
+        report(ctx, sd::cat("autopilot reached the end after ", r.seconds, " s",
+                            r.leftPlay ? " (the car left play)" : ""));
     else
-        ctx.out << "  autopilot stopped at the timeout after " << r.seconds << " s\n";
+        report(ctx, sd::cat("autopilot stopped at the timeout after ", r.seconds, " s"));
     return Outcome::pass();
 }
 

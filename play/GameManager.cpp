@@ -72,6 +72,15 @@ void GameManager::onLevelComplete() {
     tk::setActive(levelCompletePanel, true);
     tk::setActive(gameplayCanvas, false);
     tk::setLabel(levelCompleteText, std::to_string(classic::readCash(engine().prefs(), "GameManager")));
+    // The clear opens the next level whichever button the player leaves by.
+    openNextLevel();
+}
+
+void GameManager::openNextLevel() {
+    sd::PreferenceStore& prefs = engine().prefs();
+    const int unlocked = prefs.getInt("unlockedLevel");
+    if (prefs.getInt("LevelSelected") == unlocked && unlocked != kLastLevel)
+        prefs.setInt("unlockedLevel", unlocked + 1);
 }
 
 void GameManager::onLevelFailed() {
@@ -83,8 +92,7 @@ void GameManager::onLevelFailed() {
 void GameManager::NextBtn() {
     sd::PreferenceStore& prefs = engine().prefs();
     const int selected = prefs.getInt("LevelSelected");
-    const int unlocked = prefs.getInt("unlockedLevel");
-    if (selected == unlocked && unlocked != kLastLevel) prefs.setInt("unlockedLevel", unlocked + 1);
+    openNextLevel();  // done at the clear already; Next called by itself still opens it
     prefs.setInt("LevelSelected", selected == kLastLevel ? 0 : selected + 1);
     engine().loadScene("GamePlay");
 }

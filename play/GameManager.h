@@ -54,6 +54,12 @@ class GameManager : public sd::Behaviour {
     int selectedLevel() const;
     const CarStats* selectedCar() const;
 
+  private:
+    // A clear of the highest open level opens the next one (up to the last).
+    void openNextLevel();
+
+  public:
+
     static void describe(sd::Describe<GameManager>& d) {
         d.field("carsStatsValue", &GameManager::carsStatsValue)
             .field("Levels", &GameManager::Levels)

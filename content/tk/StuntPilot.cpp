@@ -8,13 +8,22 @@
 #include "content/tk/EndlessTrack.h"
 #include "platform/car/CarComponents.h"
 #include "platform/physics/Components.h"
+#include "drift/ScoreManager.h"
 #include "play/Custom.h"
+#include "play/GameManager.h"
+#include "play/Gamplay.h"
 #include "track/GameTriggers.h"
 #include "track/noscontroller.h"
 
 namespace content {
 
 namespace {
+
+// A car that moves this far in one frame was put back by the game (no car drives 15 m in a
+// frame: 300 km/h is 1.4 m at 60 frames a second).
+constexpr float kPutBackJump = 15.0f;
+// Game seconds to wait at the route's end for a stop volume or a finish panel.
+constexpr double kEndScreenWait = 4.0;
 
 struct Hint {
     sd::Vec3 at;
@@ -69,28 +78,39 @@ StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunScreens& screen
     // The endless track's route grows ahead and shrinks behind as pieces come and go.
     EndlessTrack* endless = engine.findObjectOfType<EndlessTrack>();
     std::vector<Hint> hints;
+    const sd::Ref<sd::GameObject> routeObj(&route->gameObject());
     auto readRoute = [&] {
         hints.clear();
         if (endless) {
             for (const sd::GameObject* wp : endless->routeAhead()) hints.push_back(readHint(*wp));
-        } else {
-            for (const auto& wp : route->gameObject().children()) hints.push_back(readHint(*wp));
+        } else if (routeObj) {
+            for (const auto& wp : routeObj->children()) hints.push_back(readHint(*wp));
         }
     };
     readRoute();
     if (hints.empty()) return r;
+    r.started = true;
+
+    // Everything below is held by reference that reads as missing once it is destroyed: a
+    // new scene (a restart, a skip) takes the car away in the middle of the drive.
+    const sd::Ref<sd::GameObject> carObj(&car->gameObject());
+    const sd::Ref<sd::Rigidbody> body(car->rigidbody());
+    auto held = [&] { return body && body->isKinematic(); };
 
     // The intro holds the car until it is released, and hides its camera set then.
-    sd::Rigidbody* body = car->rigidbody();
-    for (int f = 0; f < engine.fps() * 10; ++f) {
+    for (int f = 0; f < engine.fps() * 10 && carObj; ++f) {
         sd::GameObject* intro = screens.intro ? screens.intro() : nullptr;
-        if (!(intro && intro->activeInHierarchy()) && !(body && body->isKinematic())) break;
+        if (!(intro && intro->activeInHierarchy()) && !held()) break;
         engine.frame();
     }
+    if (!carObj) {
+        r.leftPlay = true;
+        return r;
+    }
 
-    sd::GameObject& carObj = car->gameObject();
-    auto* pilot = carObj.getComponent<sd::WaypointAutopilot>();
-    if (!pilot) pilot = &carObj.addComponent<sd::WaypointAutopilot>();
+    auto* found = carObj->getComponent<sd::WaypointAutopilot>();
+    if (!found) found = &carObj->addComponent<sd::WaypointAutopilot>();
+    const sd::Ref<sd::WaypointAutopilot> pilot(found);
     std::vector<sd::Vec3> points;
     for (const Hint& h : hints) points.push_back(h.at);
     pilot->follow(points, false);
@@ -104,6 +124,8 @@ StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunScreens& screen
     int laidSeen = endless ? endless->laid : 0;
     double nextSecond = 1;
     bool wasHeld = false;  // the car was held for a respawn
+    sd::Vec3 lastPos = carObj->transform().position();
+    double routeDoneAt = -1;  // game time the last waypoint was reached
     const double start = engine.time().time;
     const long maxFrames = static_cast<long>(options.timeout * 3 * static_cast<float>(engine.fps()));
     for (long f = 0; f < maxFrames && engine.time().time - start < options.timeout; ++f) {
@@ -115,7 +137,11 @@ StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunScreens& screen
             r.failed = true;
             break;
         }
-        if (!carObj.activeInHierarchy()) {
+        if (!carObj || !pilot) {
+            r.leftPlay = true;
+            break;
+        }
+        if (!carObj->activeInHierarchy()) {
             engine.frame();  // hidden at the finish: the dialogue follows
             continue;
         }
@@ -128,11 +154,28 @@ StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunScreens& screen
             pilot->follow(fresh, false);
             pilot->next = resumeFrom(hints, target) - 1;
         }
-        // After a respawn the car is put back behind where it fell: drive on from there.
-        const bool held = body && body->isKinematic();
-        if (held && !wasHeld && r.firstFall < 0) r.firstFall = pilot->next;
-        if (wasHeld && !held) pilot->next = resumeFrom(hints, carObj.transform().position());
-        wasHeld = held;
+        // After a respawn the car is put back behind where it fell: drive on from there. The
+        // TK scene holds the car still for a moment first; the mode scene and the classic
+        // levels put it back at once, which shows as a jump no car can drive in one frame.
+        const bool isHeld = held();
+        const sd::Vec3 pos = carObj->transform().position();
+        const bool putBack = !isHeld && sd::distance(pos, lastPos) > kPutBackJump;
+        lastPos = pos;
+        if ((isHeld || putBack) && !wasHeld && r.firstFall < 0) r.firstFall = pilot->next;
+        if ((wasHeld && !isHeld) || putBack) {
+            pilot->next = resumeFrom(hints, pos);
+            pilot->finished = false;
+            routeDoneAt = -1;
+        }
+        wasHeld = isHeld;
+        if (options.endAtRouteEnd && pilot->finished) {
+            // Stop volumes and finish panels come a moment after the last waypoint.
+            if (routeDoneAt < 0) routeDoneAt = engine.time().time;
+            if (engine.time().time - routeDoneAt >= kEndScreenWait) {
+                r.routeDone = true;
+                break;
+            }
+        }
         const int next = std::clamp(pilot->next, 0, static_cast<int>(hints.size()) - 1);
         pilot->targetSpeed = hints[static_cast<size_t>(next)].speed * options.speedScale;
         const bool wantBoost = options.boost && hints[static_cast<size_t>(next)].boost && !pilot->finished;
@@ -155,8 +198,32 @@ StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunScreens& screen
         r.coins = t->coinscount;
     }
     r.seconds = static_cast<float>(engine.time().time - start);
-    r.stoppedAt = pilot->next;
+    if (pilot) {
+        r.stoppedAt = pilot->next;
+        pilot->setEnabled(false);
+    }
     return r;
+}
+
+StuntRunResult driveDeclaredRoute(sd::Engine& engine, const StuntRunOptions& options) {
+    StuntRunOptions o = options;
+    o.endAtRouteEnd = true;
+    if (Custom* game = Custom::instance.get()) {
+        StuntRunScreens screens{game->LevelCompleteDialogue, game->LevelFailDG, game->continuebutton,
+                                [ref = sd::Ref<Custom>(game)] { return ref ? ref->introSet() : nullptr; }};
+        // The drift tracks end on the drift result panel.
+        if (ScoreManager* drift = ScoreManager::instance.get(); drift && drift->isActiveAndEnabled())
+            screens.complete = drift->levelcomplete;
+        return driveStuntLevel(engine, screens, o);
+    }
+    if (Gamplay* game = Gamplay::instance.get()) {
+        StuntRunScreens screens{game->LevelCompleteDialogue, game->LevelFailDG, {},
+                                [ref = sd::Ref<Gamplay>(game)] { return ref ? ref->stuntTimer.get() : nullptr; }};
+        return driveStuntLevel(engine, screens, o);
+    }
+    if (GameManager* game = GameManager::instance.get())
+        return driveStuntLevel(engine, StuntRunScreens{game->levelCompletePanel, game->levelFailedPanel, {}, {}}, o);
+    return driveStuntLevel(engine, StuntRunScreens{}, o);
 }
 
 }  // namespace content

@@ -15,6 +15,9 @@ struct StuntRunOptions {
     bool boost = true;        // hold the boost where the route asks for it
     float speedScale = 1.0f;  // drive this much faster or slower than the route asks
     float timeout = 240;      // game seconds
+    // Also end the run once the last waypoint is reached and no end screen follows within a
+    // few seconds (a route with no finish of its own, as on a drift track or in the city).
+    bool endAtRouteEnd = false;
     std::function<void()> eachSecond;  // called once a second of game time, for watchers
 };
 
@@ -27,6 +30,9 @@ struct StuntRunResult {
     int coins = 0;           // coins picked up
     int firstFall = -1;      // the route point the car was heading for when it first fell
     int stoppedAt = -1;      // the route point it was heading for when the run ended
+    bool routeDone = false;  // the last waypoint was reached with no end screen after it
+    bool leftPlay = false;   // the car went away with no end screen (a new scene, say)
+    bool started = false;    // there was a car and a route to drive
 };
 
 // Waits out the stunt intro if it is still running, then drives. Needs the TK gameplay scene
@@ -41,5 +47,10 @@ struct StuntRunScreens {
 };
 StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunScreens& screens,
                                const StuntRunOptions& options = {});
+
+// The runner's and the demo tour's autopilot: drives the route the loaded scenes declare,
+// ending on the screens of whichever run controller is loaded (a TK stunt level, the mode
+// scene, a classic level, a drift track). Without a controller it drives to the route's end.
+StuntRunResult driveDeclaredRoute(sd::Engine& engine, const StuntRunOptions& options = {});
 
 }  // namespace content
