@@ -1,6 +1,7 @@
 #include "play/Gamplay.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "ads/AdCalls.h"
 #include "frontend/SceneLoading.h"
@@ -219,15 +220,19 @@ void Gamplay::start() {
         tk::setActive(speed_cam_hide, false);
         tk::setActive(ITSMangaer, false);
         tk::setActive(ItsSpawn, false);
-        if (car)
-            if (auto* c = car->getComponent<sd::CarController>()) c->maxspeed = 170;
+        // The stunt levels' top speed is set on the scene's own car, the City Hatch (whose
+        // 165 km/h it lifts a little); a car the player bought keeps the top speed paid for.
+        if (HondaCar)
+            if (auto* c = HondaCar->gameObject().getComponent<sd::CarController>()) c->maxspeed = 170;
         tk::setActive(stuntTimer, true);
         tk::setActive(ControlObject, false);
         tk::setActive(env_game, false);
         if (!Levels.empty()) {
-            // Out of range plays the nearer end of the list: the first level or the last.
-            const int nearer = stuntLevels < 0 ? 0 : static_cast<int>(Levels.size()) - 1;
-            const int level = checkedIndex(stuntLevels, Levels, nearer, "stuntLevels");
+            // Out of range plays the nearer end of the list, the first level or the last, and
+            // is saved so: the events, the respawn point and Next all go by the level played.
+            stuntLevels = checkedStoredIndex(prefs, "stuntLevels", 0,
+                                             static_cast<int>(Levels.size()) - 1, std::nullopt, "Gamplay");
+            const int level = stuntLevels;
             if (Levels[level]) e.instantiate(*Levels[level], {}, {});
             // The stunt start pose: the start point of the level being played.
             if (car && level < static_cast<int>(StuntPositions.size()) && StuntPositions[level])
@@ -295,6 +300,7 @@ void Gamplay::Level_Completed() {
     const int unlocked = prefs.getInt("unlockedStuntLevel");
     if (unlocked <= 20) {
         if (prefs.getInt("stuntLevels") == unlocked) {
+            clearPaid = true;
             prefs.setInt("unlockedStuntLevel", unlocked + 1);
             prefs.setInt("GoldAmount",
                          tk::addAmounts(prefs.getInt("GoldAmount"), 300, "GoldAmount"));
@@ -302,7 +308,9 @@ void Gamplay::Level_Completed() {
         tk::setActive(hide_Volumeon, false);
         tk::setActive(hide_Volumeoff, false);
     }
-    tk::setActive(double_cash_btn, true);
+    // The double-gold video doubles a clear that paid; a replay of a level cleared before paid
+    // nothing, so there is nothing to double and no button.
+    tk::setActive(double_cash_btn, clearPaid && !doublePaid);
     invoke("showComplete", 1.0f);
 }
 
@@ -336,8 +344,13 @@ void Gamplay::DoubleCash() {
 }
 
 void Gamplay::onReward(const std::string& tag) {
-    // The double-cash video pays the stunt clear's reward once more, once per scene.
+    // The double-cash video pays the stunt clear's reward once more: only after a clear that
+    // paid in this visit, and once.
     if (tag != "doublecash" || doublePaid) return;
+    if (!clearPaid) {
+        sd::logWarning("Gamplay: no clear paid gold in this run; the double-gold video pays nothing");
+        return;
+    }
     doublePaid = true;
     auto& prefs = engine().prefs();
     prefs.setInt("GoldAmount",
@@ -354,7 +367,10 @@ void Gamplay::NextLevel() {
     menu();
 }
 
-void Gamplay::menu() { loadThroughLoadingScene(engine(), "MainMenu"); }
+void Gamplay::menu() {
+    engine().time().timeScale = 1;  // the pause panel's Menu leaves a stopped game
+    loadThroughLoadingScene(engine(), "MainMenu");
+}
 
 void Gamplay::Restart() {
     engine().time().timeScale = 1;
@@ -362,6 +378,9 @@ void Gamplay::Restart() {
 }
 
 void Gamplay::Pause() {
+    // Pausing stops the game, as in the other gameplay scenes: the police stop ramming a
+    // paused player. Resuming (or picking controls on the panel) starts it again.
+    engine().time().timeScale = 0;
     tk::setActive(pause, true);
     interstitial();
     tk::setActive(timeres_, false);

@@ -94,6 +94,7 @@ class Gamplay : public sd::Behaviour {
     bool failed = false;
     bool isMuted = false;
     bool doublePaid = false;
+    bool clearPaid = false;  // this visit's clear paid its gold
     EventToken rewardToken_;
 };
 

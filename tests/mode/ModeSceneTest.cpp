@@ -132,10 +132,12 @@ TEST_F(ModeScene, FallsPutTheCarBackAtItsStartThenAtTheSavePointAndTheThirdFails
         const Transform& start =
             (c.mode == 4 ? *game().StuntPositions[static_cast<size_t>(c.level)] : *game().car_pos)
                 .transform();
-        // The car in play starts there; in stunt mode it is the one held to the stunt top speed.
+        // The car in play starts there; in stunt mode it keeps the top speed it was bought
+        // for (the Muscle's 195), while the scene's own car is held to the stunt top speed.
         EXPECT_LT(distance(car.transform().position(), start.position()), 0.5f);
         if (c.mode == 4) {
-            EXPECT_FLOAT_EQ(car.getComponent<CarController>()->maxspeed, 170);
+            EXPECT_FLOAT_EQ(car.getComponent<CarController>()->maxspeed, 195);
+            EXPECT_FLOAT_EQ(game().police_cars[0]->getComponent<CarController>()->maxspeed, 170);
         }
         // The volumes, far from anything the physics could touch them with.
         Scene& scene = *engine.activeScene();
@@ -175,15 +177,19 @@ TEST_F(ModeScene, AStuntLevelOutsideTheListPlaysTheNearerEnd) {
     struct Case {
         int stored;
         const char* level;
+        int repaired;
     };
-    for (Case c : {Case{40, "Level 22(Clone)"}, Case{-3, "Level 1(Clone)"}}) {
+    for (Case c : {Case{40, "Level 22(Clone)", 21}, Case{-3, "Level 1(Clone)", 0}}) {
         SCOPED_TRACE(c.stored);
         LogCapture log;
         prefs().setInt("mode", 4);
         prefs().setInt("stuntLevels", c.stored);
         load("Gameplay");
         EXPECT_NE(engine.find(c.level), nullptr);
-        EXPECT_TRUE(log.contains(sd::cat("\"stuntLevels\" ", c.stored, " is out of range")));
+        EXPECT_TRUE(log.contains(sd::cat("\"stuntLevels\" ", c.stored, " is outside 0 to 21")));
+        // Repaired in the store and in the controller, so Next moves on from the level played.
+        EXPECT_EQ(prefs().getInt("stuntLevels"), c.repaired);
+        EXPECT_EQ(game().stuntLevel(), c.repaired);
     }
 }
 
