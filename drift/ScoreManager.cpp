@@ -7,6 +7,7 @@
 #include "platform/car/CarComponents.h"
 #include "platform/physics/Components.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "drift/double_coins.h"
 #include "play/Custom.h"
 #include "play/Show.h"
 #include "play/Wallet.h"
@@ -154,6 +155,8 @@ int ScoreManager::reward() const {
 }
 
 void ScoreManager::complete() {
+    // A run ends and pays once: crossing the finish line again (a second lap) pays nothing.
+    if (!endRun("complete")) return;
     EndCounting();
     tk::setActive(levelcomplete, true);
     tk::setLabel(total_score, TotalScoreText ? TotalScoreText->text : std::string());
@@ -173,9 +176,28 @@ void ScoreManager::complete() {
     tk::setLabel(Coins_Reward, std::to_string(coinscollected));
     TK_SaveData& save = TK_SaveData::Instance();
     save.Coins(tk::addAmounts(save.Coins(), coinscollected, "coins"));
+    offerDoubling(coinscollected > 0);
+}
+
+bool ScoreManager::endRun(std::string_view how) {
+    if (!ended) {
+        ended = true;
+        return true;
+    }
+    sd::logInfo(sd::cat("ScoreManager: the run has ended and paid already; ", how, " pays nothing more"));
+    return false;
+}
+
+void ScoreManager::offerDoubling(bool offer) {
+    // The panel's double button doubles the completed run's coins; a failed run or a run
+    // that paid nothing has nothing to double, so the button is not offered.
+    if (sd::GameObject* panel = levelcomplete.get())
+        if (double_coins* doubler = panel->getComponentInChildren<double_coins>(true))
+            doubler->gameObject().setActive(offer);
 }
 
 void ScoreManager::fail() {
+    if (!endRun("fail")) return;
     tk::setActive(levelcomplete, true);
     tk::setLabel(total_score1, TotalScoreText ? TotalScoreText->text : std::string());
     // The running chain is not banked: a run that ends in the water loses it.
@@ -183,6 +205,7 @@ void ScoreManager::fail() {
     tk::setLabel(Coins_Reward1, std::to_string(coinscollected));
     TK_SaveData& save = TK_SaveData::Instance();
     save.Coins(tk::addAmounts(save.Coins(), coinscollected, "coins"));
+    offerDoubling(false);
 }
 
 void ScoreManager::wastescore() {

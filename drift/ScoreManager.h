@@ -12,6 +12,7 @@
 // copies remove themselves.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Text.h"
@@ -67,10 +68,14 @@ class ScoreManager : public sd::Behaviour {
 
   private:
     void bank();
+    // True the first time the run ends; later ends are logged and do nothing.
+    bool endRun(std::string_view how);
+    void offerDoubling(bool offer);
     int reward() const;
 
     float ScoreCounterTimeout = 0;
     bool StartCounterTimeout = false;
     bool DriftPenalty = false;
     bool letsgo = true;
+    bool ended = false;  // complete() or fail() has paid this run
 };

@@ -15,6 +15,12 @@ void double_coins::start() { instance = sd::Ref<double_coins>(this); }
 void double_coins::double_drift() { tk::requestRewardVideo(engine(), "drift_double"); }
 
 void double_coins::drift_double() {
+    // One doubling a result: the label then shows what was paid, twice the reward, and a
+    // second video would pay that doubled figure again.
+    if (doubled) {
+        sd::logWarning("double_coins: this run's coins were doubled already; nothing more is paid");
+        return;
+    }
     const std::string shown = coins ? coins->text : std::string();
     int value = 0;
     const char* end = shown.data() + shown.size();
@@ -26,7 +32,9 @@ void double_coins::drift_double() {
                                "\", not a whole number; nothing is paid"));
         return;
     }
+    doubled = true;
     TK_SaveData& save = TK_SaveData::Instance();
     save.Coins(tk::addAmounts(save.Coins(), value, "coins"));
     tk::setLabel(coins, std::to_string(tk::multiplyAmounts(value, 2, "drift reward")));
+    gameObject().setActive(false);  // the offer is used up
 }

@@ -21,4 +21,7 @@ class double_coins : public sd::Behaviour {
             .op("double_drift", &double_coins::double_drift)
             .op("drift_double", &double_coins::drift_double);
     }
+
+  private:
+    bool doubled = false;  // the result's coins have been doubled
 };

@@ -1,5 +1,6 @@
 #include "play/levelfailed.h"
 
+#include "platform/base/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "play/Show.h"
 #include "play/Singletons.h"
@@ -8,6 +9,14 @@
 #include "play/Wallet.h"
 
 SD_REGISTER(levelfailed)
+
+void levelfailed::onEnable() {
+    // Each showing pays the run's coins and may double them once.
+    doubled = false;
+    levelfailed1();
+    const int collected = engine().prefs().getInt("coinscount");
+    tk::setActive(doubleButton, collected > 0);
+}
 
 void levelfailed::levelfailed1() {
     sd::PreferenceStore& prefs = engine().prefs();
@@ -19,6 +28,13 @@ void levelfailed::levelfailed1() {
 void levelfailed::double_coins1() { tk::requestRewardVideo(engine(), "Double_Cash"); }
 
 void levelfailed::double_failed() {
+    // The label then shows twice the coins; a second video would pay them a third time.
+    if (doubled) {
+        sd::logWarning("levelfailed: this run's coins were doubled already; nothing more is paid");
+        return;
+    }
+    doubled = true;
+    tk::setActive(doubleButton, false);
     sd::PreferenceStore& prefs = engine().prefs();
     const int collected = prefs.getInt("coinscount");
     prefs.setInt("coins", tk::addAmounts(prefs.getInt("coins"), collected, "coins"));

@@ -11,8 +11,10 @@ class levelfailed : public sd::Behaviour {
     static inline sd::Ref<levelfailed> instance;
 
     sd::Ref<sd::Text> levelfailecoins;  // coins paid
+    // The panel's double button: hidden once its doubling has paid, back when the panel shows.
+    sd::Ref<sd::GameObject> doubleButton;
 
-    void onEnable() override { levelfailed1(); }
+    void onEnable() override;
     void start() override { instance = sd::Ref<levelfailed>(this); }
 
     void levelfailed1();
@@ -23,10 +25,14 @@ class levelfailed : public sd::Behaviour {
 
     static void describe(sd::Describe<levelfailed>& d) {
         d.field("levelfailecoins", &levelfailed::levelfailecoins)
+            .field("doubleButton", &levelfailed::doubleButton)
             .op("levelfailed1", &levelfailed::levelfailed1)
             .op("double_coins1", &levelfailed::double_coins1)
             .op("double_failed", &levelfailed::double_failed)
             .op("skip_level", &levelfailed::skip_level)
             .op("level_skip", &levelfailed::level_skip);
     }
+
+  private:
+    bool doubled = false;  // this showing's payment has been doubled
 };

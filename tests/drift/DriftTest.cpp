@@ -30,6 +30,11 @@ class Drift : public ::testing::Test {
     Drift() {
         engine.setPrefs(PreferenceStore::inMemory());
         engine.registerScene("Drift", [this](Scene& s) { build(s); });
+        newRun();
+    }
+
+    // The scene afresh: a new run with its own counter and result panel.
+    void newRun() {
         engine.loadScene("Drift");
         engine.frame();
         system->setActive(true);  // as the run controller does once the car exists
@@ -54,6 +59,7 @@ class Drift : public ::testing::Test {
         Text& total1 = label(s, panel, "TotalScore1");
         Text& coins1 = label(s, panel, "Coins1");
         GameObject& dbl = s.create("Double", &panel);
+        doubleButton = &dbl;
         auto& dc = dbl.addComponent<double_coins>();
         dc.coins = Ref<Text>(&coins);
 
@@ -103,6 +109,7 @@ class Drift : public ::testing::Test {
 
     Engine engine;
     GameObject* system = nullptr;
+    GameObject* doubleButton = nullptr;  // the result panel's double button
     Text *scoreText = nullptr, *totalText = nullptr, *multText = nullptr;
     Collider *playerCollider = nullptr, *otherCollider = nullptr;
 };
@@ -243,6 +250,7 @@ TEST_F(Drift, CompleteKeepsTheBestPerTrackAndPaysTheTotalByTheCoinRatio) {
                  {7, "TrackCBest", 0, 40000},
                  {2, nullptr, 0, 0}};
     for (const Case& c : cases) {
+        newRun();
         engine.prefs().setInt("modes", c.modes);
         if (c.key) engine.prefs().setInt(c.key, c.storedBest);
         engine.prefs().setInt("coins", 50);
@@ -261,19 +269,25 @@ TEST_F(Drift, CompleteKeepsTheBestPerTrackAndPaysTheTotalByTheCoinRatio) {
     }
 }
 
-TEST_F(Drift, CompleteHasNoOnceOnlyGuardAndACoinRatioOfZeroPaysNothing) {
+TEST_F(Drift, ARunEndsAndPaysOnceAndACoinRatioOfZeroPaysNothing) {
     engine.prefs().setInt("modes", 5);
     sm().TotalScoreCounter = 40000;
     sm().complete();
-    drift(100);  // 1000 more points after the finish
+    drift(100);  // 1000 more points after the finish, then the line again (a second lap)
     sm().complete();
-    EXPECT_EQ(engine.prefs().getInt("coins"), 400 + 410);
-    EXPECT_EQ(engine.prefs().getInt("TrackABest"), 41000);
+    sm().fail();
+    EXPECT_EQ(engine.prefs().getInt("coins"), 400);
+    EXPECT_EQ(engine.prefs().getInt("TrackABest"), 40000);
+    EXPECT_EQ(text("Result/Coins").text, "400");
+    EXPECT_EQ(text("Result/Coins1").text, "");
 
+    newRun();
+    sm().TotalScoreCounter = 40000;
     sm().coinsmultiplier = 0;
     sm().complete();
     EXPECT_EQ(sm().coinscollected, 0);
-    EXPECT_EQ(engine.prefs().getInt("coins"), 810);
+    EXPECT_EQ(engine.prefs().getInt("coins"), 400);
+    EXPECT_FALSE(doubleButton->activeSelf()) << "nothing paid, nothing to double";
 }
 
 TEST_F(Drift, FailPaysTheBankedTotalOnlyAndKeepsNoBest) {
@@ -289,23 +303,37 @@ TEST_F(Drift, FailPaysTheBankedTotalOnlyAndKeepsNoBest) {
     EXPECT_TRUE(engine.find("Result"));
 }
 
-TEST_F(Drift, TheDoublingPaysTheShownRewardAgain) {
+TEST_F(Drift, TheDoublingPaysTheShownRewardOnceAndOnlyAfterACompletedRun) {
     engine.prefs().setInt("modes", 5);
     sm().TotalScoreCounter = 40000;
     sm().complete();
     engine.frame();  // the panel's button starts
     ASSERT_TRUE(double_coins::instance);
+    EXPECT_TRUE(doubleButton->activeSelf());
+
+    // A label that holds no whole number pays nothing, and leaves the offer.
+    for (const char* shown : {"", "12x", "lots"}) {
+        text("Result/Coins").text = shown;
+        double_coins::instance->drift_double();
+        EXPECT_EQ(engine.prefs().getInt("coins"), 400) << shown;
+        EXPECT_EQ(text("Result/Coins").text, shown);
+    }
+    text("Result/Coins").text = "400";
+    double_coins::instance->drift_double();
+    EXPECT_EQ(engine.prefs().getInt("coins"), 800);
+    EXPECT_EQ(text("Result/Coins").text, "800");
+    EXPECT_FALSE(doubleButton->activeSelf()) << "the offer is used up";
+    // Another video pays nothing: the label keeps showing what was paid.
     double_coins::instance->drift_double();
     EXPECT_EQ(engine.prefs().getInt("coins"), 800);
     EXPECT_EQ(text("Result/Coins").text, "800");
 
-    // A label that holds no whole number pays nothing.
-    for (const char* shown : {"", "12x", "lots"}) {
-        text("Result/Coins").text = shown;
-        double_coins::instance->drift_double();
-        EXPECT_EQ(engine.prefs().getInt("coins"), 800) << shown;
-        EXPECT_EQ(text("Result/Coins").text, shown);
-    }
+    // A failed run has nothing to double.
+    newRun();
+    sm().TotalScoreCounter = 20000;
+    sm().fail();
+    EXPECT_EQ(engine.prefs().getInt("coins"), 1000);
+    EXPECT_FALSE(doubleButton->activeSelf());
 }
 
 // ---- the gate chain ------------------------------------------------------------------------
