@@ -10,17 +10,24 @@
 
 namespace claims {
 
-std::optional<long long> elapsedSince(sd::Engine& engine, std::string_view key,
-                                      double unitSeconds) {
+std::optional<long long> elapsedSince(sd::Engine& engine, std::string_view key, double unitSeconds,
+                                      long long period) {
     const std::string stored = engine.prefs().getString(std::string(key));
     if (stored.empty()) return std::nullopt;
     const auto then = sd::readStamp(stored);
     if (!then) {
-        sd::logWarning(
-            sd::cat("stored \"", key, "\" is not a time stamp (", stored, "); left as it is"));
-        return std::nullopt;
+        sd::logWarning(sd::cat("stored \"", key, "\" is not a time stamp (", stored,
+                               "); the reward is open now and the next claim stamps it afresh"));
+        return period;
     }
-    const double units = (engine.clock().now() - *then).totalSeconds() / unitSeconds;
+    const double seconds = (engine.clock().now() - *then).totalSeconds();
+    const double units = seconds / unitSeconds;
+    if (-units > static_cast<double>(period)) {
+        sd::logWarning(sd::cat("stored \"", key, "\" lies ", static_cast<long long>(-seconds),
+                               " s ahead of the clock, more than the reward's period; the reward is "
+                               "open now and the next claim stamps it afresh"));
+        return period;
+    }
     return static_cast<long long>(std::trunc(units));
 }
 
@@ -72,12 +79,19 @@ void showChild(const sd::Ref<sd::GameObject>& obj, size_t index, bool on) {
     if (sd::GameObject* c = g ? g->child(index) : nullptr) c->setActive(on);
 }
 
-bool rewardedVideoShown(const std::string& tag) {
+bool rewardClaimed(const std::string& tag) {
     AdCalls* ads = AdCalls::instance.get();
     if (!ads) return false;
+    // A payout without a video happens inside the request and raises the completion event.
+    bool paidAtOnce = false;
+    const EventToken token =
+        AdCalls::add_OnRewardCompleted([&paidAtOnce, &tag](const std::string& paid) {
+            if (paid == tag) paidAtOnce = true;
+        });
     AdCalls::isadactivated(false);
     ads->RewardVideo(tag);
-    return AdCalls::isadactivated();
+    AdCalls::remove_OnRewardCompleted(token);
+    return AdCalls::isadactivated() || paidAtOnce;
 }
 
 }  // namespace claims

@@ -13,8 +13,12 @@
 namespace claims {
 
 // Whole units elapsed between the stored stamp under KEY and now (local time), truncated
-// toward zero; nullopt when nothing is stored or the stamp does not parse (logged once).
-std::optional<long long> elapsedSince(sd::Engine& engine, std::string_view key, double unitSeconds);
+// toward zero; nullopt when nothing is stored. A stamp that does not parse, or one more than
+// PERIOD units ahead of now (a clock that was ahead, then corrected), would lock the reward
+// for good: it reads as PERIOD units ago, so the reward is claimable now and the next claim
+// writes a sound stamp (one warning each time it is read).
+std::optional<long long> elapsedSince(sd::Engine& engine, std::string_view key, double unitSeconds,
+                                      long long period);
 // Stores now, in the 64-bit stamp form, under KEY.
 void stampNow(sd::Engine& engine, std::string_view key);
 
@@ -32,7 +36,9 @@ void markUnclaimed(const sd::Ref<sd::GameObject>& day);
 sd::Text* childLabel(const sd::Ref<sd::GameObject>& obj, size_t index);
 void showChild(const sd::Ref<sd::GameObject>& obj, size_t index, bool on);
 
-// Asks the live ad mediator for a rewarded video with TAG; true when one was shown.
-bool rewardedVideoShown(const std::string& tag);
+// Asks the live ad mediator for a rewarded video with TAG; true when one was shown, or when
+// the mediator paid at once without one (a device whose ads count as invalid): either way the
+// claim counts as made.
+bool rewardClaimed(const std::string& tag);
 
 }  // namespace claims

@@ -11,8 +11,8 @@ constexpr int kRestMinutes = 30;
 }  // namespace
 
 void Store_Panel::onEnable() {
-    const auto minutes = claims::elapsedSince(engine(), kStamp, 60.0);
-    if (!minutes) return;  // never pressed (or an unreadable stamp): the scene's state stands
+    const auto minutes = claims::elapsedSince(engine(), kStamp, 60.0, kRestMinutes);
+    if (!minutes) return;  // never pressed: the scene's state stands
     claims::showRest(button, *minutes, kRestMinutes);
 }
 

@@ -23,7 +23,7 @@ constexpr std::array<const char*, 4> kChainTags{"CASH 20000", "CASH 30000", "CAS
 void daily_reward::onEnable() {
     timeeactive = false;
     for (size_t i = 0; i < buttons.size(); ++i) claims::setInteractable(buttons[i], i == 0);
-    const auto minutes = claims::elapsedSince(engine(), kStamp, 60.0);
+    const auto minutes = claims::elapsedSince(engine(), kStamp, 60.0, kRestMinutes);
     if (!minutes) return;
     sd::logError(std::to_string(*minutes));
     claims::showRest(buttton, *minutes, kRestMinutes);
@@ -39,7 +39,7 @@ void daily_reward::button() {
 }
 
 void daily_reward::chain(size_t k) {
-    if (claims::rewardedVideoShown(kChainTags[k])) {
+    if (claims::rewardClaimed(kChainTags[k])) {
         if (k < buttons.size()) claims::setInteractable(buttons[k], false);
         buttonnum = static_cast<int>((k + 1) % kChainTags.size());
         if (static_cast<size_t>(buttonnum) < buttons.size())

@@ -46,7 +46,7 @@ void daily_reward1::onEnable() {
         claims::setInteractable(day(0), true);
         return;
     }
-    const auto days = claims::elapsedSince(engine(), kStamp, 86400.0);
+    const auto days = claims::elapsedSince(engine(), kStamp, 86400.0, 1);
     if (!days) return;
     sd::logError(std::to_string(*days));
     if (*days <= 0) return;
@@ -63,7 +63,7 @@ void daily_reward1::noVideo() {
 
 void daily_reward1::claim(int dayNumber) {
     const size_t index = static_cast<size_t>(dayNumber - 1);
-    if (!claims::rewardedVideoShown(kDayTags[index])) {
+    if (!claims::rewardClaimed(kDayTags[index])) {
         noVideo();
         return;
     }
@@ -93,7 +93,7 @@ void daily_reward1::button6() {
         invoke("myfunc2", 1.5f);
         tag = "CASH 50000";
     }
-    if (!claims::rewardedVideoShown(tag)) {
+    if (!claims::rewardClaimed(tag)) {
         noVideo();
         return;
     }

@@ -152,21 +152,44 @@ TEST_F(Rewards, HourlyButtonRestsSixtyMinutesFromTheClaim) {
     }
 }
 
-TEST_F(Rewards, AnUnreadableStampLeavesTheButtonsAsTheSceneHasThem) {
-    for (const char* stored : {"tomorrow", "99999999999999999999999", "12abc"}) {
-        engine.prefs().setString("datetimeold", stored);
-        engine.prefs().setString("date", stored);
+// A stamp that cannot be read, or one further ahead than the reward's period (a clock that was
+// ahead, then corrected; year 9999), would lock the reward for good: it is open now instead,
+// with a warning, and the next claim writes a sound stamp.
+TEST_F(Rewards, AStampUnreadableOrBeyondItsPeriodAheadOpensTheRewardNow) {
+    const std::string yearAhead = writeStamp(engine.clock().now().addDays(365));
+    const std::string farAhead = writeStamp(DateTime::local(9999, 12, 31));
+    struct Case {
+        std::string stored;
+        const char* warning;
+    } cases[] = {{"tomorrow", "is not a time stamp"},
+                 {"99999999999999999999999", "is not a time stamp"},
+                 {"12abc", "is not a time stamp"},
+                 {yearAhead, "ahead of the clock"},
+                 {farAhead, "ahead of the clock"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine.prefs().setString("datetimeold", c.stored);
+        engine.prefs().setString("date", c.stored);
         engine.prefs().setInt("current_button", 2);
         LogCapture log;
         open(*hourly);
         open(*calendar);
-        EXPECT_TRUE(interactable(hourly->buttton)) << stored;
-        for (const auto& d : calendar->buttons) {
-            if (!collected(d)) {
-                EXPECT_FALSE(interactable(d)) << stored << ": no day opens";
-            }
-        }
-        EXPECT_TRUE(log.contains("is not a time stamp")) << stored;
+        EXPECT_TRUE(interactable(hourly->buttton));
+        EXPECT_TRUE(interactable(calendar->buttons[1])) << "day 2 is open";
+        for (size_t i = 2; i < calendar->buttons.size(); ++i) EXPECT_FALSE(interactable(calendar->buttons[i]));
+        EXPECT_TRUE(log.contains(c.warning));
+
+        // The claims stamp afresh: both rest their usual time from now.
+        hourly->button();
+        calendar->button1();
+        watch();
+        EXPECT_TRUE(readStamp(engine.prefs().getString("datetimeold")));
+        EXPECT_EQ(engine.prefs().getInt("current_button"), 3);
+        open(*hourly);
+        open(*calendar);
+        EXPECT_FALSE(interactable(hourly->buttton));
+        EXPECT_EQ(label(hourly->buttton, 0), "60");
+        EXPECT_FALSE(interactable(calendar->buttons[2]));
     }
 }
 
@@ -235,9 +258,14 @@ TEST_F(Rewards, CalendarDaysOpenTwentyFourHoursAfterTheLastClaim) {
     open(*calendar);
     EXPECT_TRUE(interactable(calendar->buttons[1]));
 
-    later(-3 * 24 * 3600);  // the device clock set back before the claim
+    // The device clock set back before the claim: within a day of it no day opens; further
+    // back the stamp lies beyond the calendar's period, and the next day is open.
+    later(-24 * 3600 - 12 * 3600);
     open(*calendar);
     for (int i = 1; i < 7; ++i) EXPECT_FALSE(interactable(calendar->buttons[i]));
+    later(-2 * 24 * 3600);
+    open(*calendar);
+    EXPECT_TRUE(interactable(calendar->buttons[1]));
 }
 
 TEST_F(Rewards, DaySevenGivesTheCarOrCashAndRestartsTheCycle) {
