@@ -19,7 +19,9 @@ using namespace content::front;
 
 namespace {
 
-constexpr int kLevelCount = 31;  // the 31 stunt level templates; the last is the endless track
+// The 30 stunt levels with a finish. The endless track, the 31st template, has its own mode
+// card: a button for it here would play stunt level 30 under its number instead.
+constexpr int kLevelCount = 30;
 constexpr Vec2 kModeCard{380, 300};
 
 struct Mode {
@@ -62,7 +64,7 @@ void levelButton(sd::Scene& s, GameObject& levels, int number) {
     const Vec2 pos{-735.0f + 210.0f * static_cast<float>(i % 8), 250.0f - 170.0f * static_cast<float>(i / 8)};
     GameObject& g = ui::box(s, levels, std::to_string(number), pos, {190, 150});
     auto& img = g.addComponent<sd::Image>();
-    img.color = number == kLevelCount ? kAccent : kButton;
+    img.color = kButton;
     auto& b = g.addComponent<sd::Button>();
     b.targetGraphic = sd::Ref<sd::Graphic>(&img);
     ui::label(s, g, "Number", {0, 18}, {180, 90}, std::to_string(number), 64);
@@ -80,7 +82,7 @@ void buildLevelSelection(sd::Scene& s) {
     screen.NextScene = Scenes::TK_Gameplay;
     // Open levels follow saved progress only through "Level", which no run of the TK gameplay
     // raises; locking by it would strand every player on level 1. So every stunt level is
-    // open (positions 0 to 30, the 31 templates).
+    // open (the screen opens positions 0 to 30; the list holds the 30 stunt levels).
     screen.Locked = false;
 
     GameObject& c = ui::canvas(s);
