@@ -78,16 +78,21 @@ TEST(DriveAndAdCommands, ArgumentsAreCheckedBeforeTheRun) {
     }
 }
 
-// The autopilot says how its drive ended: the route's end, a finish that took the car away
-// before the last waypoint, or the timeout.
+// The autopilot says how its drive ended: the level's finish (also where a stop volume holds
+// the car short of the route's last point, as on the classic levels), a failed run, or the
+// timeout.
 TEST(DriveCommands, AutopilotTellsTheEndFromTheTimeout) {
     struct Case {
+        const char* scene;
         const char* script;
         const char* said;
     };
     const Case cases[] = {
-        {"autopilot 60\n", "autopilot reached the end after"},  // stunt level 1 to its finish
-        {"autopilot 3\n", "autopilot stopped at the timeout after 3"},
+        {"TK_Gameplay", "autopilot 60\n", "autopilot reached the end after"},  // stunt level 1
+        {"TK_Gameplay", "autopilot 3\n", "autopilot stopped at the timeout after 3"},
+        {"TK_Gameplay", "set @GameTriggers respawn 0\nteleport \"Corolla(Clone)\" 0 30 60\nautopilot 30\n",
+         "autopilot stopped: the run failed after"},
+        {"GamePlay", "autopilot 120\n", "autopilot reached the end after"},  // classic level 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -95,7 +100,8 @@ TEST(DriveCommands, AutopilotTellsTheEndFromTheTimeout) {
         engine.setPrefs(sd::PreferenceStore::inMemory());
         content::registerScenes(engine);
         engine.prefs().setInt("modes", 1);
-        engine.loadScene("TK_Gameplay");
+        engine.prefs().setInt("Mode", 1);
+        engine.loadScene(c.scene);
         engine.runSeconds(6.0);
         auto parsed = parseScript(c.script, allCommands());
         ASSERT_FALSE(parsed.error);
