@@ -23,9 +23,10 @@ std::optional<long long> elapsedSince(sd::Engine& engine, std::string_view key, 
     const double seconds = (engine.clock().now() - *then).totalSeconds();
     const double units = seconds / unitSeconds;
     if (-units > static_cast<double>(period)) {
-        sd::logWarning(sd::cat("stored \"", key, "\" lies ", static_cast<long long>(-seconds),
-                               " s ahead of the clock, more than the reward's period; the reward is "
-                               "open now and the next claim stamps it afresh"));
+        sd::logWarning(
+            sd::cat("stored \"", key, "\" lies ", static_cast<long long>(-seconds),
+                    " s ahead of the clock, more than the reward's period; the reward is "
+                    "open now and the next claim stamps it afresh"));
         return period;
     }
     return static_cast<long long>(std::trunc(units));

@@ -65,11 +65,10 @@ class Tour {
         const content::StuntRunResult r = content::driveDeclaredRoute(engine_, options);
         noteScene();
         stamp() << (r.completed || r.routeDone || r.leftPlay ? "route done"
-                    : r.failed                             ? "run failed"
-                                                           : "autopilot stopped")
-                << " after "
-                << std::setprecision(1) << r.seconds << " s of game time" << std::setprecision(2)
-                << "\n";
+                    : r.failed                               ? "run failed"
+                                                             : "autopilot stopped")
+                << " after " << std::setprecision(1) << r.seconds << " s of game time"
+                << std::setprecision(2) << "\n";
         if (sd::CarController* after = sd::CarController::current()) {
             const sd::GameObject& g = after->gameObject();
             sd::Vec3 p = g.transform().position();

@@ -60,7 +60,8 @@ Outcome runLevelPilot(RunContext& ctx, float timeout) {
     content::StuntRunOptions options;
     options.timeout = timeout;
     const content::StuntRunResult r = content::driveDeclaredRoute(ctx.engine, options);
-    if (!r.started) return Outcome::failure("no current car, or the loaded scenes declare no route");
+    if (!r.started)
+        return Outcome::failure("no current car, or the loaded scenes declare no route");
     if (r.completed || r.routeDone || r.leftPlay)
         report(ctx, sd::cat("autopilot reached the end after ", r.seconds, " s",
                             r.completed  ? " (the level's finish)"
@@ -70,7 +71,9 @@ Outcome runLevelPilot(RunContext& ctx, float timeout) {
         report(ctx, sd::cat("autopilot stopped: the run failed after ", r.seconds, " s"));
     else
         report(ctx, sd::cat("autopilot stopped at the timeout after ", r.seconds, " s"));
-    if (r.respawns > 0) report(ctx, sd::cat("autopilot used ", r.respawns, r.respawns == 1 ? " respawn" : " respawns"));
+    if (r.respawns > 0)
+        report(ctx,
+               sd::cat("autopilot used ", r.respawns, r.respawns == 1 ? " respawn" : " respawns"));
     return Outcome::pass();
 }
 

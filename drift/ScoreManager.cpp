@@ -3,11 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "drift/double_coins.h"
 #include "platform/base/Log.h"
 #include "platform/car/CarComponents.h"
 #include "platform/physics/Components.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "drift/double_coins.h"
 #include "play/Custom.h"
 #include "play/Show.h"
 #include "play/Wallet.h"
@@ -184,7 +184,8 @@ bool ScoreManager::endRun(std::string_view how) {
         ended = true;
         return true;
     }
-    sd::logInfo(sd::cat("ScoreManager: the run has ended and paid already; ", how, " pays nothing more"));
+    sd::logInfo(
+        sd::cat("ScoreManager: the run has ended and paid already; ", how, " pays nothing more"));
     return false;
 }
 

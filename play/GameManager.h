@@ -59,7 +59,6 @@ class GameManager : public sd::Behaviour {
     void openNextLevel();
 
   public:
-
     static void describe(sd::Describe<GameManager>& d) {
         d.field("carsStatsValue", &GameManager::carsStatsValue)
             .field("Levels", &GameManager::Levels)

@@ -223,15 +223,17 @@ void Gamplay::start() {
         // The stunt levels' top speed is set on the scene's own car, the City Hatch (whose
         // 165 km/h it lifts a little); a car the player bought keeps the top speed paid for.
         if (HondaCar)
-            if (auto* c = HondaCar->gameObject().getComponent<sd::CarController>()) c->maxspeed = 170;
+            if (auto* c = HondaCar->gameObject().getComponent<sd::CarController>())
+                c->maxspeed = 170;
         tk::setActive(stuntTimer, true);
         tk::setActive(ControlObject, false);
         tk::setActive(env_game, false);
         if (!Levels.empty()) {
             // Out of range plays the nearer end of the list, the first level or the last, and
             // is saved so: the events, the respawn point and Next all go by the level played.
-            stuntLevels = checkedStoredIndex(prefs, "stuntLevels", 0,
-                                             static_cast<int>(Levels.size()) - 1, std::nullopt, "Gamplay");
+            stuntLevels =
+                checkedStoredIndex(prefs, "stuntLevels", 0, static_cast<int>(Levels.size()) - 1,
+                                   std::nullopt, "Gamplay");
             const int level = stuntLevels;
             if (Levels[level]) e.instantiate(*Levels[level], {}, {});
             // The stunt start pose: the start point of the level being played.
@@ -348,7 +350,8 @@ void Gamplay::onReward(const std::string& tag) {
     // paid in this visit, and once.
     if (tag != "doublecash" || doublePaid) return;
     if (!clearPaid) {
-        sd::logWarning("Gamplay: no clear paid gold in this run; the double-gold video pays nothing");
+        sd::logWarning(
+            "Gamplay: no clear paid gold in this run; the double-gold video pays nothing");
         return;
     }
     doublePaid = true;

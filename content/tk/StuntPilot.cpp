@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "content/tk/EndlessTrack.h"
+#include "drift/ScoreManager.h"
 #include "platform/car/CarComponents.h"
 #include "platform/physics/Components.h"
-#include "drift/ScoreManager.h"
 #include "play/Custom.h"
 #include "play/GameManager.h"
 #include "play/Gamplay.h"
@@ -209,20 +209,25 @@ StuntRunResult driveDeclaredRoute(sd::Engine& engine, const StuntRunOptions& opt
     StuntRunOptions o = options;
     o.endAtRouteEnd = true;
     if (Custom* game = Custom::instance.get()) {
-        StuntRunScreens screens{game->LevelCompleteDialogue, game->LevelFailDG, game->continuebutton,
-                                [ref = sd::Ref<Custom>(game)] { return ref ? ref->introSet() : nullptr; }};
+        StuntRunScreens screens{
+            game->LevelCompleteDialogue, game->LevelFailDG, game->continuebutton,
+            [ref = sd::Ref<Custom>(game)] { return ref ? ref->introSet() : nullptr; }};
         // The drift tracks end on the drift result panel.
-        if (ScoreManager* drift = ScoreManager::instance.get(); drift && drift->isActiveAndEnabled())
+        if (ScoreManager* drift = ScoreManager::instance.get();
+            drift && drift->isActiveAndEnabled())
             screens.complete = drift->levelcomplete;
         return driveStuntLevel(engine, screens, o);
     }
     if (Gamplay* game = Gamplay::instance.get()) {
-        StuntRunScreens screens{game->LevelCompleteDialogue, game->LevelFailDG, {},
-                                [ref = sd::Ref<Gamplay>(game)] { return ref ? ref->stuntTimer.get() : nullptr; }};
+        StuntRunScreens screens{
+            game->LevelCompleteDialogue, game->LevelFailDG, {}, [ref = sd::Ref<Gamplay>(game)] {
+                return ref ? ref->stuntTimer.get() : nullptr;
+            }};
         return driveStuntLevel(engine, screens, o);
     }
     if (GameManager* game = GameManager::instance.get())
-        return driveStuntLevel(engine, StuntRunScreens{game->levelCompletePanel, game->levelFailedPanel, {}, {}}, o);
+        return driveStuntLevel(
+            engine, StuntRunScreens{game->levelCompletePanel, game->levelFailedPanel, {}, {}}, o);
     return driveStuntLevel(engine, StuntRunScreens{}, o);
 }
 

@@ -456,9 +456,10 @@ void buildTKGameplay(sd::Scene& s) {
     auto& failCoins = ui::iconCount(s, failed, "Coins", "CoinsIcon", {0, 110}, 70, ui::Icon::Coin, {340, 110}, 72);
     failCoins.color = ui::kGold;
     lf.levelfailecoins = sd::Ref<sd::Text>(&failCoins);
-    lf.doubleButton = sd::Ref<GameObject>(
-        &ui::button(s, failed, "DoubleCash", {0, -60}, {480, 100}, "Double Cash", &lf, "double_coins1", ui::kWarn)
-             .gameObject());
+    lf.doubleButton =
+        sd::Ref<GameObject>(&ui::button(s, failed, "DoubleCash", {0, -60}, {480, 100},
+                                        "Double Cash", &lf, "double_coins1", ui::kWarn)
+                                 .gameObject());
     ui::button(s, failed, "Skip", {0, -190}, {480, 100}, "Skip Level", &lf, "skip_level");
     ui::button(s, failed, "Restart", {200, -380}, {300, 110}, "Restart", &gc, "restart", ui::kGo);
     ui::button(s, failed, "MainMenu", {-200, -380}, {300, 110}, "Menu", &gc, "mainMenu", ui::kQuiet);

@@ -90,7 +90,8 @@ TEST(DriveCommands, AutopilotTellsTheEndFromTheTimeout) {
     const Case cases[] = {
         {"TK_Gameplay", "autopilot 60\n", "autopilot reached the end after"},  // stunt level 1
         {"TK_Gameplay", "autopilot 3\n", "autopilot stopped at the timeout after 3"},
-        {"TK_Gameplay", "set @GameTriggers respawn 0\nteleport \"Corolla(Clone)\" 0 30 60\nautopilot 30\n",
+        {"TK_Gameplay",
+         "set @GameTriggers respawn 0\nteleport \"Corolla(Clone)\" 0 30 60\nautopilot 30\n",
          "autopilot stopped: the run failed after"},
         {"GamePlay", "autopilot 120\n", "autopilot reached the end after"},  // classic level 1
     };

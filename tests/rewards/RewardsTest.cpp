@@ -176,7 +176,8 @@ TEST_F(Rewards, AStampUnreadableOrBeyondItsPeriodAheadOpensTheRewardNow) {
         open(*calendar);
         EXPECT_TRUE(interactable(hourly->buttton));
         EXPECT_TRUE(interactable(calendar->buttons[1])) << "day 2 is open";
-        for (size_t i = 2; i < calendar->buttons.size(); ++i) EXPECT_FALSE(interactable(calendar->buttons[i]));
+        for (size_t i = 2; i < calendar->buttons.size(); ++i)
+            EXPECT_FALSE(interactable(calendar->buttons[i]));
         EXPECT_TRUE(log.contains(c.warning));
 
         // The claims stamp afresh: both rest their usual time from now.
