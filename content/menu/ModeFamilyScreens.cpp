@@ -114,7 +114,7 @@ sd::GameObject& buildModeFamilyScreens(FamilyMenu& m) {
            "ShowChooser");
     button(m, column, "Exit", {0, -360}, {460, 100}, "Exit", &panel, "Exit");
     // Back to the TK main menu; the back key takes it on this screen.
-    ui::goesBack(button(m, main, "Back", {-820, 470}, {220, 100}, "Back", &m.families, "BackToTK"));
+    ui::goesBack(button(m, main, "Back", {-820, 492}, {220, 88}, "Back", &m.families, "BackToTK"));
 
     // The "GoldAmount" wallet, on every screen of the family.
     sd::GameObject& wallet = ui::box(s, root, "Wallet", {760, 480}, {360, 90});
