@@ -42,7 +42,8 @@ GameObject& box(Scene& s, GameObject& parent, const char* name, Vec2 pos, Vec2 s
     return g;
 }
 
-Button& backButton(Scene& s, GameObject& parent, const char* name, Vec2 pos, Clicks& c, const char* op) {
+Button& backButton(Scene& s, GameObject& parent, const char* name, Vec2 pos, Clicks& c,
+                   const char* op) {
     GameObject& g = box(s, parent, name, pos, {200, 100}, false);
     auto& b = g.addComponent<Button>();
     b.onClick.add(c, op);

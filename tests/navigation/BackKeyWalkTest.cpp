@@ -77,162 +77,160 @@ struct Game {
     }
 };
 
+// A screen: START loads its scene, then the buttons OPEN are pressed and the panel SHOW (if
+// any) shown, as a scene's own button would.
 struct Case {
     const char* name;
-    std::function<void(Game&)> open;
+    std::function<void(Game&)> start;
+    std::vector<std::string> open;
+    const char* show;
     int presses;  // back-key presses to the TK main menu
 };
 
-// Opens the mode family of "MainMenu" (as after playing it) or the classic family.
-void cityMenu(Game& g) {
-    g.engine.prefs().setInt("menuFamily", 1);
-    g.load("MainMenu");
+std::function<void(Game&)> scene(const char* name) {
+    return [name](Game& g) { g.load(name); };
 }
-void classicMenu(Game& g) {
-    g.engine.prefs().setInt("menuFamily", 2);
-    g.load("MainMenu");
+// "MainMenu" on the mode family (1) or the classic family (2), as after playing it.
+std::function<void(Game&)> family(int n) {
+    return [n](Game& g) {
+        g.engine.prefs().setInt("menuFamily", n);
+        g.load("MainMenu");
+    };
 }
 // TK gameplay in MODES, past the stunt intro.
-void tkPlay(Game& g, int modes) {
-    g.engine.prefs().setInt("modes", modes);
-    g.load("TK_Gameplay");
-    g.drive(6);
+std::function<void(Game&)> tk(int modes) {
+    return [modes](Game& g) {
+        g.engine.prefs().setInt("modes", modes);
+        g.load("TK_Gameplay");
+        g.drive(6);
+    };
 }
-void cityPlay(Game& g, int mode) {
-    g.engine.prefs().setInt("menuFamily", 1);
-    g.engine.prefs().setInt("mode", mode);
-    g.load("Gameplay");
-    g.drive(6);
+std::function<void(Game&)> city(int mode) {
+    return [mode](Game& g) {
+        g.engine.prefs().setInt("menuFamily", 1);
+        g.engine.prefs().setInt("mode", mode);
+        g.load("Gameplay");
+        g.drive(6);
+    };
 }
-void classicPlay(Game& g, const char* scene) {
-    g.engine.prefs().setInt("menuFamily", 2);
-    g.load(scene);
-    g.drive(3);
+std::function<void(Game&)> classic(const char* name) {
+    return [name](Game& g) {
+        g.engine.prefs().setInt("menuFamily", 2);
+        g.load(name);
+        g.drive(3);
+    };
 }
+
+const std::string kRow = "Canvas/Game/Buttons/";
+const std::string kCity = "Canvas/ModeFamily/";
+const std::string kClassic = "Canvas/ClassicFamily/";
 
 const std::vector<Case>& cases() {
     static const std::vector<Case> all = {
         // ---- The TK family. ---------------------------------------------------------------
-        {"TkMainMenuExitDialogue", [](Game& g) { g.load("TK_MainMenu"); g.press("Canvas/Game/Buttons/Exit"); }, 1},
-        {"TkMainMenuSettings", [](Game& g) { g.load("TK_MainMenu"); g.press("Canvas/Game/Buttons/Settings"); }, 1},
-        {"TkMainMenuShop", [](Game& g) { g.load("TK_MainMenu"); g.press("Canvas/Game/Buttons/Shop"); }, 1},
-        {"TkHourlyReward", [](Game& g) { g.load("TK_MainMenu"); g.press("Canvas/Game/HourlyReward"); }, 1},
-        {"TkDailyReward", [](Game& g) { g.load("TK_MainMenu"); g.press("Canvas/Game/DailyReward"); }, 1},
-        {"TkPromotionWindow", [](Game& g) { g.load("TK_MainMenu"); g.press("Canvas/Game/OurGames"); }, 1},
-        {"Garage", [](Game& g) { g.load("TK_PlayerSelection"); }, 1},
+        {"TkMainMenuExitDialogue", scene("TK_MainMenu"), {kRow + "Exit"}, nullptr, 1},
+        {"TkMainMenuSettings", scene("TK_MainMenu"), {kRow + "Settings"}, nullptr, 1},
+        {"TkMainMenuShop", scene("TK_MainMenu"), {kRow + "Shop"}, nullptr, 1},
+        {"TkHourlyReward", scene("TK_MainMenu"), {"Canvas/Game/HourlyReward"}, nullptr, 1},
+        {"TkDailyReward", scene("TK_MainMenu"), {"Canvas/Game/DailyReward"}, nullptr, 1},
+        {"TkPromotionWindow", scene("TK_MainMenu"), {"Canvas/Game/OurGames"}, nullptr, 1},
+        {"Garage", scene("TK_PlayerSelection"), {}, nullptr, 1},
         {"GaragePaintAndParts",
-         [](Game& g) {
-             g.load("TK_PlayerSelection");
-             g.press("Canvas/GarageScreen/PaintShop");
-         },
+         scene("TK_PlayerSelection"),
+         {"Canvas/GarageScreen/PaintShop"},
+         nullptr,
          2},
         {"GarageNotEnoughCoins",
-         [](Game& g) {
-             g.load("TK_PlayerSelection");
-             g.press("Canvas/GarageScreen/PaintShop");
-             g.show("Canvas/Customization/NotEnoughCoins");
-         },
+         scene("TK_PlayerSelection"),
+         {"Canvas/GarageScreen/PaintShop"},
+         "Canvas/Customization/NotEnoughCoins",
          3},
-        {"ModeChoice", [](Game& g) { g.load("TK_LevelSelection"); }, 2},
+        {"ModeChoice", scene("TK_LevelSelection"), {}, nullptr, 2},
         {"StuntLevelList",
-         [](Game& g) {
-             g.load("TK_LevelSelection");
-             g.press("Canvas/ModeSelection/Modes/Stunt");
-         },
+         scene("TK_LevelSelection"),
+         {"Canvas/ModeSelection/Modes/Stunt"},
+         nullptr,
          3},
         {"DriftTrackBrowser",
-         [](Game& g) {
-             g.load("TK_LevelSelection");
-             g.press("Canvas/ModeSelection/DriftModes/Drift");
-         },
+         scene("TK_LevelSelection"),
+         {"Canvas/ModeSelection/DriftModes/Drift"},
+         nullptr,
          3},
-        {"StuntIntro", [](Game& g) { g.engine.prefs().setInt("modes", 1); g.load("TK_Gameplay"); }, 3},
-        {"StuntLevel", [](Game& g) { tkPlay(g, 1); }, 2},
-        {"StuntPaused", [](Game& g) { tkPlay(g, 1); g.press("Canvas/HUD/Pause"); }, 1},
-        {"StuntComplete", [](Game& g) { tkPlay(g, 1); g.show("Canvas/LevelComplete"); }, 1},
-        {"StuntFailed", [](Game& g) { tkPlay(g, 1); g.show("Canvas/LevelFailed"); }, 1},
-        {"StuntContinueOffer", [](Game& g) { tkPlay(g, 1); g.show("Canvas/ContinueOffer"); }, 2},
-        {"CarAttack", [](Game& g) { tkPlay(g, 2); }, 2},
-        {"EndlessTrack", [](Game& g) { tkPlay(g, 3); }, 2},
-        {"EndlessConquered", [](Game& g) { tkPlay(g, 3); g.show("Canvas/InfiniteComplete"); }, 1},
-        {"TestDrive", [](Game& g) { tkPlay(g, 4); }, 2},
-        {"Drift", [](Game& g) { tkPlay(g, 5); }, 2},
-        {"DriftResult", [](Game& g) { tkPlay(g, 6); g.show("Canvas/DriftResult"); }, 1},
-        {"DriftSplash", [](Game& g) { tkPlay(g, 7); g.show("Canvas/DriftFailed"); }, 1},
+        {"StuntIntro", scene("TK_Gameplay"), {}, nullptr, 3},
+        {"StuntLevel", tk(1), {}, nullptr, 2},
+        {"StuntPaused", tk(1), {"Canvas/HUD/Pause"}, nullptr, 1},
+        {"StuntComplete", tk(1), {}, "Canvas/LevelComplete", 1},
+        {"StuntFailed", tk(1), {}, "Canvas/LevelFailed", 1},
+        {"StuntContinueOffer", tk(1), {}, "Canvas/ContinueOffer", 2},
+        {"CarAttack", tk(2), {}, nullptr, 2},
+        {"EndlessTrack", tk(3), {}, nullptr, 2},
+        {"EndlessConquered", tk(3), {}, "Canvas/InfiniteComplete", 1},
+        {"TestDrive", tk(4), {}, nullptr, 2},
+        {"Drift", tk(5), {}, nullptr, 2},
+        {"DriftResult", tk(6), {}, "Canvas/DriftResult", 1},
+        {"DriftSplash", tk(7), {}, "Canvas/DriftFailed", 1},
         // ---- City & Police. ---------------------------------------------------------------
-        {"FamilyChooser", [](Game& g) { g.load("MainMenu"); }, 1},
-        {"CityMain", cityMenu, 1},
-        {"CityExit", [](Game& g) { cityMenu(g); g.press("Canvas/ModeFamily/MainMenu/Column/Exit"); }, 2},
-        {"CityShop", [](Game& g) { cityMenu(g); g.press("Canvas/ModeFamily/MainMenu/Column/Shop"); }, 2},
-        {"CityCars", [](Game& g) { cityMenu(g); g.press("Canvas/ModeFamily/MainMenu/Column/Play"); }, 2},
+        {"FamilyChooser", scene("MainMenu"), {}, nullptr, 1},
+        {"CityMain", family(1), {}, nullptr, 1},
+        {"CityExit", family(1), {kCity + "MainMenu/Column/Exit"}, nullptr, 2},
+        {"CityShop", family(1), {kCity + "MainMenu/Column/Shop"}, nullptr, 2},
+        {"CityCars", family(1), {kCity + "MainMenu/Column/Play"}, nullptr, 2},
         {"CityModes",
-         [](Game& g) {
-             cityMenu(g);
-             g.press("Canvas/ModeFamily/MainMenu/Column/Play");
-             g.press("Canvas/ModeFamily/CarSelection/Continue");
-         },
+         family(1),
+         {kCity + "MainMenu/Column/Play", kCity + "CarSelection/Continue"},
+         nullptr,
          3},
         {"CityStuntLevels",
-         [](Game& g) {
-             cityMenu(g);
-             g.press("Canvas/ModeFamily/MainMenu/Column/Play");
-             g.press("Canvas/ModeFamily/CarSelection/Continue");
-             g.press("Canvas/ModeFamily/ModeSelection/Stunt/Play");
-         },
+         family(1),
+         {kCity + "MainMenu/Column/Play", kCity + "CarSelection/Continue",
+          kCity + "ModeSelection/Stunt/Play"},
+         nullptr,
          4},
-        {"FreeRoam", [](Game& g) { cityPlay(g, 1); }, 3},
-        {"FreeRoamPaused", [](Game& g) { cityPlay(g, 1); g.press("Canvas/HUD/Pause"); }, 2},
-        {"SpeedCameraBeaten", [](Game& g) { cityPlay(g, 1); g.show("Canvas/SpeedPhoto"); }, 4},
-        {"ThiefBusted", [](Game& g) { cityPlay(g, 1); g.show("Canvas/Busted"); }, 4},
-        {"ThiefGotAway", [](Game& g) { cityPlay(g, 1); g.show("Canvas/MissionFailed"); }, 2},
-        {"PoliceEscape", [](Game& g) { cityPlay(g, 2); }, 3},
-        {"BombMode", [](Game& g) { cityPlay(g, 3); }, 3},
-        {"CityStuntLevel", [](Game& g) { cityPlay(g, 4); }, 3},
-        {"CityStuntComplete", [](Game& g) { cityPlay(g, 4); g.show("Canvas/LevelComplete"); }, 2},
-        {"CityGameOver", [](Game& g) { cityPlay(g, 3); g.show("Canvas/LevelFailed"); }, 2},
+        {"FreeRoam", city(1), {}, nullptr, 3},
+        {"FreeRoamPaused", city(1), {"Canvas/HUD/Pause"}, nullptr, 2},
+        {"SpeedCameraBeaten", city(1), {}, "Canvas/SpeedPhoto", 4},
+        {"ThiefBusted", city(1), {}, "Canvas/Busted", 4},
+        {"ThiefGotAway", city(1), {}, "Canvas/MissionFailed", 2},
+        {"PoliceEscape", city(2), {}, nullptr, 3},
+        {"BombMode", city(3), {}, nullptr, 3},
+        {"CityStuntLevel", city(4), {}, nullptr, 3},
+        {"CityStuntComplete", city(4), {}, "Canvas/LevelComplete", 2},
+        {"CityGameOver", city(3), {}, "Canvas/LevelFailed", 2},
         // ---- Classic. -----------------------------------------------------------------------
-        {"ClassicMain", classicMenu, 1},
-        {"ClassicExit", [](Game& g) { classicMenu(g); g.press("Canvas/ClassicFamily/ClassicMain/Exit"); }, 2},
-        {"ClassicSettings",
-         [](Game& g) {
-             classicMenu(g);
-             g.press("Canvas/ClassicFamily/ClassicMain/Settings");
-         },
-         2},
-        {"ClassicCarShop", [](Game& g) { classicMenu(g); g.press("Canvas/ClassicFamily/ClassicMain/Play"); }, 2},
+        {"ClassicMain", family(2), {}, nullptr, 1},
+        {"ClassicExit", family(2), {kClassic + "ClassicMain/Exit"}, nullptr, 2},
+        {"ClassicSettings", family(2), {kClassic + "ClassicMain/Settings"}, nullptr, 2},
+        {"ClassicCarShop", family(2), {kClassic + "ClassicMain/Play"}, nullptr, 2},
         {"ClassicNotEnoughCash",
-         [](Game& g) {
-             classicMenu(g);
-             g.press("Canvas/ClassicFamily/ClassicMain/Play");
-             g.show("Canvas/ClassicFamily/ClassicCars/NotEnoughCash");
-         },
+         family(2),
+         {kClassic + "ClassicMain/Play"},
+         "Canvas/ClassicFamily/ClassicCars/NotEnoughCash",
          3},
         {"ClassicModes",
-         [](Game& g) {
-             classicMenu(g);
-             g.press("Canvas/ClassicFamily/ClassicMain/Play");
-             g.press("Canvas/ClassicFamily/ClassicCars/Picker/Select");
-         },
+         family(2),
+         {kClassic + "ClassicMain/Play", kClassic + "ClassicCars/Picker/Select"},
+         nullptr,
          3},
         {"ClassicLevelList",
-         [](Game& g) {
-             classicMenu(g);
-             g.press("Canvas/ClassicFamily/ClassicMain/Play");
-             g.press("Canvas/ClassicFamily/ClassicCars/Picker/Select");
-             g.press("Canvas/ClassicFamily/ClassicModes/Levels/Play");
-         },
+         family(2),
+         {kClassic + "ClassicMain/Play", kClassic + "ClassicCars/Picker/Select",
+          kClassic + "ClassicModes/Levels/Play"},
+         nullptr,
          4},
+        // The panel opens 5 s after the menu, its close button 5 s later.
         {"ClassicPromotion",
          [](Game& g) {
-             classicMenu(g);
-             g.drive(10.5);  // the panel opens after 5 s, its close button 5 s later
+             family(2)(g);
+             g.drive(10.5);
          },
+         {},
+         nullptr,
          2},
-        {"ClassicLevel", [](Game& g) { classicPlay(g, "GamePlay"); }, 3},
-        {"ClassicPaused", [](Game& g) { classicPlay(g, "GamePlay"); g.press("Canvas/GameplayCanvas/Pause"); }, 2},
-        {"ClassicComplete", [](Game& g) { classicPlay(g, "GamePlay"); g.show("Canvas/LevelCompletePanel"); }, 2},
-        {"ClassicFailed", [](Game& g) { classicPlay(g, "GamePlay"); g.show("Canvas/LevelFailedPanel"); }, 2},
-        {"ClassicEndless", [](Game& g) { classicPlay(g, "EndlessMode"); }, 3},
+        {"ClassicLevel", classic("GamePlay"), {}, nullptr, 3},
+        {"ClassicPaused", classic("GamePlay"), {"Canvas/GameplayCanvas/Pause"}, nullptr, 2},
+        {"ClassicComplete", classic("GamePlay"), {}, "Canvas/LevelCompletePanel", 2},
+        {"ClassicFailed", classic("GamePlay"), {}, "Canvas/LevelFailedPanel", 2},
+        {"ClassicEndless", classic("EndlessMode"), {}, nullptr, 3},
     };
     return all;
 }
@@ -244,13 +242,16 @@ class BackKeyWalk : public ::testing::TestWithParam<Case> {};
 TEST_P(BackKeyWalk, EscLeadsBackToTheTkMainMenu) {
     const Case& c = GetParam();
     Game g;
-    c.open(g);
+    c.start(g);
+    for (const std::string& button : c.open) g.press(button);
+    if (c.show) g.show(c.show);
     ASSERT_FALSE(g.home()) << "the case starts on the TK main menu";
     std::vector<std::string> route;
     std::string trail;
     while (!g.home() && route.size() < 8) {
         Button* target = g.engine.service<BackKey>().target();
-        ASSERT_NE(target, nullptr) << "no way back from scene " << g.engine.activeSceneName() << " after" << trail;
+        ASSERT_NE(target, nullptr)
+            << "no way back from scene " << g.engine.activeSceneName() << " after" << trail;
         route.push_back(Game::path(target->gameObject()));
         trail += " " + route.back() + " (" + g.engine.activeSceneName() + ")";
         g.engine.service<Input>().tapKey("Escape");
@@ -261,7 +262,9 @@ TEST_P(BackKeyWalk, EscLeadsBackToTheTkMainMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, BackKeyWalk, ::testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Only the TK main menu quits, and only after its dialogue asked; the exits of City & Police
 // and of Classic lead back to the TK main menu.
@@ -269,17 +272,17 @@ TEST(ExitButtons, OnlyTheTkMainMenuQuitsAndItAsksFirst) {
     struct Exit {
         const char* name;
         std::function<void(Game&)> open;
-        const char* exit;     // the screen's exit button
-        const char* dialogue; // the confirmation it opens
+        const char* exit;      // the screen's exit button
+        const char* dialogue;  // the confirmation it opens
         const char* yes;
         bool quits;
     };
     const Exit exits[] = {
-        {"TK main menu", [](Game& g) { g.load("TK_MainMenu"); }, "Canvas/Game/Buttons/Exit", "Canvas/ExitDialogue",
+        {"TK main menu", scene("TK_MainMenu"), "Canvas/Game/Buttons/Exit", "Canvas/ExitDialogue",
          "Canvas/ExitDialogue/Card/Yes", true},
-        {"City & Police", cityMenu, "Canvas/ModeFamily/MainMenu/Column/Exit", "Canvas/ModeFamily/Exit",
-         "Canvas/ModeFamily/Exit/Yes", false},
-        {"Classic", classicMenu, "Canvas/ClassicFamily/ClassicMain/Exit", "Canvas/ClassicFamily/Exit",
+        {"City & Police", family(1), "Canvas/ModeFamily/MainMenu/Column/Exit",
+         "Canvas/ModeFamily/Exit", "Canvas/ModeFamily/Exit/Yes", false},
+        {"Classic", family(2), "Canvas/ClassicFamily/ClassicMain/Exit", "Canvas/ClassicFamily/Exit",
          "Canvas/ClassicFamily/Exit/Card/Yes", false},
     };
     for (const Exit& e : exits) {
@@ -296,7 +299,8 @@ TEST(ExitButtons, OnlyTheTkMainMenuQuitsAndItAsksFirst) {
         EXPECT_EQ(quits, e.quits ? 1 : 0);
         if (!e.quits) {
             EXPECT_TRUE(g.home()) << "on " << g.engine.activeSceneName();
-            EXPECT_EQ(g.engine.prefs().getInt("menuFamily"), 0) << "\"City & more\" opens on the chooser again";
+            EXPECT_EQ(g.engine.prefs().getInt("menuFamily"), 0)
+                << "\"City & more\" opens on the chooser again";
         }
     }
 }
