@@ -2,7 +2,6 @@
 
 #include "platform/car/CarComponents.h"
 #include "platform/input/Device.h"
-#include "platform/input/Input.h"
 #include "platform/look/QualitySettings.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "play/Show.h"
@@ -28,11 +27,6 @@ void MainMenu::start() {
     if (!prefs.hasKey("Graphics")) HighGraphics();
     if (!prefs.hasKey("Stearing")) buttonActive();
     if (!prefs.hasKey("BtnControll")) buttonActive();
-}
-
-void MainMenu::update() {
-    if (!engine().service<sd::Input>().getKeyDown(sd::Key::Escape)) return;
-    if (sd::GameObject* panel = exitPanel.get()) panel->setActive(!panel->activeSelf());
 }
 
 void MainMenu::panelOpen(std::string panelName) {

@@ -2,8 +2,8 @@
 // The classic family's menu: four screens (main, car selection, mode selection, level
 // selection), the settings and exit panels, the first-run graphics and control defaults with
 // their selected and unselected looks, the endless-mode entry, and the cross-promotion panel
-// that opens 5 s after the menu starts (its close button 5 s after that). The back key toggles
-// the exit panel.
+// that opens 5 s after the menu starts (its close button 5 s after that). The back key is the
+// screens' own back buttons' (BackButton): on the exit panel it answers no.
 #include <initializer_list>
 #include <string>
 
@@ -22,7 +22,6 @@ class MainMenu : public sd::Behaviour {
     sd::Ref<sd::GameObject> lowSelect, lowUnselect, mediumSelect, mediumUnselect, highSelect, highUnselect;
 
     void start() override;
-    void update() override;
 
     void panelOpen(std::string panelName);
     // 2 hides the exit panel, 1 quits; the scene's buttons pass one of the two.

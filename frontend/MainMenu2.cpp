@@ -5,7 +5,6 @@
 #include "platform/audio/Audio.h"
 #include "platform/base/Log.h"
 #include "platform/input/Device.h"
-#include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "play/Show.h"
 #include "play/Singletons.h"
@@ -53,11 +52,6 @@ void MainMenu2::start() {
     engine().time().timeScale = 1;
     InitializeUI();
     soundSetting();
-}
-
-void MainMenu2::update() {
-    if (engine().service<sd::Device>().platform() != sd::RuntimePlatform::Android) return;
-    if (engine().service<sd::Input>().getKey(sd::Key::Escape)) tk::setActive(ExitDialogue, true);
 }
 
 void MainMenu2::showAds() { TK_SaveData::Instance().showAd(); }

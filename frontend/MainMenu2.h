@@ -1,7 +1,9 @@
 #pragma once
 // The TK main menu: play (on to `NextScene` behind the loading overlay), the settings, shop and
 // exit dialogues, the rate-us and more-games links, and the sound-volume slider. The first
-// menu after the boot scene skips its interstitial; every later visit asks for one.
+// menu after the boot scene skips its interstitial; every later visit asks for one. The back key
+// takes the screens' back buttons (BackButton): on the menu it opens the exit dialogue, which
+// asks before the game quits; on a dialogue it closes it.
 #include <string>
 
 #include "platform/audio/AudioClip.h"
@@ -31,7 +33,6 @@ class MainMenu2 : public sd::Behaviour {
 
     void awake() override;
     void start() override;
-    void update() override;
 
     void showAds();
     void InitializeUI();

@@ -233,7 +233,8 @@ void Custom::runMode(int modes) {
             tk::setActive(ControlObject, false);
             break;
         case 4:
-            tk::setActive(pause_button, false);
+            // The test drive keeps its pause button: its panel is the way out before the clock
+            // runs down.
             if (time) time->gameObject().setActive(true);
             timee2 = 50;
             tk::setActive(dlight, false);

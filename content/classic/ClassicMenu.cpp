@@ -154,6 +154,8 @@ void mainScreen(sd::Scene& s, GameObject& p, MainMenu& menu, FamilyMenu& m) {
     button(s, p, "OtherGames", {0, -170}, {520, 110}, "Other games", &m.families, "ShowChooser", front::kQuiet);
     buttonWith(s, p, "Exit", {0, -310}, {520, 110}, "Exit", menu, "panelOpen", sd::Value{std::string("Exit")},
                front::kDanger);
+    // Back to the TK main menu; the back key takes it on this screen.
+    ui::goesBack(button(s, p, "Back", {-820, 460}, {220, 100}, "Back", &m.families, "BackToTK", front::kQuiet));
 }
 
 void carScreen(sd::Scene& s, GameObject& p, MainMenu& menu, FamilyMenu& m, const Showroom& room) {
@@ -182,13 +184,14 @@ void carScreen(sd::Scene& s, GameObject& p, MainMenu& menu, FamilyMenu& m, const
     // Select covers the place of Buy: a locked car shows Buy on top, so only owned cars go on.
     buttonWith(s, picker, "Select", {560, -380}, {480, 130}, "Select", shop, "changeScreen", sd::Value{2}, front::kGood);
     shop.buyButton = Obj(button(s, picker, "Buy", {560, -380}, {480, 130}, "Buy", &shop, "carBuy", front::kAccent).gameObject());
-    buttonWith(s, picker, "Back", {-820, 460}, {220, 100}, "Back", shop, "changeScreen", sd::Value{0}, front::kQuiet);
+    ui::goesBack(
+        buttonWith(s, picker, "Back", {-820, 460}, {220, 100}, "Back", shop, "changeScreen", sd::Value{0}, front::kQuiet));
 
     GameObject& poor = ui::panel(s, p, "NotEnoughCash", front::kDim, false);
     GameObject& pc = card(s, poor, "Card", {0, 0}, {900, 420});
     ui::label(s, pc, "Text", {0, 90}, {820, 120}, "Not enough Cash", 64);
     ui::label(s, pc, "Hint", {0, -10}, {820, 70}, "Each coin on the road pays 50 Cash.", 36);
-    buttonWith(s, pc, "Ok", {0, -130}, {300, 100}, "OK", m.panels, "Hide", ref(poor));
+    ui::goesBack(buttonWith(s, pc, "Ok", {0, -130}, {300, 100}, "OK", m.panels, "Hide", ref(poor)));
     shop.dontEnoughCash = Obj(poor);
 
     GameObject& banner = ui::box(s, p, "CarUnlocked", {0, 300}, {1100, 160});
@@ -209,7 +212,8 @@ void modeScreen(sd::Scene& s, GameObject& p, MainMenu& menu) {
     ui::label(s, endless, "Title", {0, 160}, {680, 110}, "Endless", 80, kGold);
     ui::label(s, endless, "Text", {0, 40}, {680, 120}, "How far can you go?", 40);
     button(s, endless, "Play", {0, -160}, {420, 120}, "Drive", &menu, "EndlessMode", front::kAccent);
-    buttonWith(s, p, "Back", {-820, 460}, {220, 100}, "Back", menu, "goToNextBackScreen", sd::Value{1}, front::kQuiet);
+    ui::goesBack(
+        buttonWith(s, p, "Back", {-820, 460}, {220, 100}, "Back", menu, "goToNextBackScreen", sd::Value{1}, front::kQuiet));
 }
 
 void levelScreen(sd::Scene& s, GameObject& p, MainMenu& menu) {
@@ -229,7 +233,8 @@ void levelScreen(sd::Scene& s, GameObject& p, MainMenu& menu) {
         list.selected.emplace_back(highlight);
     }
     button(s, p, "Play", {560, -420}, {480, 130}, "Play", &list, "gotoGameplay", front::kAccent);
-    buttonWith(s, p, "Back", {-820, 460}, {220, 100}, "Back", menu, "goToNextBackScreen", sd::Value{2}, front::kQuiet);
+    ui::goesBack(
+        buttonWith(s, p, "Back", {-820, 460}, {220, 100}, "Back", menu, "goToNextBackScreen", sd::Value{2}, front::kQuiet));
     list.loadingPanel = Obj(front::loadingOverlay(s, p, "Loading", false));
 }
 
@@ -245,7 +250,7 @@ void settingsPanel(sd::Scene& s, GameObject& root, MainMenu& menu, FamilyMenu& m
     ui::label(s, c, "Controls", {-420, -40}, {300, 80}, "Controls", 44);
     auto [btnOn, btnOff] = choice(s, c, "Buttons", {-60, -40}, "Buttons", menu, "buttonActive");
     auto [wheelOn, wheelOff] = choice(s, c, "Wheel", {300, -40}, "Wheel", menu, "steeringActive");
-    buttonWith(s, c, "Close", {0, -250}, {300, 100}, "Close", m.panels, "Hide", ref(panel), front::kQuiet);
+    ui::goesBack(buttonWith(s, c, "Close", {0, -250}, {300, 100}, "Close", m.panels, "Hide", ref(panel), front::kQuiet));
     menu.lowSelect = Obj(*lowOn), menu.lowUnselect = Obj(*lowOff);
     menu.mediumSelect = Obj(*midOn), menu.mediumUnselect = Obj(*midOff);
     menu.highSelect = Obj(*highOn), menu.highUnselect = Obj(*highOff);
@@ -255,13 +260,15 @@ void settingsPanel(sd::Scene& s, GameObject& root, MainMenu& menu, FamilyMenu& m
     for (GameObject* on : {lowOn, midOn, highOn, btnOn, wheelOn}) on->setActive(false);
 }
 
-void exitPanel(sd::Scene& s, GameObject& root, MainMenu& menu) {
+// Leaving Classic Drive leads back to the TK main menu; only that menu quits the game.
+void exitPanel(sd::Scene& s, GameObject& root, MainMenu& menu, FamilyMenu& m) {
     GameObject& panel = ui::panel(s, root, "Exit", front::kDim, false);
     menu.exitPanel = Obj(panel);
     GameObject& c = card(s, panel, "Card", {0, 0}, {900, 420});
-    ui::label(s, c, "Text", {0, 90}, {820, 120}, "Leave the game?", 64);
-    buttonWith(s, c, "Yes", {-180, -110}, {300, 110}, "Yes", menu, "exit", sd::Value{1}, front::kDanger);
-    buttonWith(s, c, "No", {180, -110}, {300, 110}, "No", menu, "exit", sd::Value{2}, front::kGood);
+    ui::label(s, c, "Text", {0, 100}, {820, 100}, "Leave Classic Drive?", 64);
+    ui::label(s, c, "Body", {0, 20}, {820, 60}, "Back to the main menu", 38);
+    button(s, c, "Yes", {-180, -110}, {300, 110}, "Yes", &m.families, "BackToTK", front::kDanger);
+    ui::goesBack(buttonWith(s, c, "No", {180, -110}, {300, 110}, "No", menu, "exit", sd::Value{2}, front::kGood));
 }
 
 void promotionPanel(sd::Scene& s, GameObject& root, MainMenu& menu, FamilyMenu& m) {
@@ -272,8 +279,10 @@ void promotionPanel(sd::Scene& s, GameObject& root, MainMenu& menu, FamilyMenu& 
     // The slots of the promotion table; each shows once its entry's picture has arrived.
     for (int id = 0; id < 2; ++id)
         front::promotionSlot(s, c, id, {-250.0f + 500.0f * static_cast<float>(id), -40}, {440, 260});
-    GameObject& cross = buttonWith(s, c, "Close", {480, 230}, {100, 100}, "X", m.panels, "Hide", ref(panel), front::kQuiet)
-                            .gameObject();
+    // The back key closes the panel once its close button shows.
+    GameObject& cross =
+        ui::goesBack(buttonWith(s, c, "Close", {480, 230}, {100, 100}, "X", m.panels, "Hide", ref(panel), front::kQuiet))
+            .gameObject();
     cross.setActive(false);
     menu.crossButton = Obj(cross);
 }
@@ -309,7 +318,7 @@ GameObject& buildClassicScreens(FamilyMenu& m) {
     wallet.addComponent<cashUpdate>().CashText = sd::Ref<sd::Text>(&cash);
 
     settingsPanel(s, root, menu, m);
-    exitPanel(s, root, menu);
+    exitPanel(s, root, menu, m);
     promotionPanel(s, root, menu, m);
     menu.loadingPanelInGame = Obj(front::loadingOverlay(s, root, "Loading", false));
     return root;

@@ -136,7 +136,7 @@ Stage buildClassicStage(sd::Scene& s, bool endless) {
     // The balance from the start; the car's handler rewrites it at every coin.
     coins.gameObject().addComponent<cashUpdate>().CashText = sd::Ref<sd::Text>(&coins);
     s.create("GamePlayDataManager").addComponent<GamePlayDataManager>();
-    ui::button(s, hud, "Pause", {880, 470}, {120, 100}, "II", &gm, "Pause");
+    ui::goesBack(ui::button(s, hud, "Pause", {880, 470}, {120, 100}, "II", &gm, "Pause"));  // the back key pauses
     ui::speedReadout(s, hud, {0, -470});
     auto& boost = ui::button(s, hud, "NosButton", {560, -380}, {200, 160}, "BOOST", &gm, "carNos");
     tint(boost, kOrange);
@@ -162,7 +162,7 @@ Stage buildClassicStage(sd::Scene& s, bool endless) {
     auto& cashLabel = ui::label(s, complete, "Cash", {120, 90}, {360, 90}, "0", 64, kGold);
     tint(ui::button(s, complete, "Next", {380, -200}, {320, 120}, "Next", &gm, "NextBtn"), kGreen);
     ui::button(s, complete, "Restart", {0, -200}, {320, 120}, "Restart", &gm, "Restart");
-    ui::button(s, complete, "MainMenu", {-380, -200}, {320, 120}, "Menu", &gm, "MainMenu");
+    ui::goesBack(ui::button(s, complete, "MainMenu", {-380, -200}, {320, 120}, "Menu", &gm, "MainMenu"));
 
     GameObject& failed = ui::panel(s, canvas, "LevelFailedPanel", kPanel, false);
     ui::label(s, failed, "Title", {0, 300}, {1100, 140}, endless ? "Run Over" : "Level Failed", 100,
@@ -170,7 +170,7 @@ Stage buildClassicStage(sd::Scene& s, bool endless) {
     ui::label(s, failed, "Hint", {0, 120}, {1300, 80}, "Your coins are safe: they were paid as you picked them up.",
               40);
     tint(ui::button(s, failed, "Restart", {200, -200}, {320, 120}, "Retry", &gm, "Restart"), kGreen);
-    ui::button(s, failed, "MainMenu", {-200, -200}, {320, 120}, "Menu", &gm, "MainMenu");
+    ui::goesBack(ui::button(s, failed, "MainMenu", {-200, -200}, {320, 120}, "Menu", &gm, "MainMenu"));
     auto& retry = failed.addComponent<CheckpointRetry>();
     auto& fromCheckpoint = ui::button(s, failed, "FromCheckpoint", {0, -360}, {520, 110}, "From the checkpoint", &retry, "Retry");
     tint(fromCheckpoint, kOrange);
@@ -180,7 +180,7 @@ Stage buildClassicStage(sd::Scene& s, bool endless) {
     ui::label(s, pause, "Title", {0, 300}, {900, 140}, "Paused", 100);
     tint(ui::button(s, pause, "Resume", {0, 60}, {400, 120}, "Resume", &gm, "Resume"), kGreen);
     ui::button(s, pause, "Restart", {0, -90}, {400, 120}, "Restart", &gm, "Restart");
-    ui::button(s, pause, "MainMenu", {0, -240}, {400, 120}, "Menu", &gm, "MainMenu");
+    ui::goesBack(ui::button(s, pause, "MainMenu", {0, -240}, {400, 120}, "Menu", &gm, "MainMenu"));
 
     // The revive panel is part of the scene's layout but no operation opens it.
     GameObject& revive = ui::panel(s, canvas, "RevivePanel", kPanel, false);

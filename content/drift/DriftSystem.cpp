@@ -58,7 +58,7 @@ ResultLabels buildResultPanel(sd::Scene& s, GameObject& canvas, TK_GameControlle
     button.onClick.add(doubler, "double_drift");
     ui::label(s, dbl, "Text", {0, 0}, {480, 100}, "Double coins (video)", 44);
     ui::button(s, panel, "Restart", {-200, -225}, {320, 100}, "Restart", &gc, "restart");
-    ui::button(s, panel, "MainMenu", {200, -225}, {320, 100}, "Menu", &gc, "mainMenu");
+    ui::goesBack(ui::button(s, panel, "MainMenu", {200, -225}, {320, 100}, "Menu", &gc, "mainMenu"));
     panel.setActive(false);
     return r;
 }

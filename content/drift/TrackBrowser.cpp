@@ -99,7 +99,7 @@ GameObject& buildTrackBrowser(sd::Scene& s, GameObject& canvas, sd::Component& l
     notice.setActive(false);
     browser.notenough = sd::Ref<GameObject>(notice);
 
-    auto& back = front::button(s, panel, "Back", {-800, -470}, {260, 100}, "Modes", nullptr, "", front::kQuiet);
+    auto& back = ui::goesBack(front::button(s, panel, "Back", {-800, -470}, {260, 100}, "Modes", nullptr, "", front::kQuiet));
     back.onClick.addListener([panel = sd::Ref<GameObject>(panel), modes = sd::Ref<GameObject>(modes)] {
         if (GameObject* p = panel.get()) p->setActive(false);
         if (GameObject* m = modes.get()) m->setActive(true);

@@ -64,7 +64,8 @@ void fillPauseMenu(sd::Scene& s, GameObject& pauseMenu, sd::Component& controlle
     settingsRows(s, c, screen, 200);
     button(s, c, "Resume", {380, -320}, {320, 110}, "Resume", &controller, "resume", kAccent);
     button(s, c, "Restart", {0, -320}, {320, 110}, "Restart", &controller, "restart");
-    button(s, c, "MainMenu", {-380, -320}, {320, 110}, "Menu", &controller, "mainMenu", kQuiet);
+    // The back key on the pause panel leaves the level, as its menu button does.
+    ui::goesBack(button(s, c, "MainMenu", {-380, -320}, {320, 110}, "Menu", &controller, "mainMenu", kQuiet));
 }
 
 }  // namespace content::front

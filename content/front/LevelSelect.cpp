@@ -114,7 +114,7 @@ void buildLevelSelection(sd::Scene& s) {
     });
     GameObject& lock3 = lockOverlay(s, modes, "Mode3Lock", at[2], screen, "mode3Unlocked");
     GameObject& lock4 = lockOverlay(s, modes, "Mode4Lock", at[3], screen, "mode4Unlocked");
-    button(s, modes, "Back", {-800, -470}, {260, 100}, "Back", &screen, "BackBtn", kQuiet);
+    ui::goesBack(button(s, modes, "Back", {-800, -470}, {260, 100}, "Back", &screen, "BackBtn", kQuiet));
 
     // ---- The level panel. ---------------------------------------------------------------
     // Active as built: the screen collects the level buttons among active objects when it
@@ -123,7 +123,8 @@ void buildLevelSelection(sd::Scene& s) {
     ui::label(s, levelPanel, "Title", {0, 400}, {1000, 120}, "Choose a level", 80);
     GameObject& levels = ui::box(s, levelPanel, "Levels", {0, 0}, {1920, 1080});
     for (int n = 1; n <= kLevelCount; ++n) levelButton(s, levels, n);
-    button(s, levelPanel, "Modes", {-800, -470}, {260, 100}, "Modes", &screen, "LevelsInit", kQuiet);
+    // The back key on the level panel returns to the modes, one step back.
+    ui::goesBack(button(s, levelPanel, "Modes", {-800, -470}, {260, 100}, "Modes", &screen, "LevelsInit", kQuiet));
     button(s, levelPanel, "Back", {800, -470}, {260, 100}, "Back", &screen, "BackBtn", kQuiet);
 
     GameObject& loading = loadingOverlay(s, c, "LoadingScreen", true);

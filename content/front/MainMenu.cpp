@@ -26,6 +26,7 @@ void closeButton(sd::Scene& s, GameObject& parent, sd::Vec2 pos, const std::stri
                  Color color = kQuiet) {
     sd::Button& b = button(s, parent, "Close", pos, {300, 100}, caption, &menu, "playBtnSound", color);
     b.onClick.add(menu, "InitializeUI");
+    ui::goesBack(b);
 }
 
 // The consent panel over the whole menu, shown until the player has agreed.
@@ -127,6 +128,8 @@ void buildMainMenu(sd::Scene& s) {
     rowButtons[0]->onClick.add(menu, "DialogueOpen", objectArg(settings));
     rowButtons[1]->onClick.add(menu, "DialogueOpen", objectArg(shop));
     rowButtons[4]->onClick.add(menu, "DialogueOpen", objectArg(exit));
+    // The back key on the main menu asks whether to leave the game.
+    ui::goesBack(*rowButtons[4]);
 
     // ---- Rewards, the native-ad slot and the promotion window. ----------------------------
     GameObject& hourly = hourlyRewardDialogue(s, c, menu);

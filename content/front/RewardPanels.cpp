@@ -35,6 +35,7 @@ GameObject& dialogue(sd::Scene& s, GameObject& parent, const std::string& name,
     close.onClick.addListener([panel = Obj(&panel)] {
         if (GameObject* p = panel.get()) p->setActive(false);
     });
+    ui::goesBack(close);
     cardOut = &c;
     return panel;
 }
@@ -215,7 +216,7 @@ void addCrossPromotionWindow(sd::Scene& s, GameObject& mediator) {
     ui::label(s, c, "Empty", {0, 0}, {1100, 80}, "Nothing to show right now.", 40, kSubtle);
     for (int id = 0; id < 2; ++id)
         promotionSlot(s, c, id, {-300.0f + 600.0f * static_cast<float>(id), 10}, {480, 400});
-    button(s, c, "Close", {0, -290}, {280, 90}, "Close", ads, "CloseCrossPromoWindow", kQuiet);
+    ui::goesBack(button(s, c, "Close", {0, -290}, {280, 90}, "Close", ads, "CloseCrossPromoWindow", kQuiet));
     window.setActive(false);
     if (ads) ads->CrossAdsParent = Obj(&window);
     mediator.addComponent<CrossPromotion>().AdsArray.emplace_back(&window);

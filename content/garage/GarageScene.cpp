@@ -78,7 +78,7 @@ GameObject& popup(sd::Scene& s, GameObject& parent, const std::string& name, con
                   GarageLink* link) {
     GameObject& p = card(s, parent, name, {0, 60}, {900, 300});
     ui::label(s, p, "Text", {0, 50}, {840, 120}, text, 42);
-    if (link) button(s, p, "OK", {0, -80}, {240, 90}, "OK", nullptr, "", kQuiet).onClick.add(*link, "hide", objectArg(p));
+    if (link) ui::goesBack(button(s, p, "OK", {0, -80}, {240, 90}, "OK", nullptr, "", kQuiet)).onClick.add(*link, "hide", objectArg(p));
     p.setActive(false);
     return p;
 }
@@ -130,7 +130,7 @@ void buildGarage(sd::Scene& s) {
     GameObject& screen = ui::panel(s, c, "GarageScreen", Color::clear());
     walletBar(s, screen);
     ui::label(s, screen, "Title", {0, 470}, {700, 100}, "GARAGE", 76);
-    button(s, screen, "Back", {-820, -470}, {220, 90}, "Back", &selection, "BackBtn", kQuiet);
+    ui::goesBack(button(s, screen, "Back", {-820, -470}, {220, 90}, "Back", &selection, "BackBtn", kQuiet));
 
     // The name plate: child 0 is the plate of cars 1 to 9, child 1 the special car's.
     GameObject& plate = ui::box(s, screen, "NamePlate", {0, 360}, {760, 130});
@@ -226,7 +226,7 @@ void buildGarage(sd::Scene& s) {
     shop.buyTyresBtn = ref(button(s, panel, "BuyTyres", {620, -170}, {360, 90}, "Buy for 100", &shop, "buyTyres", kAccent).gameObject());
     shop.buySpoilerBtn = ref(button(s, panel, "BuySpoiler", {620, -170}, {360, 90}, "Buy for 100", &shop, "buySpoiler", kAccent).gameObject());
     for (auto* b : {&shop.buyColorsBtn, &shop.buyTyresBtn, &shop.buySpoilerBtn}) (*b)->setActive(false);
-    button(s, panel, "Done", {820, 470}, {200, 90}, "Done", &shop, "backBtn", kQuiet);
+    ui::goesBack(button(s, panel, "Done", {820, 470}, {200, 90}, "Done", &shop, "backBtn", kQuiet));
     shop.colorBar = ref(*rows[0]);
     shop.tyreBar = ref(*rows[1]);
     shop.insufficentCash = ref(popup(s, panel, "NotEnoughCoins", "Not enough coins: each item is 100", &link));

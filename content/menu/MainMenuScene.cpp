@@ -52,7 +52,7 @@ void buildMainMenuScene(sd::Scene& s) {
     auto& families = wiring.addComponent<FamilyChooser>();
     auto& panels = wiring.addComponent<PanelSwitch>();
     families.chooser = sd::Ref<sd::GameObject>(chooser);
-    ui::button(s, chooser, "Back", {-820, 460}, {220, 100}, "Back", &families, "BackToTK");
+    ui::goesBack(ui::button(s, chooser, "Back", {-820, 460}, {220, 100}, "Back", &families, "BackToTK"));
     FamilyMenu menu{s, canvas, chooser, families, panels};
 
     addFamily(menu, buildModeFamilyScreens(menu), "City & Police",

@@ -47,7 +47,11 @@ void FamilyChooser::ShowChooser() {
     engine().prefs().setInt("menuFamily", 0);
 }
 
-void FamilyChooser::BackToTK() { engine().loadScene("TK_MainMenu"); }
+// The player left the families on purpose: "City & more" opens on the chooser next time.
+void FamilyChooser::BackToTK() {
+    engine().prefs().setInt("menuFamily", 0);
+    engine().loadScene("TK_MainMenu");
+}
 
 void StuntLevelList::onEnable() {
     const int unlocked = engine().prefs().getInt("unlockedStuntLevel");

@@ -113,6 +113,8 @@ sd::GameObject& buildModeFamilyScreens(FamilyMenu& m) {
     button(m, column, "OtherGames", {0, -230}, {460, 100}, "Other games", &m.families,
            "ShowChooser");
     button(m, column, "Exit", {0, -360}, {460, 100}, "Exit", &panel, "Exit");
+    // Back to the TK main menu; the back key takes it on this screen.
+    ui::goesBack(button(m, main, "Back", {-820, 492}, {220, 88}, "Back", &m.families, "BackToTK"));
 
     // The "GoldAmount" wallet, on every screen of the family.
     sd::GameObject& wallet = ui::box(s, root, "Wallet", {760, 480}, {360, 90});
@@ -131,9 +133,7 @@ sd::GameObject& buildModeFamilyScreens(FamilyMenu& m) {
     picker.coins = sd::Ref<sd::Text>(&gold);
     picker.mainMenu = Obj(main);
     picker.carselection = Obj(carPanel);
-    sd::GameObject& back =
-        button(m, carPanel, "Back", {-820, 470}, {220, 100}, "Back", &picker, "back").gameObject();
-    (void)back;
+    ui::goesBack(button(m, carPanel, "Back", {-820, 470}, {220, 100}, "Back", &picker, "back"));
     picker.BCKBTN =
         Obj(button(m, carPanel, "Previous", {-60, 40}, {130, 160}, "<", &picker, "Previous")
                 .gameObject());
@@ -215,7 +215,8 @@ sd::GameObject& buildModeFamilyScreens(FamilyMenu& m) {
             panel.Modes[static_cast<size_t>(i - 1)] = Obj(lock);
         }
     }
-    auto& modesBack = ui::button(s, modes, "Back", {-820, 470}, {220, 100}, "Back", nullptr, "");
+    auto& modesBack =
+        ui::goesBack(ui::button(s, modes, "Back", {-820, 470}, {220, 100}, "Back", nullptr, ""));
     alsoSwitch(modesBack, sw, &carPanel, &modes);
     cont.onClick.add(sw, "Hide", ref(carPanel));
     cont.onClick.add(sw, "Show", ref(modes));
@@ -238,7 +239,7 @@ sd::GameObject& buildModeFamilyScreens(FamilyMenu& m) {
         ui::icon(s, lock.gameObject(), "Icon", {48, 48}, 54, ui::Icon::Lock).raycastTarget = false;
         list.locks.emplace_back(lock.gameObject());
     }
-    button(m, levels, "Back", {-820, 470}, {220, 100}, "Back", &panel, "Back2Mods");
+    ui::goesBack(button(m, levels, "Back", {-820, 470}, {220, 100}, "Back", &panel, "Back2Mods"));
     if (stuntPlay) alsoSwitch(*stuntPlay, sw, &levels, &modes);
 
     // ---- Shop and exit. --------------------------------------------------------------------
@@ -246,11 +247,13 @@ sd::GameObject& buildModeFamilyScreens(FamilyMenu& m) {
     ui::label(s, shop, "Title", {0, 300}, {1000, 120}, "Gold shop", 80, kGold);
     button(m, shop, "FreeGold", {0, 60}, {620, 130}, "Watch a video: +500 gold", &panel,
            "rewardCash");
-    button(m, shop, "Back", {0, -200}, {360, 110}, "Back", &panel, "BackMainMenu");
+    ui::goesBack(button(m, shop, "Back", {0, -200}, {360, 110}, "Back", &panel, "BackMainMenu"));
+    // Leaving City & Police leads back to the TK main menu; only that menu quits the game.
     sd::GameObject& exit = ui::panel(s, root, "Exit", sd::Color(0.02f, 0.04f, 0.1f, 0.85f), false);
-    ui::label(s, exit, "Title", {0, 200}, {1000, 120}, "Leave the game?", 80);
-    button(m, exit, "Yes", {-220, -60}, {320, 120}, "Yes", &panel, "Yes");
-    button(m, exit, "No", {220, -60}, {320, 120}, "No", &panel, "No");
+    ui::label(s, exit, "Title", {0, 200}, {1000, 120}, "Leave City & Police?", 80);
+    ui::label(s, exit, "Body", {0, 100}, {1000, 70}, "Back to the main menu", 40);
+    button(m, exit, "Yes", {-220, -60}, {320, 120}, "Yes", &m.families, "BackToTK");
+    ui::goesBack(button(m, exit, "No", {220, -60}, {320, 120}, "No", &panel, "No"));
 
     panel.mainmenu = Obj(main);
     panel.carselection = Obj(carPanel);

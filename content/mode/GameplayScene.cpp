@@ -376,7 +376,7 @@ void buildGameplayScene(sd::Scene& s) {
     ui::label(s, wallet, "Caption", {-110, 0}, {120, 80}, "Gold", 34, kGold);
     auto& gold = ui::label(s, wallet, "GoldAmount", {60, 0}, {220, 80}, "0", 44, kGold);
     wallet.addComponent<Coin_Amount>().CashAmount = sd::Ref<sd::Text>(&gold);
-    button(s, hud, "Pause", {880, 370}, {120, 100}, "II", &game, "Pause");
+    ui::goesBack(button(s, hud, "Pause", {880, 370}, {120, 100}, "II", &game, "Pause"));  // the back key pauses
     GameObject& volOn =
         button(s, hud, "VolumeOn", {740, 370}, {140, 100}, "Sound", &game, "Voulme").gameObject();
     GameObject& volOff =
@@ -513,8 +513,8 @@ void buildGameplayScene(sd::Scene& s) {
     banner(s, photo, "Title", {0, 380}, {1100, 130}, "Speed camera beaten!", kBanner, 72);
     auto& captured = ui::label(s, photo, "Speed", {0, 220}, {600, 120}, "", 84, kGold);
     ui::label(s, photo, "Reward", {0, 110}, {800, 80}, "+150 gold", 52);
-    button(s, photo, "Continue", {0, -380}, {360, 120}, "Continue", &carCall,
-           "SpeedCameraContinue");
+    ui::goesBack(button(s, photo, "Continue", {0, -380}, {360, 120}, "Continue", &carCall,
+                        "SpeedCameraContinue"));
     for (auto& car : game.police_cars) {
         auto* camera = car->getComponent<SpeedCamera>();
         camera->slow = Obj(slow);
@@ -564,7 +564,7 @@ void buildGameplayScene(sd::Scene& s) {
     ui::label(s, failedMission, "Title", {0, 250}, {1000, 120}, "The thief got away", 80);
     button(s, failedMission, "Retry", {-220, -100}, {360, 120}, "Try again", &mission,
            "Refresh_the_game");
-    button(s, failedMission, "Menu", {220, -100}, {360, 120}, "Menu", &game, "menu");
+    ui::goesBack(button(s, failedMission, "Menu", {220, -100}, {360, 120}, "Menu", &game, "menu"));
     GameObject& busted = ui::panel(s, canvas, "Busted", Color::clear(), false);
     banner(s, busted, "Title", {0, 300}, {1100, 140}, "Busted! +1000 gold", kBanner, 76);
     GameObject& timerBox = ui::box(s, hud, "MissionTimer", {0, 470}, {300, 90});
@@ -584,7 +584,7 @@ void buildGameplayScene(sd::Scene& s) {
     clock.police_mission = Obj(policeHud);
     clock.speedycam = Obj(speedCams);
     clock.police_sound = Obj(siren);
-    button(s, busted, "Continue", {0, -300}, {360, 120}, "Continue", &clock, "continue_game");
+    ui::goesBack(button(s, busted, "Continue", {0, -300}, {360, 120}, "Continue", &clock, "continue_game"));
     mission.Mission_1 = Obj(offer);
     mission.mytrigger = Obj(circle);
     mission.speed_cam = Obj(speedCams);
@@ -625,16 +625,16 @@ void buildGameplayScene(sd::Scene& s) {
     game.double_cash_btn = Obj(dbl);
     button(s, complete, "Next", {380, -300}, {320, 120}, "Next", &game, "NextLevel");
     button(s, complete, "Restart", {0, -300}, {320, 120}, "Restart", &game, "Restart");
-    button(s, complete, "Menu", {-380, -300}, {320, 120}, "Menu", &game, "menu");
+    ui::goesBack(button(s, complete, "Menu", {-380, -300}, {320, 120}, "Menu", &game, "menu"));
     GameObject& failed = ui::panel(s, canvas, "LevelFailed", kPanel, false);
     ui::label(s, failed, "Title", {0, 300}, {1000, 130}, "Game over", 90);
     button(s, failed, "Restart", {200, -300}, {320, 120}, "Restart", &game, "Restart");
-    button(s, failed, "Menu", {-200, -300}, {320, 120}, "Menu", &game, "menu");
+    ui::goesBack(button(s, failed, "Menu", {-200, -300}, {320, 120}, "Menu", &game, "menu"));
     GameObject& pauseMenu = ui::panel(s, canvas, "PauseMenu", kPanel, false);
     ui::label(s, pauseMenu, "Title", {0, 330}, {900, 120}, "Paused", 90);
     button(s, pauseMenu, "Resume", {0, 140}, {380, 110}, "Resume", &game, "ResumeGame");
     button(s, pauseMenu, "Restart", {0, 10}, {380, 110}, "Restart", &game, "Restart");
-    button(s, pauseMenu, "Menu", {0, -120}, {380, 110}, "Menu", &game, "menu");
+    ui::goesBack(button(s, pauseMenu, "Menu", {0, -120}, {380, 110}, "Menu", &game, "menu"));
     button(s, pauseMenu, "Steering", {-420, -300}, {300, 100}, "Wheel", &game,
            "stering_controller");
     button(s, pauseMenu, "Tilt", {0, -300}, {300, 100}, "Tilt", &game, "tilt_controller");

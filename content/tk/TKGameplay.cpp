@@ -39,6 +39,7 @@
 #include "track/DownForce.h"
 #include "track/GameTriggers.h"
 #include "track/KillPlane.h"
+#include "track/RespawnCounter.h"
 #include "track/StuntObstacle.h"
 #include "track/collisiondetection.h"
 #include "track/jump.h"
@@ -195,6 +196,21 @@ GameObject& trafficSystem(sd::Scene& s, const std::string& name, const std::vect
     return sys;
 }
 
+// A count in the HUD's top left corner with its CAPTION under it; the caption shows only while
+// the count does.
+sd::Text& hudCount(sd::Scene& s, GameObject& hud, const std::string& name, const std::string& caption) {
+    GameObject& box = ui::box(s, hud, name, {-780, 470}, {300, 100});
+    auto& count = box.addComponent<sd::Text>();
+    count.fontSize = 56;
+    count.color = Color::white();
+    count.alignment = sd::TextAnchor::MiddleCenter;
+    count.raycastTarget = false;
+    auto& under = ui::label(s, box, "Caption", {0, -62}, {300, 40}, caption, 30);
+    under.color = ui::kCaption;
+    under.gameObject().addComponent<ui::Caption>().value = sd::Ref<sd::Text>(&count);
+    return count;
+}
+
 // The stunt environment: sky decor around the floating roads.
 GameObject& buildStuntEnvironment(sd::Scene& s) {
     GameObject& env = s.create("StuntEnvironment");
@@ -318,19 +334,16 @@ void buildTKGameplay(sd::Scene& s) {
     GameObject& levelsText = ui::box(s, hud, "LevelTitle", {0, 470}, {600, 100});
     ui::label(s, levelsText, "Text", {0, 0}, {600, 100}, "Level 1", 60);
     levelsText.setActive(false);
-    GameObject& pause = ui::button(s, hud, "Pause", {880, 470}, {110, 100}, "II", &gc, "gamePause", ui::kQuiet).gameObject();
+    // The back key while driving pauses the run.
+    GameObject& pause =
+        ui::goesBack(ui::button(s, hud, "Pause", {880, 470}, {110, 100}, "II", &gc, "gamePause", ui::kQuiet)).gameObject();
     GameObject& clock = ui::label(s, hud, "TestDriveClock", {0, 470}, {300, 100}, "00:50", 64).gameObject();
     clock.setActive(false);
     run.time = sd::Ref<sd::Text>(clock.getComponent<sd::Text>());
-    GameObject& attacks = ui::box(s, hud, "AttacksLeft", {-780, 470}, {300, 100});
-    auto& attacksLabel = attacks.addComponent<sd::Text>();
-    attacksLabel.fontSize = 56;
-    attacksLabel.color = Color::white();
-    attacksLabel.alignment = sd::TextAnchor::MiddleCenter;
-    attacksLabel.raycastTarget = false;
-    auto& attacksCaption = ui::label(s, attacks, "Caption", {0, -62}, {300, 40}, "cars to ram", 30);
-    attacksCaption.color = ui::kCaption;
-    attacksCaption.gameObject().addComponent<ui::Caption>().value = sd::Ref<sd::Text>(&attacksLabel);
+    GameObject& attacks = hudCount(s, hud, "AttacksLeft", "cars to ram").gameObject();
+    // The respawns a stunt run has left, where car attack shows its count.
+    sd::Text& respawns = hudCount(s, hud, "RespawnsLeft", "respawns left");
+    respawns.gameObject().addComponent<RespawnCounter>().label = sd::Ref<sd::Text>(&respawns);
     GameObject& levelButton = ui::button(s, hud, "Levels", {-880, 340}, {140, 90}, "Menu", &gc, "mainMenu").gameObject();
     levelButton.setActive(false);
     GameObject& redeem = ui::button(s, hud, "Redeem", {-880, 220}, {140, 90}, "Car 7", &run, "jump_to").gameObject();
@@ -382,7 +395,9 @@ void buildTKGameplay(sd::Scene& s) {
     // Intro overlay of the stunt levels with its skip button.
     GameObject& intro = ui::panel(s, canvas, "StuntIntro", Color::clear(), false);
     ui::label(s, intro, "GetReady", {0, 300}, {900, 140}, "Get ready!", 90);
-    auto& skip = ui::button(s, canvas, "SkipIntro", {800, -450}, {260, 100}, "Skip", &run, "skipanimation", ui::kQuiet);
+    // The pause button waits for the intro's end; until then the back key skips the intro.
+    auto& skip =
+        ui::goesBack(ui::button(s, canvas, "SkipIntro", {800, -450}, {260, 100}, "Skip", &run, "skipanimation", ui::kQuiet));
     skip.gameObject().setActive(false);
 
     // Banners.
@@ -437,7 +452,7 @@ void buildTKGameplay(sd::Scene& s) {
     auto& gemLabel = ui::label(s, rewardGems, "Text", {0, 0}, {600, 80}, "", 48);
     ui::button(s, complete, "Next", {360, -380}, {300, 110}, "Next", &gc, "NextBtn", ui::kGo);
     ui::button(s, complete, "Restart", {0, -380}, {300, 110}, "Restart", &gc, "restart", ui::kQuiet);
-    ui::button(s, complete, "MainMenu", {-360, -380}, {300, 110}, "Menu", &gc, "mainMenu", ui::kQuiet);
+    ui::goesBack(ui::button(s, complete, "MainMenu", {-360, -380}, {300, 110}, "Menu", &gc, "mainMenu", ui::kQuiet));
     GameObject& doubleCash =
         ui::button(s, complete, "DoubleCash", {0, -250}, {480, 100}, "Double Cash", &lc, "double_coins", ui::kWarn)
             .gameObject();
@@ -462,7 +477,7 @@ void buildTKGameplay(sd::Scene& s) {
                                  .gameObject());
     ui::button(s, failed, "Skip", {0, -190}, {480, 100}, "Skip Level", &lf, "skip_level");
     ui::button(s, failed, "Restart", {200, -380}, {300, 110}, "Restart", &gc, "restart", ui::kGo);
-    ui::button(s, failed, "MainMenu", {-200, -380}, {300, 110}, "Menu", &gc, "mainMenu", ui::kQuiet);
+    ui::goesBack(ui::button(s, failed, "MainMenu", {-200, -380}, {300, 110}, "Menu", &gc, "mainMenu", ui::kQuiet));
 
     // The continue offer: child 0 / child 1 is the countdown label.
     GameObject& cont = ui::panel(s, canvas, "ContinueOffer", kPanel, false);
@@ -472,20 +487,20 @@ void buildTKGameplay(sd::Scene& s) {
     ui::label(s, contInner, "Countdown", {0, 70}, {300, 160}, "3", 120).color = ui::kGold;
     ui::button(s, cont, "WatchVideo", {0, -110}, {520, 110}, "Watch a video", &run, "continuead", ui::kGo);
     // Declining ends the run now instead of waiting out the countdown.
-    ui::button(s, cont, "NoThanks", {0, -240}, {360, 90}, "No thanks", &run, "continuefunc", ui::kQuiet);
+    ui::goesBack(ui::button(s, cont, "NoThanks", {0, -240}, {360, 90}, "No thanks", &run, "continuefunc", ui::kQuiet));
 
     // Drift failure, endless success, pause and loading.
     GameObject& driftFail = ui::panel(s, canvas, "DriftFailed", kRed, false);
     ui::card(s, driftFail, "Card", {0, 0}, {1000, 800});
     ui::label(s, driftFail, "Title", {0, 250}, {900, 120}, "Splash! Run over", 80);
     ui::button(s, driftFail, "Restart", {200, -300}, {300, 110}, "Restart", &gc, "restart");
-    ui::button(s, driftFail, "MainMenu", {-200, -300}, {300, 110}, "Menu", &gc, "mainMenu");
+    ui::goesBack(ui::button(s, driftFail, "MainMenu", {-200, -300}, {300, 110}, "Menu", &gc, "mainMenu"));
     GameObject& infinite = ui::panel(s, canvas, "InfiniteComplete", kBanner, false);
     auto& anim = infinite.addComponent<sd::Animation>();
     anim.playAutomatically = false;
     ui::card(s, infinite, "Card", {0, -20}, {1300, 800});
     ui::label(s, infinite, "Title", {0, 150}, {1200, 200}, "Endless track conquered!\nCar unlocked.", 70);
-    ui::button(s, infinite, "MainMenu", {0, -300}, {320, 110}, "Menu", &gc, "mainMenu");
+    ui::goesBack(ui::button(s, infinite, "MainMenu", {0, -300}, {320, 110}, "Menu", &gc, "mainMenu"));
     GameObject& pauseMenu = ui::panel(s, canvas, "PauseMenu", kPanel, false);
     front::fillPauseMenu(s, pauseMenu, gc);
     GameObject& loading = front::loadingOverlay(s, canvas, "LoadingScreen", false);

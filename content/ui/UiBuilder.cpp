@@ -1,6 +1,7 @@
 #include "content/ui/UiBuilder.h"
 
 #include "content/ui/IconCount.h"
+#include "frontend/BackButton.h"
 #include "platform/car/SpeedDisplay.h"
 
 #include <algorithm>
@@ -49,6 +50,11 @@ sd::Image& image(sd::Scene& s, sd::GameObject& parent, const std::string& name, 
     auto& i = g.addComponent<sd::Image>();
     i.color = color;
     return i;
+}
+
+sd::Button& goesBack(sd::Button& b) {
+    b.gameObject().addComponent<BackButton>();
+    return b;
 }
 
 sd::Button& button(sd::Scene& s, sd::GameObject& parent, const std::string& name, sd::Vec2 pos, sd::Vec2 size,

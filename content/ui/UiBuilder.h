@@ -36,6 +36,10 @@ sd::Button& button(sd::Scene& s, sd::GameObject& parent, const std::string& name
                    const std::string& caption, sd::Component* target, const std::string& op,
                    sd::Color color = sd::Color(0.12f, 0.45f, 0.9f, 0.95f));
 
+// Makes B its screen's way back: the back key (Esc) clicks it while it is the topmost such
+// button on screen. Returns B.
+sd::Button& goesBack(sd::Button& b);
+
 // An on-screen driving button held with the mouse or a finger (steer left or right, brake,
 // handbrake), in the theme's button look: red for the brake, dark glass for the others.
 sd::GameObject& touchControl(sd::Scene& s, sd::GameObject& parent, const std::string& name, sd::Vec2 pos,

@@ -43,6 +43,13 @@ void Controls::key(Key k, bool down) {
     if (held_[i] == down) return;  // key repeat
     held_[i] = down;
     Input& in = engine_.service<Input>();
+    // Esc over a skippable full-screen ad skips it and goes no further: the screen under the ad
+    // must not also take it as the back key.
+    if (k == Key::Escape && down)
+        if (auto* ads = engine_.findService<ads::AdSimulation>(); ads && ads->showing()) {
+            ads->skip();
+            return;
+        }
     if (down)
         in.pressKey(k);
     else
@@ -52,9 +59,6 @@ void Controls::key(Key k, bool down) {
                      held_[static_cast<size_t>(Key::RightShift)],
                  1);
     if (k == Key::P && down) pause();
-    if (k == Key::Escape && down)
-        if (auto* ads = engine_.findService<ads::AdSimulation>(); ads && ads->showing())
-            ads->skip();
 }
 
 void Controls::mouseMove(Vec2 pos) {

@@ -7,7 +7,8 @@
 //   arrows / WASD      throttle, brake (reverse), steering
 //   space              handbrake
 //   shift              holds the boost button: pointer down on it while held, up on release
-//   Esc                the back key (Input "Escape"); also skips a skippable full-screen ad
+//   Esc                the back key (Input "Escape"); over a skippable full-screen ad it only
+//                      skips the ad
 //   P                  pause: taps the pause button on screen, or the resume button when the
 //                      pause menu shows it; also the Input key "P"
 //   mouse              pointer and taps; in the steering-wheel mode a drag off the buttons

@@ -63,13 +63,17 @@ TEST_F(ClassicMenu, ScreenSwitcherBackKeyAndCrossPromotion) {
     EXPECT_FALSE(shown("ClassicMain"));
     EXPECT_EQ(prefs().getInt("Mode"), 1);
 
+    // The back key goes one screen back, and on the exit panel answers no.
     auto& input = engine.service<Input>();
     input.tapKey("Escape");
     engine.runFrames(3);
-    EXPECT_TRUE(shown("Exit"));
+    EXPECT_TRUE(shown("ClassicModes"));
+    EXPECT_FALSE(shown("ClassicLevels"));
+    menu().panelOpen("Exit");
     input.tapKey("Escape");
     engine.runFrames(3);
     EXPECT_FALSE(shown("Exit"));
+    EXPECT_TRUE(shown("ClassicModes"));
 
     EXPECT_FALSE(shown("Promotion"));
     engine.runSeconds(5.0);

@@ -2,6 +2,7 @@
 // boost button held through the UISystem, the pause key, and the mobile modes' mouse meanings.
 #include <gtest/gtest.h>
 
+#include "platform/ads/AdSimulation.h"
 #include "platform/car/CarComponents.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -90,6 +91,18 @@ TEST_F(ControlsFixture, KeysAndGamepadDriveTheCar) {
     frames(1);
     EXPECT_TRUE(engine.service<Input>().getKeyDown(Key::Escape));
     controls.key(Key::Escape, false);
+    // Over a full-screen ad Esc only skips the ad: the screen under it never sees the key.
+    auto& ads = engine.service<ads::AdSimulation>();
+    ads.present(ads::Network::Primary, ads::Format::Rewarded, "unit", [](ads::ShowResult) {});
+    ASSERT_TRUE(ads.showing());
+    controls.key(Key::Escape, true);
+    EXPECT_FALSE(ads.showing());
+    for (int i = 0; i < 3; ++i) {
+        frames(1);
+        EXPECT_FALSE(engine.service<Input>().getKeyDown(Key::Escape)) << "frame " << i;
+    }
+    controls.key(Key::Escape, false);
+    frames(2);
 
     controls.padAxis(Controls::PadAxis::LeftX, -0.6f);
     controls.padAxis(Controls::PadAxis::TriggerRight, 0.8f);

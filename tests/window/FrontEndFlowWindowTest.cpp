@@ -1,6 +1,7 @@
 // The front end played in the window with the mouse alone: from the splash through the consent
 // panel, the main menu, the car screen and the level selection into stunt level 1, then from
-// the pause panel back to the main menu. Needs a display.
+// the pause panel back to the main menu; on the way the window's Esc key, the back key, pauses
+// the run and on the main menu asks whether to leave. Needs a display.
 #include <cstdlib>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "TestScene.h"
 #include "content/Content.h"
 #include "platform/car/CarComponents.h"
+#include "platform/input/Device.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/window/WindowApp.h"
@@ -31,6 +33,13 @@ class FrontEndFlow : public ::testing::Test {
         return wtest::reachScene(engine, *app, scene, maxFrames);
     }
     void click(const std::string& path) { ASSERT_TRUE(wtest::clickObject(engine, *app, path)); }
+    // A press of the window's Esc key, and the frames the game takes to act on it.
+    void escape() {
+        app->sendKey("Escape", true);
+        ASSERT_TRUE(app->stepOneFrame());
+        app->sendKey("Escape", false);
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(app->stepOneFrame());
+    }
 
     Engine engine;
     std::unique_ptr<WindowApp> app;
@@ -93,10 +102,24 @@ TEST_F(FrontEndFlow, MouseClicksLeadFromTheSplashIntoStuntLevelOneAndBackToTheMe
     app->sendMouseButton({from.x + static_cast<float>(app->width()) * 0.15f, from.y}, false);
     ASSERT_TRUE(app->stepOneFrame());
 
+    // The Esc key of the window is the back key: it pauses the run; P resumes it.
+    escape();
+    ASSERT_NE(engine.find("Canvas/PauseMenu"), nullptr);
+    app->sendKey("P", true);
+    app->sendKey("P", false);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(app->stepOneFrame());
+    ASSERT_EQ(engine.find("Canvas/PauseMenu"), nullptr);
+
     click("Canvas/HUD/Pause");
     ASSERT_NE(engine.find("Canvas/PauseMenu"), nullptr);
     click("Canvas/PauseMenu/Card/MainMenu");
     ASSERT_TRUE(reach("TK_MainMenu"));
     for (int i = 0; i < 300; ++i) ASSERT_TRUE(app->stepOneFrame());
     EXPECT_NE(engine.find("Canvas/Game/Play"), nullptr) << "the menu shows without the consent panel";
+    // On the main menu Esc asks whether to leave the game, and Esc again stays.
+    escape();
+    EXPECT_NE(engine.find("Canvas/ExitDialogue"), nullptr);
+    escape();
+    EXPECT_EQ(engine.find("Canvas/ExitDialogue"), nullptr);
+    EXPECT_FALSE(engine.service<Device>().quitRequested());
 }
