@@ -23,6 +23,9 @@ float yawOf(Vec3 dir) { return std::atan2(dir.x, dir.z) * kRad2Deg; }
 // The shortest signed turn from A to B in degrees.
 float deltaAngle(float a, float b) { return std::fmod(b - a + 540.0f, 360.0f) - 180.0f; }
 
+// Degrees a car may point off its path in an ordinary turn before it counts as sliding.
+constexpr float kSlipDeadZone = 10.0f;
+
 // The share of the way an eased value closes in one frame of DT at RATE per second.
 float blendOf(float rate, float dt) { return 1 - std::exp(-rate * dt); }
 
@@ -112,17 +115,33 @@ void ChaseCamera::place(GameObject& t, float dt) {
         heading_ = yaw;
         followY_ = carPos.y;
         yawRate_ = speed_ = gameSpeed_ = lookTurn_ = 0;
+        travel_ = {};
     } else {
         // How the car moves, from frame to frame (any target, with or without a body).
-        const float rate = deltaAngle(lastYaw_, yaw) / dt;
         const Vec3 moved = carPos - lastPos_;
         const float ground = std::sqrt(moved.x * moved.x + moved.z * moved.z);
         const float smooth = blendOf(8.0f, dt);
+        const Vec3 wasGoing = travel_;
+        travel_ += (Vec3{moved.x, 0, moved.z} * (1 / dt) - travel_) * blendOf(15.0f, dt);
+        // The turn is the path's: a car sliding or spinning turns its nose faster than its path.
+        const bool onPath = wasGoing.length() > 2.0f && travel_.length() > 2.0f;
+        const float rate = (onPath ? deltaAngle(yawOf(wasGoing), yawOf(travel_)) : deltaAngle(lastYaw_, yaw)) / dt;
         yawRate_ += (rate - yawRate_) * smooth;
         speed_ += (ground / dt - speed_) * smooth;
         if (const float gdt = engine().time().deltaTime; gdt > 0)
             gameSpeed_ += (moved.length() / gdt - gameSpeed_) * smooth;
-        if (hasYaw) heading_ += deltaAngle(heading_, yaw) * blendOf(turnDamping, dt);
+        if (hasYaw) {
+            // Sliding (the car going another way than it points, beyond an ordinary turn's
+            // slip), the camera sits part way towards where it goes, so the slide's angle
+            // shows and can be caught; driving, it is the car's own heading.
+            float aim = yaw;
+            if (travel_.length() > 5.0f) {
+                const float slip = deltaAngle(yaw, yawOf(travel_));
+                if (std::fabs(slip) < 90.0f)
+                    aim += std::copysign(std::max(std::fabs(slip) - kSlipDeadZone, 0.0f), slip) * slideFollow;
+            }
+            heading_ += deltaAngle(heading_, aim) * blendOf(turnDamping, dt);
+        }
         followY_ += (carPos.y - followY_) * blendOf(damping, dt);
         // Lead into the turn, less at walking pace (a car spinning on the spot goes nowhere).
         const float pace = std::clamp(speed_ / 8.0f, 0.0f, 1.0f);

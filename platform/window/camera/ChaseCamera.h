@@ -11,8 +11,9 @@
 // What a player judges by:
 // - The camera swings round behind the car at `turnDamping` (a time constant of a tenth of a
 //   second), so the heading a steering correction gives shows at once; it rides along with the
-//   car's position without lagging behind it, only the height is eased (`damping`).
-// - In a turn it looks into the bend: the view leads the car's yaw rate by `lookAhead` seconds
+//   car's position without lagging behind it, only the height is eased (`damping`). In a
+//   slide it turns part way (`slideFollow`) towards where the car goes, so the slide shows.
+// - In a turn it looks into the bend: the view leads the path's turn rate by `lookAhead` seconds
 //   (at most `maxLookAngle` degrees, less at walking pace), so the road ahead is on screen.
 // - It stays where a real camera could be: on the car's side of any static wall between them,
 //   `clearance` above the surface under it, and out of the car's own box (it rises over the
@@ -32,7 +33,8 @@ class ChaseCamera : public Behaviour {
     float lookHeight = 1.0f;     // the point looked at, above the target
     float damping = 6.0f;        // height follow rate, per second
     float turnDamping = 10.0f;   // heading follow rate, per second
-    float lookAhead = 0.25f;     // seconds of the car's yaw rate the view leads into a turn
+    float slideFollow = 0.5f;    // share of a slide's angle the camera turns towards the path
+    float lookAhead = 0.25f;     // seconds of the path's turn rate the view leads into a turn
     float maxLookAngle = 12.0f;  // degrees the view may lead by
     float clearance = 0.6f;      // kept from the ground under the camera, walls and the car
     float boostDistance = 4.5f;  // distance while fully zoomed in by a boost
@@ -48,6 +50,7 @@ class ChaseCamera : public Behaviour {
             .field("lookHeight", &ChaseCamera::lookHeight)
             .field("damping", &ChaseCamera::damping)
             .field("turnDamping", &ChaseCamera::turnDamping)
+            .field("slideFollow", &ChaseCamera::slideFollow)
             .field("lookAhead", &ChaseCamera::lookAhead)
             .field("maxLookAngle", &ChaseCamera::maxLookAngle)
             .field("clearance", &ChaseCamera::clearance)
@@ -82,9 +85,10 @@ class ChaseCamera : public Behaviour {
     float zoom_ = 0;
     bool easingOut_ = false;
     float heading_ = 0;   // yaw in degrees the camera orbits at
-    float yawRate_ = 0;   // the target's yaw rate, degrees per real second, smoothed
+    float yawRate_ = 0;   // how fast the target's path turns, degrees per real second, smoothed
     float speed_ = 0;     // the target's ground speed, units per real second, smoothed
     float gameSpeed_ = 0; // the same per second of game time (for telling a jump)
+    Vec3 travel_;         // the target's ground velocity, per real second, smoothed
     float lookTurn_ = 0;  // degrees the view leads into the turn
     float followY_ = 0;   // the target height the camera rides at, eased
     Vec3 lastPos_;        // the target's position at the last frame
