@@ -23,7 +23,8 @@ sd::MaterialPtr ghostMaterial(const sd::MaterialPtr& original) {
     const sd::Color tint(0.5f, 0.78f, 1.0f);
     auto m = std::make_shared<sd::Material>(
         (original ? original->name : std::string("Car")) + " (Ghost)",
-        sd::Color(0.5f * (c.r + tint.r), 0.5f * (c.g + tint.g), 0.5f * (c.b + tint.b), GhostCar::kAlpha));
+        sd::Color(0.5f * (c.r + tint.r), 0.5f * (c.g + tint.g), 0.5f * (c.b + tint.b),
+                  GhostCar::kAlpha));
     m->setColor("_EmissionColor", sd::Color(0.08f, 0.14f, 0.2f));
     return m;
 }

@@ -90,7 +90,8 @@ TEST(ChaseCameraInPlay, AfterAStuntRespawnTheCameraIsBehindTheCarAboveTheRoad) {
         last = now;
         if (putBack >= 0) {
             std::string m = misplaced(p.engine, *p.cam, *p.car);
-            if (!m.empty()) problem = m + " " + std::to_string(i - putBack) + " frames after the respawn";
+            if (!m.empty())
+                problem = m + " " + std::to_string(i - putBack) + " frames after the respawn";
         }
     }
     ASSERT_GE(putBack, 0) << "the car fell and was put back";
@@ -104,8 +105,9 @@ TEST(ChaseCameraInPlay, EveryFamilysCameraCutsBehindACarPutBack) {
         const char* scene;
         std::initializer_list<std::pair<const char*, int>> prefs;
     };
-    for (const Case& c : {Case{"TK_Gameplay", {{"modes", 1}, {"stuntLevels", 0}}},
-                          Case{"GamePlay", {{"Mode", 1}, {"LevelSelected", 0}}}, Case{"Gameplay", {{"mode", 1}}}}) {
+    for (const Case& c :
+         {Case{"TK_Gameplay", {{"modes", 1}, {"stuntLevels", 0}}},
+          Case{"GamePlay", {{"Mode", 1}, {"LevelSelected", 0}}}, Case{"Gameplay", {{"mode", 1}}}}) {
         Play p(c.scene, c.prefs);
         ASSERT_NE(p.car, nullptr) << c.scene;
         ASSERT_NE(p.chase, nullptr) << c.scene << ": the main camera chases the car";
@@ -114,7 +116,8 @@ TEST(ChaseCameraInPlay, EveryFamilysCameraCutsBehindACarPutBack) {
         auto& driver = p.car->gameObject().addComponent<ScriptedDriver>();
         driver.hold({1, 0, 0.6f, false}, 3.0f);
         p.engine.runSeconds(3.0);
-        ASSERT_GT((p.car->transform().position() - start).length(), 10) << c.scene << ": the car drove";
+        ASSERT_GT((p.car->transform().position() - start).length(), 10)
+            << c.scene << ": the car drove";
         p.car->placeAt(start, facing);
         p.engine.frame();
         const Vec3 behind = p.camInCar();

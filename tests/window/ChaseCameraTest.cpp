@@ -132,7 +132,9 @@ struct ChaseFixture {
     }
     Vec3 cam() const { return camObj.transform().position(); }
     // Where the camera is in the car's own frame.
-    Vec3 camInCar() const { return car.transform().rotation().inverse() * (cam() - car.transform().position()); }
+    Vec3 camInCar() const {
+        return car.transform().rotation().inverse() * (cam() - car.transform().position());
+    }
     // The yaw the camera looks along, and the yaw of the line from the camera to the car.
     float viewYaw() const { return yawOf(camObj.transform().forward()); }
     float orbitYaw() const { return yawOf(car.transform().position() - cam()); }
@@ -176,7 +178,7 @@ TEST(ChaseCamera, FollowsTheCarsYawCloselyEnoughToJudgeACorrection) {
 TEST(ChaseCamera, LooksAheadIntoTurns) {
     struct Case {
         const char* what;
-        float rate;  // degrees a second, positive to the right
+        float rate;    // degrees a second, positive to the right
         float lo, hi;  // the view's lead over the line to the car, degrees
     };
     for (const Case& c : {Case{"right turn", 60, 4, 13}, Case{"left turn", -60, -13, -4},
@@ -198,7 +200,10 @@ TEST(ChaseCamera, NeverUnderTheGroundInAWallOrInsideTheCar) {
         void (*build)(ChaseFixture&);
     };
     const Case cases[] = {
-        {"on flat ground", [](ChaseFixture& f) { f.block({0, -0.5f, 0}, {200, 1, 200}); }},
+        {"on flat ground",
+         [](ChaseFixture& f) {
+             f.block({0, -0.5f, 0}, {200, 1, 200});
+         }},
         {"a crest behind the car (driving downhill)",
          [](ChaseFixture& f) {
              f.block({0, -0.5f, 0}, {200, 1, 200});
@@ -234,7 +239,8 @@ TEST(ChaseCamera, NeverUnderTheGroundInAWallOrInsideTheCar) {
                 problem = "the camera sits on the surface under it" + at;
             else if (physics.raycast(focus, toCam.normalized(), toCam.length()))
                 problem = "a wall between the car and the camera" + at;
-            else if (std::fabs(local.x) < 0.95f && local.y > 0 && local.y < 1.2f && std::fabs(local.z) < 2.1f)
+            else if (std::fabs(local.x) < 0.95f && local.y > 0 && local.y < 1.2f &&
+                     std::fabs(local.z) < 2.1f)
                 problem = "the camera is inside the car" + at;
         }
         EXPECT_EQ(problem, "") << c.what;
@@ -250,8 +256,8 @@ TEST(ChaseCamera, NeverUnderTheGroundInAWallOrInsideTheCar) {
 TEST(ChaseCamera, CutsBehindACarPutSomewhereElseButNotBehindAFastOne) {
     struct Case {
         const char* what;
-        float speed;    // units a second before the jump
-        Vec3 jump;      // moved in one frame
+        float speed;  // units a second before the jump
+        Vec3 jump;    // moved in one frame
         bool cut;
     };
     for (const Case& c : {Case{"a respawn far back", 20, {60, 30, -200}, true},

@@ -125,7 +125,8 @@ void ChaseCamera::place(GameObject& t, float dt) {
         travel_ += (Vec3{moved.x, 0, moved.z} * (1 / dt) - travel_) * blendOf(15.0f, dt);
         // The turn is the path's: a car sliding or spinning turns its nose faster than its path.
         const bool onPath = wasGoing.length() > 2.0f && travel_.length() > 2.0f;
-        const float rate = (onPath ? deltaAngle(yawOf(wasGoing), yawOf(travel_)) : deltaAngle(lastYaw_, yaw)) / dt;
+        const float rate =
+            (onPath ? deltaAngle(yawOf(wasGoing), yawOf(travel_)) : deltaAngle(lastYaw_, yaw)) / dt;
         yawRate_ += (rate - yawRate_) * smooth;
         speed_ += (ground / dt - speed_) * smooth;
         if (const float gdt = engine().time().deltaTime; gdt > 0)
@@ -138,7 +139,8 @@ void ChaseCamera::place(GameObject& t, float dt) {
             if (travel_.length() > 5.0f) {
                 const float slip = deltaAngle(yaw, yawOf(travel_));
                 if (std::fabs(slip) < 90.0f)
-                    aim += std::copysign(std::max(std::fabs(slip) - kSlipDeadZone, 0.0f), slip) * slideFollow;
+                    aim += std::copysign(std::max(std::fabs(slip) - kSlipDeadZone, 0.0f), slip) *
+                           slideFollow;
             }
             heading_ += deltaAngle(heading_, aim) * blendOf(turnDamping, dt);
         }
@@ -153,7 +155,8 @@ void ChaseCamera::place(GameObject& t, float dt) {
 
     const float dist = distance + (boostDistance - distance) * zoom_;
     const Vec3 focus = carPos + Vec3{0, lookHeight, 0};
-    Vec3 pos = Vec3{carPos.x, followY_, carPos.z} + Quat::euler(0, heading_, 0) * Vec3{0, height, -dist};
+    Vec3 pos =
+        Vec3{carPos.x, followY_, carPos.z} + Quat::euler(0, heading_, 0) * Vec3{0, height, -dist};
 
     if (PhysicsSystem* physics = engine().findService<PhysicsSystem>()) {
         // A wall or the road between the car and the camera: come in to the car's side of it.
@@ -166,7 +169,8 @@ void ChaseCamera::place(GameObject& t, float dt) {
         // Never below the surface under the camera (a crest behind the car, a slope).
         float top = pos.y + 2.0f;
         if (auto up = staticHit(*physics, pos, Vec3::up(), 2.0f)) top = pos.y + *up - 0.05f;
-        if (auto down = staticHit(*physics, {pos.x, top, pos.z}, Vec3{0, -1, 0}, top - pos.y + clearance))
+        if (auto down =
+                staticHit(*physics, {pos.x, top, pos.z}, Vec3{0, -1, 0}, top - pos.y + clearance))
             pos.y = std::max(pos.y, std::min(top - *down + clearance, top));
     }
     // Never inside the car: a camera pulled in that close rises over the roof.
@@ -184,8 +188,9 @@ void ChaseCamera::place(GameObject& t, float dt) {
     const Vec3 look = focus - pos;
     if (look.sqrLength() > 1e-6f) {
         // Straight down on the roof the heading gives the picture's up.
-        const Vec3 up = std::fabs(look.normalized().y) > 0.99f ? Quat::euler(0, heading_, 0) * Vec3::forward()
-                                                               : Vec3::up();
+        const Vec3 up = std::fabs(look.normalized().y) > 0.99f
+                            ? Quat::euler(0, heading_, 0) * Vec3::forward()
+                            : Vec3::up();
         me.setRotation(Quat::euler(0, lookTurn_, 0) * Quat::lookRotation(look, up));
     }
     placed_ = true;

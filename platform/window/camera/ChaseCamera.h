@@ -27,20 +27,20 @@ namespace sd {
 class ChaseCamera : public Behaviour {
     SD_COMPONENT(ChaseCamera, Behaviour)
   public:
-    Ref<GameObject> target;      // empty: the current car
-    float distance = 6.5f;       // behind the target, units
-    float height = 2.4f;         // above the target
-    float lookHeight = 1.0f;     // the point looked at, above the target
-    float damping = 6.0f;        // height follow rate, per second
-    float turnDamping = 10.0f;   // heading follow rate, per second
-    float slideFollow = 0.5f;    // share of a slide's angle the camera turns towards the path
-    float lookAhead = 0.25f;     // seconds of the path's turn rate the view leads into a turn
-    float maxLookAngle = 12.0f;  // degrees the view may lead by
-    float clearance = 0.6f;      // kept from the ground under the camera, walls and the car
-    float boostDistance = 4.5f;  // distance while fully zoomed in by a boost
-    float boostFovGain = 12.0f;  // degrees added to the view while fully zoomed in
-    float zoomInRate = 2.0f;     // zoom per second while boosting
-    float zoomOutRate = 3.0f;    // easing rate back out after "zoomOut"
+    Ref<GameObject> target;         // empty: the current car
+    float distance = 6.5f;          // behind the target, units
+    float height = 2.4f;            // above the target
+    float lookHeight = 1.0f;        // the point looked at, above the target
+    float damping = 6.0f;           // height follow rate, per second
+    float turnDamping = 10.0f;      // heading follow rate, per second
+    float slideFollow = 0.5f;       // share of a slide's angle the camera turns towards the path
+    float lookAhead = 0.25f;        // seconds of the path's turn rate the view leads into a turn
+    float maxLookAngle = 12.0f;     // degrees the view may lead by
+    float clearance = 0.6f;         // kept from the ground under the camera, walls and the car
+    float boostDistance = 4.5f;     // distance while fully zoomed in by a boost
+    float boostFovGain = 12.0f;     // degrees added to the view while fully zoomed in
+    float zoomInRate = 2.0f;        // zoom per second while boosting
+    float zoomOutRate = 3.0f;       // easing rate back out after "zoomOut"
     float teleportDistance = 3.0f;  // a jump this much beyond the car's own motion is a cut
 
     static void describe(Describe<ChaseCamera>& d) {
@@ -84,15 +84,15 @@ class ChaseCamera : public Behaviour {
     float baseFov_ = -1;  // the camera's own field of view, read at start
     float zoom_ = 0;
     bool easingOut_ = false;
-    float heading_ = 0;   // yaw in degrees the camera orbits at
-    float yawRate_ = 0;   // how fast the target's path turns, degrees per real second, smoothed
-    float speed_ = 0;     // the target's ground speed, units per real second, smoothed
-    float gameSpeed_ = 0; // the same per second of game time (for telling a jump)
-    Vec3 travel_;         // the target's ground velocity, per real second, smoothed
-    float lookTurn_ = 0;  // degrees the view leads into the turn
-    float followY_ = 0;   // the target height the camera rides at, eased
-    Vec3 lastPos_;        // the target's position at the last frame
-    float lastYaw_ = 0;   // and its yaw
+    float heading_ = 0;    // yaw in degrees the camera orbits at
+    float yawRate_ = 0;    // how fast the target's path turns, degrees per real second, smoothed
+    float speed_ = 0;      // the target's ground speed, units per real second, smoothed
+    float gameSpeed_ = 0;  // the same per second of game time (for telling a jump)
+    Vec3 travel_;          // the target's ground velocity, per real second, smoothed
+    float lookTurn_ = 0;   // degrees the view leads into the turn
+    float followY_ = 0;    // the target height the camera rides at, eased
+    Vec3 lastPos_;         // the target's position at the last frame
+    float lastYaw_ = 0;    // and its yaw
     bool placed_ = false;
     Ref<GameObject> lastTarget_;
 };
