@@ -122,13 +122,14 @@ struct ChaseFixture {
         chase.target = Ref<GameObject>(car);
     }
     // A static block of SIZE centred at CENTRE, turned PITCH degrees about x.
-    void block(Vec3 centre, Vec3 size, float pitch = 0) {
+    GameObject& block(Vec3 centre, Vec3 size, float pitch = 0) {
         auto& b = scene.create("Block");
         b.transform().setPosition(centre);
         b.transform().setEulerAngles({pitch, 0, 0});
         auto& box = b.addComponent<BoxCollider>();
         box.size = size;
         box.refresh();
+        return b;
     }
     Vec3 cam() const { return camObj.transform().position(); }
     // Where the camera is in the car's own frame.
@@ -249,6 +250,26 @@ TEST(ChaseCamera, NeverUnderTheGroundInAWallOrInsideTheCar) {
                   0.9f)
             << c.what << ": looks at the car";
     }
+}
+
+// A post between the car and the camera pulls the camera in at once; once it is gone the
+// camera eases back out rather than popping back in one frame.
+TEST(ChaseCamera, APostBetweenPullsTheCameraInAndItEasesBackOut) {
+    ChaseFixture f;
+    f.block({0, -0.5f, 0}, {200, 1, 200});
+    GameObject& post = f.block({0, 3, -5}, {0.4f, 6, 0.4f});
+    const Vec3 focus = f.car.transform().position() + Vec3{0, f.chase.lookHeight, 0};
+    f.drive(kDt, 0, 0);
+    const float in = (f.cam() - focus).length();
+    EXPECT_LT(in, 5.0f) << "on the car's side of the post";
+    post.setActive(false);
+    f.drive(kDt, 0, 0);
+    const float full =
+        std::sqrt(f.chase.distance * f.chase.distance +
+                  (f.chase.height - f.chase.lookHeight) * (f.chase.height - f.chase.lookHeight));
+    EXPECT_LT((f.cam() - focus).length(), in + (full - in) * 0.2f) << "eased out, not popped";
+    f.drive(2.0f, 0, 0);
+    EXPECT_NEAR((f.cam() - focus).length(), full, 0.05f) << "back at its resting place";
 }
 
 // A car put somewhere else (a respawn at a save point, a teleport) gets a cut to its resting

@@ -26,6 +26,9 @@ float deltaAngle(float a, float b) { return std::fmod(b - a + 540.0f, 360.0f) - 
 // Degrees a car may point off its path in an ordinary turn before it counts as sliding.
 constexpr float kSlipDeadZone = 10.0f;
 
+// How fast the camera moves back out after a wall pulled it in, per second.
+constexpr float kReachOutRate = 3.0f;
+
 // The share of the way an eased value closes in one frame of DT at RATE per second.
 float blendOf(float rate, float dt) { return 1 - std::exp(-rate * dt); }
 
@@ -159,12 +162,18 @@ void ChaseCamera::place(GameObject& t, float dt) {
         Vec3{carPos.x, followY_, carPos.z} + Quat::euler(0, heading_, 0) * Vec3{0, height, -dist};
 
     if (PhysicsSystem* physics = engine().findService<PhysicsSystem>()) {
-        // A wall or the road between the car and the camera: come in to the car's side of it.
+        // A wall or the road between the car and the camera: come in to the car's side of it
+        // at once, and ease back out once it is passed (a post going by does not pop the view).
         const Vec3 toCam = pos - focus;
         if (const float len = toCam.length(); len > 1e-3f) {
             const Vec3 dir = toCam * (1 / len);
+            float reach = len;
             if (auto d = staticHit(*physics, focus, dir, len + clearance))
-                pos = focus + dir * std::max(*d - clearance, 0.0f);
+                reach = std::max(*d - clearance, 0.0f);
+            if (dt > 0 && reach > reach_)
+                reach = reach_ + (reach - reach_) * blendOf(kReachOutRate, dt);
+            reach_ = reach;
+            pos = focus + dir * reach;
         }
         // Never below the surface under the camera (a crest behind the car, a slope).
         float top = pos.y + 2.0f;

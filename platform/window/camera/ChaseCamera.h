@@ -15,9 +15,10 @@
 //   slide it turns part way (`slideFollow`) towards where the car goes, so the slide shows.
 // - In a turn it looks into the bend: the view leads the path's turn rate by `lookAhead` seconds
 //   (at most `maxLookAngle` degrees, less at walking pace), so the road ahead is on screen.
-// - It stays where a real camera could be: on the car's side of any static wall between them,
-//   `clearance` above the surface under it, and out of the car's own box (it rises over the
-//   roof when it would be inside). Moving bodies (traffic, the car itself) do not push it.
+// - It stays where a real camera could be: on the car's side of any static wall between them
+//   (pulled in at once, easing back out once the wall is passed), `clearance` above the
+//   surface under it, and out of the car's own box (it rises over the roof when it would be
+//   inside). Moving bodies (traffic, the car itself) do not push it.
 // - A car that jumps further in a frame than it could drive (a respawn, a teleport, another
 //   car) gets a cut to the resting place behind it instead of a flight across the map.
 #include "platform/core/Engine.h"
@@ -91,6 +92,7 @@ class ChaseCamera : public Behaviour {
     Vec3 travel_;          // the target's ground velocity, per real second, smoothed
     float lookTurn_ = 0;   // degrees the view leads into the turn
     float followY_ = 0;    // the target height the camera rides at, eased
+    float reach_ = 0;      // how far from the point looked at the camera may be (walls)
     Vec3 lastPos_;         // the target's position at the last frame
     float lastYaw_ = 0;    // and its yaw
     bool placed_ = false;
