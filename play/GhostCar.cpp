@@ -1,7 +1,10 @@
 #include "play/GhostCar.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "platform/car/CarComponents.h"
+#include "platform/look/Camera.h"
 #include "platform/look/Material.h"
 #include "platform/look/Renderer.h"
 #include "platform/replay/Recorder.h"
@@ -11,13 +14,17 @@ SD_REGISTER(GhostCar)
 
 namespace {
 
+// With no player car to measure by, the ghost is whole from this far from the camera on.
+constexpr float kWholeFrom = 8.0f;
+
 // A pale blue glass: the car's own colours show through faintly.
 sd::MaterialPtr ghostMaterial(const sd::MaterialPtr& original) {
     const sd::Color c = original ? original->color() : sd::Color::white();
     const sd::Color tint(0.5f, 0.78f, 1.0f);
     auto m = std::make_shared<sd::Material>(
         (original ? original->name : std::string("Car")) + " (Ghost)",
-        sd::Color(0.5f * (c.r + tint.r), 0.5f * (c.g + tint.g), 0.5f * (c.b + tint.b), 0.42f));
+        sd::Color(0.5f * (c.r + tint.r), 0.5f * (c.g + tint.g), 0.5f * (c.b + tint.b),
+                  GhostCar::kAlpha));
     m->setColor("_EmissionColor", sd::Color(0.08f, 0.14f, 0.2f));
     return m;
 }
@@ -69,4 +76,36 @@ void GhostCar::update() {
     }
     if (auto pose = sd::replay::poseAt(*best, step))
         transform().setPositionAndRotation(pose->position, pose->rotation);
+}
+
+float GhostCar::opacityAt(float distance, float carDistance) {
+    const float whole = std::max(carDistance, 2.0f);
+    const float gone = whole * 0.4f;
+    const float t = std::clamp((distance - gone) / (whole - gone), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+void GhostCar::lateUpdate() {
+    const std::vector<sd::Camera*> cameras = sd::Camera::allCameras(engine());
+    if (cameras.empty()) return;
+    const sd::Vec3 eye = cameras.back()->transform().position();
+    float whole = kWholeFrom;
+    if (sd::CarController* car = sd::CarController::current())
+        whole = (car->transform().position() - eye).length();
+    setOpacity(opacityAt((transform().position() - eye).length(), whole));
+}
+
+void GhostCar::setOpacity(float opacity) {
+    if (opacity == opacity_) return;
+    opacity_ = opacity;
+    // Each part has materials of its own (made by create), so they are changed in place.
+    for (sd::Renderer* r : gameObject().getComponentsInChildren<sd::Renderer>(true)) {
+        for (const sd::MaterialPtr& m : r->sharedMaterials()) {
+            sd::Color c = m->color();
+            c.a = kAlpha * opacity;
+            m->setColor(c);
+        }
+        // A ghost faded out is not drawn at all.
+        r->setEnabled(opacity > 0.01f);
+    }
 }

@@ -119,3 +119,57 @@ TEST(GhostCarWindow, TheComparisonFitsItsLabel) {
         EXPECT_TRUE(gfx::textFits(font.get(), text, static_cast<float>(t.fontSize), {r.width, r.height}))
             << text;
 }
+
+namespace {
+
+// How many pixels differ between A and B within R pixels of (X, Y).
+int changedNear(const gfx::Image& a, const gfx::Image& b, std::pair<int, int> at, int r) {
+    int n = 0;
+    for (int y = std::max(0, at.second - r); y <= std::min(a.height - 1, at.second + r); ++y)
+        for (int x = std::max(0, at.first - r); x <= std::min(a.width - 1, at.first + r); ++x) {
+            const size_t i =
+                (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)) *
+                4;
+            if (std::abs(a.pixels[i] - b.pixels[i]) + std::abs(a.pixels[i + 1] - b.pixels[i + 1]) +
+                    std::abs(a.pixels[i + 2] - b.pixels[i + 2]) >
+                12)
+                ++n;
+        }
+    return n;
+}
+
+}  // namespace
+
+// The ghost never hides the player's car: right in front of the camera it is not drawn (the
+// car looks as it does with no ghost); level with the car it is.
+TEST(GhostCarWindow, AGhostInFrontOfTheCameraIsNotDrawnOverTheCar) {
+    if (!wtest::haveDisplay()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
+    Engine engine;
+    engine.registerScene("Drive", wtest::buildDrivingScene);
+    engine.loadScene("Drive");
+    WindowApp app(engine, wtest::hiddenWindow());
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.stepOneFrame());
+    const gfx::Image alone = app.capture();
+    GameObject* car = engine.find("Car");
+    ASSERT_NE(car, nullptr);
+    auto carAt = wtest::onScreen(alone, car->transform().position());
+    ASSERT_TRUE(carAt);
+
+    GhostCar& ghost = GhostCar::create(engine, *car);
+    ghost.transform().setPosition({0.3f, 0.6f, 2.2f});  // between the camera and the car
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(app.stepOneFrame());
+    const gfx::Image near = app.capture();
+    wtest::keepIfAsked(near, "ghost_near_camera");
+    EXPECT_EQ(changedNear(alone, near, *carAt, alone.height / 8), 0) << "the car as with no ghost";
+    EXPECT_LT(ghost.opacity(), 0.01f);
+
+    const Vec3 beside{3.0f, 0.6f, 8.0f};
+    ghost.transform().setPosition(beside);
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(app.stepOneFrame());
+    const gfx::Image level = app.capture();
+    wtest::keepIfAsked(level, "ghost_beside_car");
+    auto ghostAt = wtest::onScreen(level, beside);
+    ASSERT_TRUE(ghostAt);
+    EXPECT_GT(changedNear(alone, level, *ghostAt, alone.height / 20), 20)
+        << "the ghost beside the car shows";
+}

@@ -87,9 +87,26 @@ TEST(TKGameplayWindow, StuntLevelShowsTheModelledCarRoadMarkingsAndSmoke) {
     auto& driver = car->gameObject().addComponent<ScriptedDriver>();
     driver.hold({1, 0, 0, false}, 1.5f);
     driver.hold({1, 0, 0.8f, true}, 0.6f);
-    int particles = 0;
+    // Wheels: a dark tyre round the hub of at least the two wheels on the camera's side (the
+    // body hides the others). The chase camera sits right behind a car going straight, so
+    // they are looked for in the frames of the slide, where the car turns against the view.
+    auto tyresSeen = [&](const gfx::Image& img) {
+        int tyres = 0;
+        for (const char* name : {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"}) {
+            GameObject* wheel = car->gameObject().findChild(name);
+            if (!wheel) continue;
+            Vec3 hub = wheel->transform().position();
+            auto at = wtest::onScreen(img, hub), rim = wtest::onScreen(img, hub + Vec3{0, 0.34f, 0});
+            if (!at || !rim) continue;
+            int r = std::max(2, std::abs(rim->second - at->second));
+            if (darkestNear(img, at->first, at->second, r) < 40) ++tyres;
+        }
+        return tyres;
+    };
+    int particles = 0, tyres = 0;
     for (int i = 0; i < 125; ++i) {
         ASSERT_TRUE(app.stepOneFrame());
+        if (i >= 90) tyres = std::max(tyres, tyresSeen(app.capture()));
         particles = std::max(particles, app.stats().particles);
     }
     gfx::Image img = app.capture();
@@ -104,18 +121,8 @@ TEST(TKGameplayWindow, StuntLevelShowsTheModelledCarRoadMarkingsAndSmoke) {
     EXPECT_GT(wtest::shareLike(img, wtest::reddish), 0.01) << "paint and kerbs";
     EXPECT_GT(wtest::shareLike(img, [](int r, int g, int b) { return r > 215 && g > 215 && b > 205; }), 0.003)
         << "white lines and kerbs";
-    // Wheels: a dark tyre round the hub of at least the two wheels on the camera's side (the
-    // body hides the others).
-    int tyres = 0;
-    for (const char* name : {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"}) {
-        GameObject* wheel = car->gameObject().findChild(name);
-        ASSERT_NE(wheel, nullptr) << name;
-        Vec3 hub = wheel->transform().position();
-        auto at = wtest::onScreen(img, hub), rim = wtest::onScreen(img, hub + Vec3{0, 0.34f, 0});
-        if (!at || !rim) continue;
-        int r = std::max(2, std::abs(rim->second - at->second));
-        if (darkestNear(img, at->first, at->second, r) < 40) ++tyres;
-    }
+    for (const char* name : {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"})
+        EXPECT_NE(car->gameObject().findChild(name), nullptr) << name;
     EXPECT_GE(tyres, 2) << "wheels with tyres";
 }
 
