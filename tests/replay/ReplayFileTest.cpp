@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "platform/replay/ReplayFile.h"
 
@@ -161,7 +163,8 @@ TEST(ReplayFile, CountsBeyondTheFileAreRefusedEvenWithAValidChecksum) {
 }
 
 TEST(ReplayFile, FilesAreWrittenWholeAndReadBack) {
-    auto dir = std::filesystem::temp_directory_path() / "sd-replay-test";
+    auto dir =
+        std::filesystem::temp_directory_path() / ("sd-replay-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string path = (dir / "run.sdr").string();
     std::string error;

@@ -1,7 +1,10 @@
 // runWindow as the app calls it: no display, a screenshot, a screenshot that cannot be
 // written, and the game quitting.
+#include <unistd.h>
+
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "TestScene.h"
 #include "platform/base/Log.h"
@@ -70,7 +73,9 @@ TEST(WindowFrontEnd, ScreenshotRunsTheFramesAndWritesThePicture) {
         std::filesystem::path file;
         int status;
     } cases[] = {
-        {std::filesystem::temp_directory_path() / "stuntdrive-shot.png", kWindowDone},
+        {std::filesystem::temp_directory_path() /
+             ("stuntdrive-shot-" + std::to_string(::getpid()) + ".png"),
+         kWindowDone},
         {std::filesystem::temp_directory_path() / "no-such-folder" / "shot.png", kWindowFailed},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,9 @@
 // What the window draws, read back from the frame: the scene's sky, road and car colours,
 // the effects and the quality levels. Needs a display (CI runs these under xvfb-run).
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "TestScene.h"
 #include "platform/look/ParticleSystem.h"
@@ -37,7 +40,8 @@ TEST_F(WindowRender, ScreenshotShowsSkyRoadAndCar) {
     wtest::keepIfAsked(img, "driving");
     ASSERT_EQ(img.width, 320);
     ASSERT_EQ(img.height, 180);
-    auto file = std::filesystem::temp_directory_path() / "stuntdrive-window-test.png";
+    auto file = std::filesystem::temp_directory_path() /
+                ("stuntdrive-window-test-" + std::to_string(::getpid()) + ".png");
     ASSERT_FALSE(gfx::writePng(file, img).has_value());
     auto back = gfx::readPng(file);
     ASSERT_TRUE(back.has_value());
@@ -59,7 +63,11 @@ TEST_F(WindowRender, ScreenshotShowsSkyRoadAndCar) {
 
 TEST_F(WindowRender, EveryQualityLevelDrawsTheSceneAndShadowsAndEffectsFollowTheLevel) {
     engine.find("Sun")->getComponent<Light>()->shadows = true;
-    engine.activeScene()->create("Volume").addComponent<PostProcessVolume>().profile.addChromaticAberration().intensity = 1;
+    engine.activeScene()
+        ->create("Volume")
+        .addComponent<PostProcessVolume>()
+        .profile.addChromaticAberration()
+        .intensity = 1;
     for (int level = 0; level < QualitySettings::kLevelCount; ++level) {
         SCOPED_TRACE(QualitySettings::levelName(level));
         engine.service<QualitySettings>().setQualityLevel(level);

@@ -1,7 +1,9 @@
 // Text layout (with and without the font file), trail histories, particle bursts, PNG files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/look/ParticleSystem.h"
 #include "platform/window/Effects.h"
@@ -111,7 +113,8 @@ TEST(Png, RoundTripsAndAFailedWriteLeavesNothing) {
     img.height = 2;
     for (int i = 0; i < 6; ++i)
         img.pixels.insert(img.pixels.end(), {uint8_t(i * 40), uint8_t(255 - i), 7, 255});
-    auto dir = std::filesystem::temp_directory_path() / "stuntdrive-png-test";
+    auto dir = std::filesystem::temp_directory_path() /
+               ("stuntdrive-png-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto file = dir / "a.png";
     ASSERT_FALSE(writePng(file, img).has_value());
