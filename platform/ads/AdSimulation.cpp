@@ -190,11 +190,12 @@ bool AdSimulation::interstitialAllowed() const {
 }
 
 void AdSimulation::sceneLoaded(Scene& scene) {
-    const bool leftALevel =
-        std::find(levelScenes_.begin(), levelScenes_.end(), lastScene_) != levelScenes_.end();
-    lastScene_ = scene.name();
-    // Only a capped game keeps the mark, so an uncapped run's saved game stays as it was.
-    if (leftALevel && cap_.afterFirstLevel && !levelPlayed())
+    const bool level =
+        std::find(levelScenes_.begin(), levelScenes_.end(), scene.name()) != levelScenes_.end();
+    // Only a capped game keeps the mark, so an uncapped run's saved game stays as it was. It is
+    // written as the level's scene loads, before anything records the run, so a replay of the
+    // run starts from it and ends with it alike.
+    if (level && cap_.afterFirstLevel && !levelPlayed())
         engine_->prefs().setInt(kLevelPlayedKey, 1);
 }
 

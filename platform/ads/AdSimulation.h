@@ -13,8 +13,8 @@
 // draws showing() as a full-screen panel and may end a rewarded one early with skip().
 //
 // Like a real network with a frequency cap, the simulation may hold interstitials back: none
-// before the player's first level has been played (kept in the saved game, so it holds for a
-// new player only) and at most one in a given time. A capped interstitial is not shown: the
+// before the player's first level (kept in the saved game, so it holds for a new player only)
+// and at most one in a given time. A capped interstitial is not shown: the
 // primary network reports that it could not be shown and keeps the ad loaded, the secondary
 // network's interstitial placement reads as not ready. Rewarded videos are never capped; the
 // player asked for them. Out of the box nothing is capped; play takes its cap from "ads.ini".
@@ -99,8 +99,8 @@ class AdSimulation : public System {
     // ---- Frequency cap --------------------------------------------------------------------
     const InterstitialCap& cap() const { return cap_; }
     void setCap(InterstitialCap cap) { cap_ = cap; }
-    // The scenes levels are played in: leaving one (for any scene, itself included) counts as
-    // a level played.
+    // The scenes levels are played in: once one has loaded, the player has played a level (the
+    // interstitials a level asks for at its end may show).
     void setLevelScenes(std::vector<std::string> names) { levelScenes_ = std::move(names); }
     // Whether the player has played a level, as the saved game remembers it.
     bool levelPlayed() const;
@@ -197,7 +197,6 @@ class AdSimulation : public System {
 
     InterstitialCap cap_;
     std::vector<std::string> levelScenes_;
-    std::string lastScene_;
     std::optional<double> lastInterstitial_;  // unscaled time it was shown
     std::vector<AdCreative> creatives_;
     size_t nextCreative_ = 0;

@@ -345,13 +345,12 @@ TEST_F(CappedNetworks, NoInterstitialBeforeTheFirstLevelThenOneAMinuteOnEitherNe
     EXPECT_EQ(calls, std::vector<std::string>{"Frequency cap reached."});
     EXPECT_FALSE(secondaryShows());
     EXPECT_TRUE(videoShows()) << "a video the player asked for is never capped";
-    load("Level");
-    EXPECT_FALSE(primaryShows()) << "while the first level is played";
-    EXPECT_FALSE(sim.levelPlayed());
     load("Menu");
+    EXPECT_FALSE(primaryShows()) << "menus are no level";
+    load("Level");
     EXPECT_EQ(engine.prefs().getInt(std::string(AdSimulation::kLevelPlayedKey)), 1);
 
-    EXPECT_TRUE(primaryShows());
+    EXPECT_TRUE(primaryShows()) << "the one the first level asks for at its end";
     EXPECT_FALSE(secondaryShows()) << "one a minute, whichever network shows it";
     EXPECT_FALSE(primaryShows());
     EXPECT_TRUE(videoShows());
