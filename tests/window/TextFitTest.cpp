@@ -235,6 +235,10 @@ TEST_F(TextFit, ScreensOpenedLaterStayReadable) {
     openScreen("TK_PlayerSelection", {"Canvas/GarageScreen"}, {"Canvas/Customization"},
                "the spoiler shelf", {"Canvas/Customization/SpoilerTab"});
     openScreen("TK_LevelSelection", {}, {}, "the TK mode cards with their locks");
+    openScreen("TK_LevelSelection", {"Canvas/ModeSelection"}, {"Canvas/TrackSelection"},
+               "the drift track browser");
+    openScreen("TK_LevelSelection", {"Canvas/ModeSelection"}, {"Canvas/TrackSelection"},
+               "a locked drift track", {"Canvas/TrackSelection/Right"});
     openScreen("TK_MainMenu", {}, {"Canvas/DailyReward"}, "the daily reward calendar");
     openScreen("MainMenu", {"Canvas/FamilyChooser", "Canvas/ModeFamily/MainMenu"},
                {"Canvas/ModeFamily", "Canvas/ModeFamily/ModeSelection"},
