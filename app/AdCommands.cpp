@@ -1,4 +1,6 @@
 // Runner commands of the simulated ad networks and the analytics record.
+#include <vector>
+
 #include "app/Commands.h"
 #include "app/ScriptValue.h"
 #include "platform/ads/AdScript.h"
@@ -39,6 +41,17 @@ Outcome runError(RunContext& ctx, Args a) {
     return Outcome::pass();
 }
 
+std::vector<std::string_view> words(Args a) {
+    std::vector<std::string_view> out;
+    for (const auto& t : a) out.push_back(t.text);
+    return out;
+}
+optional<string> checkCap(Args a) { return ads::checkCap(words(a)); }
+Outcome runCap(RunContext& ctx, Args a) {
+    ads::cap(ctx.engine, words(a));
+    return Outcome::pass();
+}
+
 optional<string> checkShown(Args a) {
     if (auto err = check::count(a, 2, 2, "FORMAT N")) return err;
     if (auto err = ads::checkFormat(a[0].text)) return err;
@@ -65,6 +78,7 @@ const Command kAds[] = {
     {"ad fill", "primary|secondary FORMAT on|off", false, checkFill, runFill},
     {"ad next", "primary|secondary finished|skipped|failed", false, checkNext, runNext},
     {"ad error", "OPERATION \"MESSAGE\"", false, checkError, runError},
+    {"ad cap", "SECONDS [first-level] | off", false, checkCap, runCap},
     {"expect ad shown", "FORMAT N", true, checkShown, runShown},
     {"expect event", "NAME", true, checkEvent, runEvent},
     {"expect no-event", "NAME", true, checkEvent, runNoEvent},

@@ -4,6 +4,7 @@
 
 #include "content/classic/ClassicScenes.h"
 #include "content/front/FrontScenes.h"
+#include "content/front/HouseAds.h"
 #include "content/garage/GarageScene.h"
 #include "content/menu/MainMenuScene.h"
 #include "content/mode/GameplayScene.h"
@@ -25,6 +26,7 @@ void registerScenes(sd::Engine& engine) {
     engine.registerScene("EndlessMode", classic::buildClassicEndless);
     engine.registerScene("MainMenu", buildMainMenuScene);
     engine.registerScene("Gameplay", buildGameplayScene);
+    setUpAdNetworks(engine);
 }
 
 void prepareDirectStart(sd::Engine& engine, std::string_view scene) {

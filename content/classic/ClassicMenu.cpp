@@ -226,8 +226,11 @@ void levelScreen(sd::Scene& s, GameObject& p, MainMenu& menu) {
         highlight.setActive(false);
         sd::Button& b = buttonWith(s, p, "Level " + std::to_string(i + 1), pos, {230, 130}, std::to_string(i + 1), list,
                                    "selectLevel", sd::Value{i});
-        GameObject& lock = ui::image(s, b.gameObject(), "Lock", {0, 0}, {230, 130}, Color(0, 0, 0, 0.7f)).gameObject();
-        ui::label(s, lock, "Text", {0, 0}, {230, 60}, "locked", 32, Color(1, 1, 1, 0.7f));
+        // The number in the upper part; a locked level's strip below it says so.
+        b.gameObject().findChild("Text")->getComponent<sd::RectTransform>()->place({0, 20}, {230, 80});
+        GameObject& lock = ui::image(s, b.gameObject(), "Lock", {0, -42}, {214, 40}, Color(0, 0, 0, 0.7f)).gameObject();
+        lock.getComponent<sd::Image>()->sprite = ui::kButtonSprite;
+        ui::label(s, lock, "Text", {0, 0}, {214, 40}, "locked", 28, Color(1, 1, 1, 0.8f));
         list.levels.emplace_back(b.gameObject());
         list.lockImages.emplace_back(lock);
         list.selected.emplace_back(highlight);

@@ -49,13 +49,19 @@ sd::Button& modeCard(sd::Scene& s, GameObject& parent, const Mode& m, Vec2 pos, 
     return b;
 }
 
-// The lock over a mode card: it takes the card's clicks and carries the unlock button.
+// The lock over a mode card: it takes the card's clicks and carries the unlock button. It
+// tints the whole card a little and shades only the picture, where "Locked" and the button sit,
+// so the mode's name below stays readable.
 GameObject& lockOverlay(sd::Scene& s, GameObject& parent, const std::string& name, Vec2 pos, TK_LevelSelection& screen,
                         const std::string& op) {
     GameObject& lock = ui::box(s, parent, name, pos, kModeCard);
-    lock.addComponent<sd::Image>().color = Color(0.02f, 0.03f, 0.08f, 0.78f);
-    ui::label(s, lock, "Locked", {0, 70}, {340, 70}, "Locked", 48, kSubtle);
-    button(s, lock, "Unlock", {0, -40}, {320, 90}, "Watch a video", &screen, op, kGood);
+    lock.addComponent<sd::Image>().color = Color(0.02f, 0.03f, 0.08f, 0.3f);
+    GameObject& shade = ui::box(s, lock, "Shade", {0, 35}, {340, 190});
+    auto& dim = shade.addComponent<sd::Image>();
+    dim.color = Color(0.02f, 0.03f, 0.08f, 0.8f);
+    dim.raycastTarget = false;
+    ui::label(s, lock, "Locked", {0, 85}, {320, 70}, "Locked", 48, kSubtle);
+    button(s, lock, "Unlock", {0, -5}, {300, 84}, "Watch a video", &screen, op, kGood);
     return lock;
 }
 

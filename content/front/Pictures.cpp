@@ -258,6 +258,12 @@ sd::TexturePtr titleArt() {
 
 }  // namespace
 
+sd::TexturePtr carPictureTexture(sd::Color paint) {
+    Canvas c(200, 100);
+    c.car(100, 92, 180, 0, Color(paint.r, paint.g, paint.b, 1));
+    return c.texture("car-picture");
+}
+
 sd::TexturePtr titleArtTexture() {
     static const sd::TexturePtr art = titleArt();  // immutable once drawn
     return art;

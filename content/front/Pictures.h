@@ -9,6 +9,9 @@ namespace content {
 // picture for any other id.
 sd::TexturePtr modePictureTexture(int id);
 
+// A car of PAINT seen from the side, on a clear background (2:1), for a reward that is a car.
+sd::TexturePtr carPictureTexture(sd::Color paint);
+
 // The splash's title art: a road rising to a ramp on a floating island and a car leaping off
 // it between clouds, on a clear background (the splash's sky shows through).
 sd::TexturePtr titleArtTexture();

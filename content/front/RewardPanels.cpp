@@ -9,6 +9,8 @@
 #include "ads/Store_Panel.h"
 #include "ads/cpManager.h"
 #include "content/front/FrontLook.h"
+#include "content/front/Pictures.h"
+#include "content/tk/Cars.h"
 #include "frontend/MainMenu2.h"
 #include "platform/ui/RawImage.h"
 #include "rewards/daily_reward.h"
@@ -22,6 +24,9 @@ using sd::Vec2;
 using Obj = sd::Ref<GameObject>;
 
 namespace {
+
+// The car day 7 gives ("UnlockedPlayer9"), as the TK roster numbers it.
+constexpr size_t kDay7Car = 9;
 
 // A dialogue of the menu: dimmed backdrop, centred card with a title, and a close button that
 // plays the click and hides it.
@@ -121,9 +126,13 @@ GameObject& calendarDialogue(sd::Scene& s, GameObject& parent, MainMenu2& menu) 
         day.findChild("Text")->getComponent<sd::Text>()->fontSize = 40;
         ui::label(s, day, "Reward", {0, 50}, {200, 70}, last ? "A car" : thousands(amounts[i]), 40,
                   kCoin);
-        if (last)
-            ui::image(s, day, "Icon", {0, -20}, {60, 60}, Color(0.9f, 0.2f, 0.15f, 1)).raycastTarget = false;
-        else
+        if (last) {
+            // Day 7's reward is the Rovaro: its picture in its own paint.
+            GameObject& icon = ui::box(s, day, "Icon", {0, -30}, {150, 75});
+            auto& picture = icon.addComponent<sd::RawImage>();
+            picture.texture = carPictureTexture(tkCarRoster()[kDay7Car].paint);
+            picture.raycastTarget = false;
+        } else
             ui::icon(s, day, "Icon", {0, -20}, 60, ui::Icon::Coin);
         GameObject& face = ui::box(s, day, "Face", {0, -120}, {190, 80});
         ui::label(s, face, "Text", {0, 0}, {190, 80}, "Watch", 36);

@@ -1,8 +1,10 @@
 #include "content/garage/GarageScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/garage/Showroom.h"
+#include "ads/DisableAfterTime.h"
 
 #include "content/Stage.h"
 #include "content/front/AdMediator.h"
@@ -182,7 +184,7 @@ void buildGarage(sd::Scene& s) {
     const char* tabOps[] = {"colors", "tyres", "spoiler"};
     std::vector<GameObject*> rows;
     for (int i = 0; i < 3; ++i) {
-        GameObject& row = ui::box(s, shelf, std::string(tabNames[i]) + "Row", {110, -10}, {1540, 200});
+        GameObject& row = ui::box(s, shelf, std::string(tabNames[i]) + "Row", {0, -10}, {1760, 200});
         rows.push_back(&row);
     }
     for (int i = 0; i < 3; ++i) {
@@ -191,34 +193,39 @@ void buildGarage(sd::Scene& s) {
         for (int j = 0; j < 3; ++j) tab.onClick.add(link, j == i ? "show" : "hide", objectArg(*rows[static_cast<size_t>(j)]));
         if (i == 2) tab.onClick.add(shop, "allBuyBtns");
     }
-    auto itemButton = [&](GameObject& row, const std::string& name, float x, const std::string& caption, Color tint,
-                          const char* op, int id) -> GameObject& {
-        sd::Button& b = button(s, row, name, {x, 20}, {150, 130}, "", nullptr, "", tint);
+    // An item of a shelf: a swatch or a part's button, WIDTH wide, its price underneath.
+    auto itemButton = [&](GameObject& row, const std::string& name, float x, float width, const std::string& caption,
+                          Color tint, const char* op, int id) -> GameObject& {
+        sd::Button& b = button(s, row, name, {x, 20}, {width, 120}, "", nullptr, "", tint);
         b.onClick.add(shop, op, id);
         // Child 0 is the price text the shop refreshes.
         GameObject& priceLabel = *b.gameObject().findChild("Text");
         priceLabel.name = "Price";
-        priceLabel.getComponent<sd::RectTransform>()->place({0, -95}, {170, 44});
+        priceLabel.getComponent<sd::RectTransform>()->place({0, -90}, {width + 16, 44});
         sd::Text& priceText = *priceLabel.getComponent<sd::Text>();
         priceText.text = id == 0 ? "Free" : "Price:100";
-        priceText.fontSize = 26;
-        if (!caption.empty()) ui::label(s, b.gameObject(), "Caption", {0, 0}, {150, 60}, caption, 28);
+        priceText.fontSize = 24;
+        if (!caption.empty()) ui::label(s, b.gameObject(), "Caption", {0, 0}, {width, 60}, caption, 28);
         return b.gameObject();
     };
+    // The swatches across the whole shelf, each with room for its price ("Purchased" is the
+    // longest) between it and the next.
     const auto& palette = garage::paintColors();
+    const float swatchStep = 1620.0f / static_cast<float>(std::max<size_t>(palette.size() - 1, 1));
     for (size_t i = 0; i < palette.size(); ++i) {
-        GameObject& b = itemButton(*rows[0], "Color " + std::to_string(i), -700.0f + 122.0f * static_cast<float>(i),
-                                   i == 0 ? "Own" : "", palette[i], "updateColor", static_cast<int>(i));
+        GameObject& b = itemButton(*rows[0], "Color " + std::to_string(i), -810.0f + swatchStep * static_cast<float>(i),
+                                   112, i == 0 ? "Own" : "", palette[i], "updateColor", static_cast<int>(i));
         shop.UI_ColorsObj.emplace_back(&b);
         if (i == 0) shop.defaultColor = sd::Ref<sd::Image>(b.getComponent<sd::Image>());
     }
     const char* tyreNames[] = {"Stock", "Sport", "Off-road", "Classic"};
     const char* spoilerNames[] = {"None", "Ducktail", "GT wing", "Rally wing"};
     for (int i = 0; i < 4; ++i) {
-        shop.UI_TyresObj.emplace_back(&itemButton(*rows[1], std::string("Tyres ") + std::to_string(i), -600.0f + 200.0f * i,
-                                                  tyreNames[i], kButton, "updateTyres", i));
+        shop.UI_TyresObj.emplace_back(&itemButton(*rows[1], std::string("Tyres ") + std::to_string(i), -490.0f + 200.0f * i,
+                                                  150, tyreNames[i], kButton, "updateTyres", i));
         shop.UI_SpoilerObj.emplace_back(&itemButton(*rows[2], std::string("Spoiler ") + std::to_string(i),
-                                                    -600.0f + 200.0f * i, spoilerNames[i], kButton, "updateSpoiler", i));
+                                                    -490.0f + 200.0f * i, 150, spoilerNames[i], kButton, "updateSpoiler",
+                                                    i));
     }
     rows[1]->setActive(false);
     rows[2]->setActive(false);
@@ -230,7 +237,10 @@ void buildGarage(sd::Scene& s) {
     shop.colorBar = ref(*rows[0]);
     shop.tyreBar = ref(*rows[1]);
     shop.insufficentCash = ref(popup(s, panel, "NotEnoughCoins", "Not enough coins: each item is 100", &link));
-    shop.successfullyPurchased = ref(popup(s, panel, "Purchased", "Purchased! It is yours for every car.", &link));
+    // The purchase's confirmation goes away by itself, so the shelf is free again for the next item.
+    GameObject& purchased = popup(s, panel, "Purchased", "Purchased! It is yours for every car.", &link);
+    purchased.addComponent<DisableAfterTime>().time = kPurchasedSeconds;
+    shop.successfullyPurchased = ref(purchased);
     shop.cameraColorPosition = ref(colorPose);
     shop.cameraTyrePosition = ref(tyrePose);
     shop.cameraEnginePosition = ref(spoilerPose);

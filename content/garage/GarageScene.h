@@ -7,4 +7,6 @@ class Scene;
 
 namespace content {
 void buildGarage(sd::Scene& s);
+// How long the paint shop's "Purchased!" box stays up before it hides itself.
+inline constexpr float kPurchasedSeconds = 2.5f;
 }

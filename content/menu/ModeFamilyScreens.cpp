@@ -22,7 +22,8 @@ using Obj = sd::Ref<sd::GameObject>;
 
 constexpr sd::Color kColumn{0.03f, 0.06f, 0.15f, 0.82f};
 constexpr sd::Color kCard{0.06f, 0.12f, 0.28f, 0.92f};
-constexpr sd::Color kLock{0.0f, 0.0f, 0.0f, 0.78f};
+constexpr sd::Color kLock{0.0f, 0.0f, 0.0f, 0.3f};
+constexpr sd::Color kLockShade{0.02f, 0.03f, 0.08f, 1.0f};
 constexpr sd::Color kGold{1.0f, 0.84f, 0.2f, 1};
 constexpr int kStuntLevels = 22;
 
@@ -207,9 +208,14 @@ sd::GameObject& buildModeFamilyScreens(FamilyMenu& m) {
                                 sd::Value{i + 1});
         if (i == 3) stuntPlay = &play;  // opens the stunt level list
         if (c.lockTag) {
+            // The lock takes the card's clicks and tints it; its shade covers only the Play
+            // button's part of the card, so the mode's name and blurb stay readable.
             sd::GameObject& lock = ui::box(s, card, "Locked", {0, 0}, {420, 620});
             ui::themed(lock.addComponent<sd::Image>(), kLock);
-            ui::label(s, lock, "Text", {0, 120}, {400, 90}, "Locked", 56);
+            sd::GameObject& shade = ui::box(s, lock, "Shade", {0, -170}, {420, 280});
+            ui::themed(shade.addComponent<sd::Image>(), kLockShade);
+            shade.getComponent<sd::Image>()->raycastTarget = false;
+            ui::label(s, lock, "Text", {0, -90}, {400, 70}, "Locked", 48);
             buttonWith(m, lock, "Unlock", {0, -200}, {360, 110}, "Unlock by video", panel,
                        "OpenModeReardVideo", sd::Value{std::string(c.lockTag)});
             panel.Modes[static_cast<size_t>(i - 1)] = Obj(lock);
@@ -232,11 +238,13 @@ sd::GameObject& buildModeFamilyScreens(FamilyMenu& m) {
         auto& b = buttonWith(m, levels, std::to_string(i + 1), at, {170, 170},
                              std::to_string(i + 1), list, "Play", sd::Value{i});
         list.buttons.emplace_back(b.gameObject());
+        // A locked level's button is greyed out (not interactable); its lock is a badge in the
+        // corner, clear of the number.
         auto& lock =
-            ui::image(s, b.gameObject(), "Lock", {0, 0}, {170, 170}, sd::Color(0, 0, 0, 0.6f));
-        lock.sprite = ui::kButtonSprite;
+            ui::image(s, b.gameObject(), "Lock", {56, 56}, {58, 58}, sd::Color(0, 0, 0, 0.6f));
+        lock.sprite = ui::kRoundSprite;
         lock.raycastTarget = false;
-        ui::icon(s, lock.gameObject(), "Icon", {48, 48}, 54, ui::Icon::Lock).raycastTarget = false;
+        ui::icon(s, lock.gameObject(), "Icon", {0, 0}, 40, ui::Icon::Lock).raycastTarget = false;
         list.locks.emplace_back(lock.gameObject());
     }
     ui::goesBack(button(m, levels, "Back", {-820, 470}, {220, 100}, "Back", &panel, "Back2Mods"));

@@ -504,14 +504,22 @@ void buildGameplayScene(sd::Scene& s) {
 
     // The speed camera's panels.
     GameObject& slow = ui::panel(s, canvas, "TooSlow", Color::clear(), false);
-    GameObject& slowBox = banner(s, slow, "Box", {0, 250}, {1100, 130}, "", kRed, 52);
-    ui::label(s, slowBox, "Caption", {-180, 0}, {700, 130}, "Too slow! Needed more than", 52);
-    auto& needed = ui::label(s, slowBox, "Required", {330, 0}, {200, 130}, "", 60, kGold);
-    ui::label(s, slowBox, "Unit", {480, 0}, {150, 130}, "km/h", 44);
+    // Below the speed camera list, which stays readable beside it; one line that reads on into
+    // the required speed and its unit.
+    GameObject& slowBox = banner(s, slow, "Box", {0, 110}, {1100, 130}, "", kRed, 52);
+    ui::label(s, slowBox, "Caption", {-150, 0}, {760, 130}, "Too slow! Needed more than", 46).alignment =
+        sd::TextAnchor::MiddleRight;
+    auto& needed = ui::label(s, slowBox, "Required", {310, 0}, {140, 130}, "", 60, kGold);
+    ui::label(s, slowBox, "Unit", {440, 0}, {120, 130}, "km/h", 44);
     slow.addComponent<AutoHide>().seconds = 3;
     GameObject& photo = ui::panel(s, canvas, "SpeedPhoto", Color(0, 0, 0, 0.25f), false);
     banner(s, photo, "Title", {0, 380}, {1100, 130}, "Speed camera beaten!", kBanner, 72);
-    auto& captured = ui::label(s, photo, "Speed", {0, 220}, {600, 120}, "", 84, kGold);
+    // The camera writes the bare speed to a label of its own; the photo shows it in km/h.
+    auto& captured = ui::label(s, photo, "Reading", {0, 220}, {600, 120}, "", 84, kGold);
+    captured.gameObject().setActive(false);
+    auto& readout = photo.addComponent<SpeedReadout>();
+    readout.number = sd::Ref<sd::Text>(&captured);
+    readout.shown = sd::Ref<sd::Text>(&ui::label(s, photo, "Speed", {0, 220}, {600, 120}, "", 84, kGold));
     ui::label(s, photo, "Reward", {0, 110}, {800, 80}, "+150 gold", 52);
     ui::goesBack(button(s, photo, "Continue", {0, -380}, {360, 120}, "Continue", &carCall,
                         "SpeedCameraContinue"));

@@ -1,7 +1,12 @@
 #include "content/mode/ModeWiring.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 
+#include "platform/base/Log.h"
+#include "platform/base/ToInt.h"
 #include "play/Gamplay.h"
 #include "police/SpeedCamera.h"
 
@@ -11,6 +16,21 @@ SD_REGISTER(AutoHide)
 SD_REGISTER(PlayerCarCall)
 SD_REGISTER(HealthBarLook)
 SD_REGISTER(FollowActive)
+SD_REGISTER(SpeedReadout)
+
+void SpeedReadout::lateUpdate() {
+    const sd::Text* from = number.get();
+    sd::Text* to = shown.get();
+    if (!from || !to) return;
+    std::string text;
+    if (!from->text.empty()) {
+        // Whole km/h, cut toward zero as the camera list's labels show them.
+        char* end = nullptr;
+        const double v = std::strtod(from->text.c_str(), &end);
+        text = end != from->text.c_str() && std::isfinite(v) ? sd::cat(sd::toInt(v), " km/h") : from->text;
+    }
+    if (to->text != text) to->text = std::move(text);
+}
 
 void FollowActive::lateUpdate() {
     sd::GameObject* l = leader.get();

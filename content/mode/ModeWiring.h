@@ -1,9 +1,10 @@
 #pragma once
 // Scene wiring of the "Gameplay" scene: a notice that hides itself a little after it shows,
-// a button that reaches the speed camera of the car in play, and a 3D health bar that
-// follows a health image.
+// a button that reaches the speed camera of the car in play, the speed camera's reading in
+// km/h, and a 3D health bar that follows a health image.
 #include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace content {
 
@@ -27,6 +28,18 @@ class PlayerCarCall : public sd::Behaviour {
     void SpeedCameraContinue();
     static void describe(sd::Describe<PlayerCarCall>& d) {
         d.op("SpeedCameraContinue", &PlayerCarCall::SpeedCameraContinue);
+    }
+};
+
+// Shows the speed a speed camera writes as a bare number on NUMBER (a label that is not shown,
+// "110.3742") as whole km/h on SHOWN ("110 km/h"); empty while NUMBER is.
+class SpeedReadout : public sd::Behaviour {
+    SD_COMPONENT(SpeedReadout, sd::Behaviour)
+  public:
+    sd::Ref<sd::Text> number, shown;
+    void lateUpdate() override;
+    static void describe(sd::Describe<SpeedReadout>& d) {
+        d.field("number", &SpeedReadout::number).field("shown", &SpeedReadout::shown);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ads/AdScript.h"
 
+#include <charconv>
+
 #include "platform/ads/AdSimulation.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/base/Log.h"
@@ -52,6 +54,28 @@ std::optional<std::string> checkError(std::string_view operation) {
 
 void error(Engine& engine, std::string_view operation, std::string_view message) {
     engine.service<AdSimulation>().failNextCall(operation, std::string(message));
+}
+
+std::optional<std::string> checkCap(std::span<const std::string_view> words) {
+    if (words.size() == 1 && words[0] == "off") return std::nullopt;
+    if (words.empty() || words.size() > 2) return "expected SECONDS [first-level] or off";
+    float seconds = 0;
+    auto [end, ec] = std::from_chars(words[0].data(), words[0].data() + words[0].size(), seconds);
+    if (ec != std::errc{} || end != words[0].data() + words[0].size() ||
+        !(seconds >= 0 && seconds <= 3600))
+        return cat("SECONDS must be a number 0..3600, not \"", words[0], "\"");
+    if (words.size() == 2 && words[1] != "first-level")
+        return cat("expected first-level after SECONDS, not \"", words[1], "\"");
+    return std::nullopt;
+}
+
+void cap(Engine& engine, std::span<const std::string_view> words) {
+    InterstitialCap c;
+    if (words[0] != "off") {
+        std::from_chars(words[0].data(), words[0].data() + words[0].size(), c.minSeconds);
+        c.afterFirstLevel = words.size() == 2;
+    }
+    engine.service<AdSimulation>().setCap(c);
 }
 
 std::optional<std::string> checkFormat(std::string_view format) {

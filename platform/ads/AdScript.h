@@ -6,9 +6,11 @@
 //     ad fill primary|secondary FORMAT on|off       checkFill / fill
 //     ad next primary|secondary finished|skipped|failed   checkNext / next
 //     ad error OPERATION "MESSAGE"                  checkError / error
+//     ad cap SECONDS [first-level], ad cap off      checkCap / cap
 //     expect ad shown FORMAT N                      checkFormat / shown
 //     expect event NAME, expect no-event NAME       eventReported / recentEvents
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,11 @@ void next(Engine& engine, std::string_view network, std::string_view result);
 
 std::optional<std::string> checkError(std::string_view operation);
 void error(Engine& engine, std::string_view operation, std::string_view message);
+
+// SECONDS 0..3600 between two interstitials, and with "first-level" none before the player's
+// first level; "off" lifts the cap. WORDS are the command's arguments.
+std::optional<std::string> checkCap(std::span<const std::string_view> words);
+void cap(Engine& engine, std::span<const std::string_view> words);
 
 // FORMAT is banner, interstitial, rewarded or native.
 std::optional<std::string> checkFormat(std::string_view format);

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "platform/base/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/prefs/PreferenceStore.h"
 
 namespace sd::ads {
 
@@ -93,6 +95,7 @@ void AdSimulation::setFill(Network n, Format f, bool on) {
 }
 
 void AdSimulation::configure(const std::filesystem::path& dataDir) {
+    setCap(InterstitialCap::forPlay());
     const auto file = dataDir / "ads.ini";
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) loadSettings(file);
@@ -145,6 +148,17 @@ bool AdSimulation::applySetting(std::string_view key, std::string_view value, st
         setAdSeconds(*v);
         return true;
     }
+    if (key == "cap_first_level") {
+        if (value != "on" && value != "off") return why = "cap_first_level is on or off", false;
+        cap_.afterFirstLevel = value == "on";
+        return true;
+    }
+    if (key == "cap_seconds") {
+        auto v = parseNumber<float>(value);
+        if (!v || !(*v >= 0.0f && *v <= 3600.0f)) return why = "cap_seconds must be 0..3600", false;
+        cap_.minSeconds = *v;
+        return true;
+    }
     const size_t dot = key.find('.');
     const auto network = parseNetwork(key.substr(0, dot));
     if (!network || dot == std::string_view::npos)
@@ -161,6 +175,28 @@ bool AdSimulation::applySetting(std::string_view key, std::string_view value, st
     if (value != "on" && value != "off") return why = "fill is on or off", false;
     setFill(*network, *format, value == "on");
     return true;
+}
+
+// ---- Frequency cap -------------------------------------------------------------------------
+
+bool AdSimulation::levelPlayed() const { return engine_->prefs().getInt(kLevelPlayedKey) == 1; }
+
+bool AdSimulation::interstitialAllowed() const {
+    if (cap_.afterFirstLevel && !levelPlayed()) return false;
+    if (cap_.minSeconds > 0 && lastInterstitial_ &&
+        engine_->time().unscaledTime - *lastInterstitial_ < cap_.minSeconds)
+        return false;
+    return true;
+}
+
+void AdSimulation::sceneLoaded(Scene& scene) {
+    const bool level =
+        std::find(levelScenes_.begin(), levelScenes_.end(), scene.name()) != levelScenes_.end();
+    // Only a capped game keeps the mark, so an uncapped run's saved game stays as it was. It is
+    // written as the level's scene loads, before anything records the run, so a replay of the
+    // run starts from it and ends with it alike.
+    if (level && cap_.afterFirstLevel && !levelPlayed())
+        engine_->prefs().setInt(kLevelPlayedKey, 1);
 }
 
 // ---- Failing calls -------------------------------------------------------------------------
@@ -202,7 +238,11 @@ ShowResult AdSimulation::present(Network n, Format f, std::string unit,
     const ShowResult result = next.value_or(defaultResult_[index(n)]);
     next.reset();
     if (result == ShowResult::Failed || showing_) return ShowResult::Failed;
-    showing_ = Showing{n, f, std::move(unit), adSeconds_, f == Format::Rewarded};
+    AdCreative creative;
+    if (!creatives_.empty()) creative = creatives_[nextCreative_++ % creatives_.size()];
+    showing_ =
+        Showing{n, f, std::move(unit), adSeconds_, f == Format::Rewarded, std::move(creative)};
+    if (f == Format::Interstitial) lastInterstitial_ = engine_->time().unscaledTime;
     planned_ = result;
     done_ = std::move(done);
     countShown(n, f);

@@ -11,6 +11,13 @@
 // ad's own timer. Headless, the ad closes by itself after adSeconds() of unscaled time; its
 // callbacks (reward, closed, finished) come in the first frame after it closed. The window
 // draws showing() as a full-screen panel and may end a rewarded one early with skip().
+//
+// Like a real network with a frequency cap, the simulation may hold interstitials back: none
+// before the player's first level (kept in the saved game, so it holds for a new player only)
+// and at most one in a given time. A capped interstitial is not shown: the
+// primary network reports that it could not be shown and keeps the ad loaded, the secondary
+// network's interstitial placement reads as not ready. Rewarded videos are never capped; the
+// player asked for them. Out of the box nothing is capped; play takes its cap from "ads.ini".
 #include <array>
 #include <deque>
 #include <filesystem>
@@ -24,6 +31,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/look/Texture.h"
 
 namespace sd::ads {
 
@@ -45,6 +53,23 @@ bool serves(Network n, Format f);
 class AdNetworkError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+};
+
+// How often the networks may show an interstitial, both networks counted together.
+struct InterstitialCap {
+    bool afterFirstLevel = false;  // none until the player has played a level
+    float minSeconds = 0;          // unscaled seconds from one shown interstitial to the next
+    bool operator==(const InterstitialCap&) const = default;
+    bool capped() const { return afterFirstLevel || minSeconds > 0; }
+    // What a player gets: nothing before the first level, then at most one a minute.
+    static InterstitialCap forPlay() { return {true, 60}; }
+};
+
+// What a full-screen ad shows: the house advertisement of one of the game's modes.
+struct AdCreative {
+    std::string headline;  // "Stunt levels"
+    std::string line;      // one line under the picture
+    TexturePtr picture;    // may be null
 };
 
 class AdSimulation : public System {
@@ -71,13 +96,31 @@ class AdSimulation : public System {
     // How the next full-screen ad shown on the network ends (once; then the default again).
     void setNextResult(Network n, ShowResult r) { nextResult_[index(n)] = r; }
 
-    // Reads "ads.ini" in DATADIR when it exists (see loadSettings).
+    // ---- Frequency cap --------------------------------------------------------------------
+    const InterstitialCap& cap() const { return cap_; }
+    void setCap(InterstitialCap cap) { cap_ = cap; }
+    // The scenes levels are played in: once one has loaded, the player has played a level (the
+    // interstitials a level asks for at its end may show).
+    void setLevelScenes(std::vector<std::string> names) { levelScenes_ = std::move(names); }
+    // Whether the player has played a level, as the saved game remembers it.
+    bool levelPlayed() const;
+    static constexpr std::string_view kLevelPlayedKey = "AdsFirstLevelPlayed";
+    // Whether the cap lets an interstitial be shown now.
+    bool interstitialAllowed() const;
+
+    // ---- Creatives -----------------------------------------------------------------------
+    // The house ads full-screen ads show, one after the other.
+    void setCreatives(std::vector<AdCreative> creatives) { creatives_ = std::move(creatives); }
+    const std::vector<AdCreative>& creatives() const { return creatives_; }
+
+    // Play's defaults (the cap InterstitialCap::forPlay()), then "ads.ini" in DATADIR when it
+    // exists (see loadSettings).
     void configure(const std::filesystem::path& dataDir);
     // key = value lines; '#' starts a comment line. Keys: primary.banner, primary.interstitial,
     // primary.rewarded, primary.native, secondary.interstitial, secondary.rewarded (on/off),
     // primary.result, secondary.result (finished/skipped/failed), load_frames (1..600),
-    // ad_seconds (0.1..60). A malformed line is reported with its number and ignored. False
-    // when the file cannot be read.
+    // ad_seconds (0.1..60), cap_first_level (on/off), cap_seconds (0..3600). A malformed line
+    // is reported with its number and ignored. False when the file cannot be read.
     bool loadSettings(const std::filesystem::path& file);
     // The same from text; NAME is used in messages.
     void applySettings(std::string_view text, std::string_view name = "ads.ini");
@@ -100,9 +143,10 @@ class AdSimulation : public System {
     struct Showing {
         Network network;
         Format format;
-        std::string unit;  // unit id or placement
-        float remaining;   // unscaled seconds
-        bool skippable;    // rewarded videos
+        std::string unit;     // unit id or placement
+        float remaining;      // unscaled seconds
+        bool skippable;       // rewarded videos
+        AdCreative creative;  // empty when no creatives are set
     };
     // The full-screen ad now covering the game, if any.
     const std::optional<Showing>& showing() const { return showing_; }
@@ -126,6 +170,7 @@ class AdSimulation : public System {
     bool suspendsGame() const override { return showing_.has_value(); }
     void whileSuspended(float unscaledSeconds) override;
     void inputPhase() override;
+    void sceneLoaded(Scene& scene) override;
 
   private:
     static size_t index(Network n) { return static_cast<size_t>(n); }
@@ -149,6 +194,12 @@ class AdSimulation : public System {
     };
     std::vector<Pending> pending_;
     uint64_t order_ = 0;
+
+    InterstitialCap cap_;
+    std::vector<std::string> levelScenes_;
+    std::optional<double> lastInterstitial_;  // unscaled time it was shown
+    std::vector<AdCreative> creatives_;
+    size_t nextCreative_ = 0;
 
     std::optional<Showing> showing_;
     ShowResult planned_ = ShowResult::Finished;

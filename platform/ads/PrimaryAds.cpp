@@ -20,11 +20,11 @@ TexturePtr nativeCreative() {
             const float t = float(y) / (kSide - 1);
             Color c(0.2f + 0.75f * t, 0.35f + 0.25f * t, 0.75f - 0.45f * t);  // dusk gradient
             const float sx = x - 16.f, sy = y - 14.f;
-            if (sx * sx + sy * sy < 64.f) c = Color(1.f, 0.85f, 0.35f);       // the sun
-            if (y > 52 - (x * 16) / kSide && x < 40) c = Color(0.18f, 0.18f, 0.22f);  // ramp
-            if (y > 52) c = Color(0.25f, 0.55f, 0.25f);                         // grass
+            if (sx * sx + sy * sy < 64.f) c = Color(1.f, 0.85f, 0.35f);                // the sun
+            if (y > 52 - (x * 16) / kSide && x < 40) c = Color(0.18f, 0.18f, 0.22f);   // ramp
+            if (y > 52) c = Color(0.25f, 0.55f, 0.25f);                                // grass
             if (x >= 40 && x < 54 && y >= 26 && y < 33) c = Color(0.9f, 0.15f, 0.1f);  // car
-            if ((x == 43 || x == 51) && y == 33) c = Color(0.05f, 0.05f, 0.05f);        // wheels
+            if ((x == 43 || x == 51) && y == 33) c = Color(0.05f, 0.05f, 0.05f);       // wheels
             std::uint8_t* o = &px[(y * kSide + x) * 4];
             o[0] = std::uint8_t(c.r * 255.f);
             o[1] = std::uint8_t(c.g * 255.f);
@@ -102,6 +102,11 @@ void FullScreenAd::showAd(std::weak_ptr<FullScreenAd> self, std::string_view op)
     };
     if (state_ != State::Loaded) {
         failLater("The ad is not loaded.");
+        return;
+    }
+    // A capped interstitial stays loaded for a later show.
+    if (format_ == Format::Interstitial && !sim_->interstitialAllowed()) {
+        failLater("Frequency cap reached.");
         return;
     }
     const ShowResult planned =

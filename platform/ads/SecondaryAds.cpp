@@ -57,7 +57,11 @@ bool SecondaryAds::isReady(std::string_view placement) {
     sim_->enter("secondary.isReady");
     const Placement* p = find(resolve(placement));
     return initialized_ && p && sim_->frameCount() >= p->readyFrame &&
-           sim_->fill(Network::Secondary, p->format);
+           sim_->fill(Network::Secondary, p->format) && uncapped(*p);
+}
+
+bool SecondaryAds::uncapped(const Placement& p) const {
+    return p.format != Format::Interstitial || sim_->interstitialAllowed();
 }
 
 void SecondaryAds::show(std::string_view placement) {
@@ -65,7 +69,7 @@ void SecondaryAds::show(std::string_view placement) {
     const std::string name = resolve(placement);
     Placement* p = find(name);
     const bool ready = initialized_ && p && sim_->frameCount() >= p->readyFrame &&
-                       sim_->fill(Network::Secondary, p->format);
+                       sim_->fill(Network::Secondary, p->format) && uncapped(*p);
     const auto failLater = [&](std::string message) {
         sim_->after(0, [this, name, message = std::move(message)] {
             notify([&](SecondaryListener& l) {

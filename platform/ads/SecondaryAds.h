@@ -66,7 +66,8 @@ class SecondaryAds {
     bool testMode() const { return testMode_; }
     int initializeCalls() const { return initializeCalls_; }
 
-    // An empty placement is the default one. [secondary.isReady]
+    // An empty placement is the default one. Not ready while the frequency cap holds
+    // interstitials back (AdSimulation.h). [secondary.isReady]
     bool isReady(std::string_view placement = {});
     // Shows the placement's ad; a placement that is not ready ends at once (next frame) with an
     // error and the failed result. [secondary.show]
@@ -96,6 +97,8 @@ class SecondaryAds {
         SecondaryListener listener;
     };
     Placement* find(std::string_view placement);
+    // False for the interstitial placement while the frequency cap holds it back.
+    bool uncapped(const Placement& p) const;
     std::string resolve(std::string_view placement) const;
     template <class F>
     void notify(F&& call);

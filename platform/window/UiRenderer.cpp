@@ -132,7 +132,7 @@ struct UiVertex {
     float x, y, u, v;
     Color color;
     float mode;
-    float lx = 0, ly = 0, hw = 0, hh = 0;       // from the centre, and the half size
+    float lx = 0, ly = 0, hw = 0, hh = 0;  // from the centre, and the half size
     float radius = 0, soft = 0, shade = 0, pad = 0;
 };
 
@@ -362,6 +362,39 @@ struct UiRenderer::Impl {
         quad({r.xMax() - t, r.y, t, r.height}, c, white.get());
     }
 
+    // A full-screen ad: its house advertisement (headline, picture, one line) on a dark card,
+    // the "Ad" badge, the seconds left and, for a video, how to skip it.
+    void adPanel(const ads::AdSimulation::Showing& ad, Vec2 size) {
+        const float u = size.y / 1080.0f;
+        quad({0, 0, size.x, size.y}, Color(0.03f, 0.04f, 0.09f, 1), white.get());
+        const ads::AdCreative& c = ad.creative;
+        const Color ink(0.95f, 0.95f, 0.97f, 1), soft(0.7f, 0.74f, 0.82f, 1);
+        const std::string headline = c.headline.empty() ? "Advertisement" : c.headline;
+        text(headline, 84 * u, TextAnchor::MiddleCenter, {0, size.y - 230 * u, size.x, 150 * u},
+             ink);
+        if (c.picture && c.picture->width() > 0 && c.picture->height() > 0) {
+            // As large as fits between the headline and the line below, in its own proportions.
+            const float maxW = size.x * 0.7f, maxH = size.y - 520 * u;
+            const float aspect = float(c.picture->width()) / float(c.picture->height());
+            const float h = std::min(maxH, maxW / aspect), w = h * aspect;
+            const Rect pic{(size.x - w) * 0.5f, 260 * u + (maxH - h) * 0.5f, w, h};
+            themed(Look::Panel, {pic.x - 12 * u, pic.y - 12 * u, w + 24 * u, h + 24 * u},
+                   Color(0.16f, 0.19f, 0.3f, 1), u);
+            quad(pic, Color(1, 1, 1, 1), textureOf(c.picture));
+        }
+        if (!c.line.empty())
+            text(c.line, 44 * u, TextAnchor::MiddleCenter, {0, 150 * u, size.x, 90 * u}, soft);
+        const Rect badge{40 * u, size.y - 100 * u, 110 * u, 60 * u};
+        themed(Look::Button, badge, Color(0.95f, 0.6f, 0.12f, 1), u);
+        text("Ad", 40 * u, TextAnchor::MiddleCenter, badge, ink);
+        const int left = static_cast<int>(std::ceil(ad.remaining));
+        text(cat(left, " s"), 40 * u, TextAnchor::MiddleRight,
+             {size.x - 240 * u, size.y - 100 * u, 200 * u, 60 * u}, ink);
+        if (ad.skippable)
+            text("Click or press Esc to skip", 36 * u, TextAnchor::MiddleCenter,
+                 {0, 40 * u, size.x, 70 * u}, soft);
+    }
+
     GLuint textureOf(const TexturePtr& t) {
         if (!t) return white.get();
         auto it = textures.find(t.get());
@@ -553,16 +586,8 @@ void UiRenderer::render(Engine& engine, const RenderTarget& out, Vec2 mouse) {
     }
 
     // A full-screen ad covers everything while it is up.
-    if (auto* ads = engine.findService<ads::AdSimulation>(); ads && ads->showing()) {
-        Vec2 size = ui.screenSize();
-        I.quad({0, 0, size.x, size.y}, Color(0.05f, 0.05f, 0.08f, 0.96f), I.white.get());
-        const auto& s = *ads->showing();
-        std::string label =
-            cat("Advertisement (", s.unit, ")\n", static_cast<int>(std::ceil(s.remaining)), " s",
-                s.skippable ? "\nclick or press Esc to skip" : "");
-        I.text(label, std::max(14.0f, size.y / 24), TextAnchor::MiddleCenter,
-               {0, 0, size.x, size.y}, Color(0.9f, 0.9f, 0.9f, 1));
-    }
+    if (auto* ads = engine.findService<ads::AdSimulation>(); ads && ads->showing())
+        I.adPanel(*ads->showing(), ui.screenSize());
 
     drawCalls_ = 0;
     if (I.verts.empty()) {

@@ -2,12 +2,16 @@
 // and the settings file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/ads/AdScript.h"
 #include "platform/ads/AdSimulation.h"
 #include "platform/ads/PrimaryAds.h"
 #include "platform/ads/SecondaryAds.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/prefs/PreferenceStore.h"
 
 using namespace sd;
 using namespace sd::ads;
@@ -255,16 +259,124 @@ TEST_F(Networks, SettingsFileAppliesGoodLinesAndReportsBadOnes) {
         "nonsense\n"
         "secondary.banner = on\n"
         "primary.rewarded = maybe\n"
-        "load_frames = -3\n",
+        "load_frames = -3\n"
+        "cap_first_level = on\n"
+        "cap_seconds = 45\n"
+        "cap_seconds = -1\n"
+        "cap_first_level = 1\n",
         "ads.ini");
     EXPECT_FALSE(sim.fill(Network::Primary, Format::Interstitial));
     EXPECT_TRUE(sim.fill(Network::Primary, Format::Rewarded));
     EXPECT_EQ(sim.defaultResult(Network::Secondary), ShowResult::Skipped);
     EXPECT_EQ(sim.loadFrames(), 7);
     EXPECT_FLOAT_EQ(sim.adSeconds(), 2.5f);
-    for (const char* where : {"ads.ini:6:", "ads.ini:7:", "ads.ini:8:", "ads.ini:9:"})
+    EXPECT_EQ(sim.cap(), (InterstitialCap{true, 45}));
+    for (const char* where :
+         {"ads.ini:6:", "ads.ini:7:", "ads.ini:8:", "ads.ini:9:", "ads.ini:12:", "ads.ini:13:"})
         EXPECT_TRUE(log.contains(where)) << where;
     EXPECT_FALSE(log.contains("ads.ini:2:"));
+}
+
+TEST_F(Networks, PlayIsCappedWithoutASettingsFileAndAFileCanLiftTheCap) {
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("sd-ads-ini-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(dir);
+    EXPECT_FALSE(sim.cap().capped()) << "tests and scripts start uncapped";
+    sim.configure(dir);
+    EXPECT_EQ(sim.cap(), InterstitialCap::forPlay());
+    std::ofstream(dir / "ads.ini") << "cap_first_level = off\ncap_seconds = 0\n";
+    sim.configure(dir);
+    EXPECT_FALSE(sim.cap().capped());
+    std::filesystem::remove_all(dir);
+}
+
+// A level scene and a menu, and one interstitial tried on each network in turn.
+class CappedNetworks : public Networks {
+  protected:
+    void SetUp() override {
+        engine.registerScene("Menu", [](Scene&) {});
+        engine.registerScene("Level", [](Scene&) {});
+        sim.setLevelScenes({"Level"});
+        sim.setCap(InterstitialCap::forPlay());
+        secondary.initialize("game", false);
+        load("Menu");
+    }
+    void load(const char* scene) {
+        engine.loadScene(scene);
+        frames(1);
+    }
+    // Shows a loaded primary interstitial, then lets it close; whether it covered the game.
+    bool primaryShows() {
+        auto ad = InterstitialAd::create(engine, "unit");
+        ad->onAdFailedToShow = [&](const std::string& m) { note(m); };
+        ad->loadAd(AdRequest{});
+        frames(sim.loadFrames());
+        ad->show();
+        const bool shown = sim.showing().has_value();
+        engine.runSeconds(sim.adSeconds() + 0.1);
+        if (!shown) {
+            EXPECT_TRUE(ad->isLoaded()) << "a capped interstitial stays loaded";
+        }
+        return shown;
+    }
+    bool secondaryShows() {
+        frames(sim.loadFrames());
+        if (!secondary.isReady()) return false;
+        secondary.show();
+        const bool shown = sim.showing().has_value();
+        engine.runSeconds(sim.adSeconds() + 0.1);
+        return shown;
+    }
+    bool videoShows() {
+        auto ad = RewardedAd::create(engine, "unit");
+        ad->loadAd(AdRequest{});
+        frames(sim.loadFrames());
+        ad->show();
+        const bool shown = sim.showing().has_value();
+        engine.runSeconds(sim.adSeconds() + 0.1);
+        return shown;
+    }
+    SecondaryAds secondary{engine};
+};
+
+TEST_F(CappedNetworks, NoInterstitialBeforeTheFirstLevelThenOneAMinuteOnEitherNetwork) {
+    EXPECT_FALSE(primaryShows()) << "a new player";
+    EXPECT_EQ(calls, std::vector<std::string>{"Frequency cap reached."});
+    EXPECT_FALSE(secondaryShows());
+    EXPECT_TRUE(videoShows()) << "a video the player asked for is never capped";
+    load("Menu");
+    EXPECT_FALSE(primaryShows()) << "menus are no level";
+    load("Level");
+    EXPECT_EQ(engine.prefs().getInt(std::string(AdSimulation::kLevelPlayedKey)), 1);
+
+    EXPECT_TRUE(primaryShows()) << "the one the first level asks for at its end";
+    EXPECT_FALSE(secondaryShows()) << "one a minute, whichever network shows it";
+    EXPECT_FALSE(primaryShows());
+    EXPECT_TRUE(videoShows());
+    engine.runSeconds(60 - 4 * (sim.adSeconds() + 0.1) - 0.5);
+    EXPECT_FALSE(primaryShows()) << "59 s after the last one";
+    engine.runSeconds(1);
+    EXPECT_TRUE(secondaryShows());
+    EXPECT_FALSE(primaryShows());
+}
+
+TEST_F(CappedNetworks, APlayerWhoPlayedBeforeGetsInterstitialsAtOnce) {
+    engine.prefs().setInt(std::string(AdSimulation::kLevelPlayedKey), 1);
+    EXPECT_TRUE(primaryShows()) << "the saved game remembers the first level";
+    EXPECT_FALSE(primaryShows());
+}
+
+TEST_F(Networks, AnUncappedRunLeavesTheSavedGameAsItWas) {
+    engine.registerScene("Level", [](Scene&) {});
+    engine.registerScene("Menu", [](Scene&) {});
+    sim.setLevelScenes({"Level"});
+    for (const char* scene : {"Level", "Menu"}) {
+        engine.loadScene(scene);
+        frames(1);
+    }
+    EXPECT_FALSE(engine.prefs().hasKey(std::string(AdSimulation::kLevelPlayedKey)));
+    EXPECT_TRUE(sim.interstitialAllowed());
 }
 
 TEST_F(Networks, ScriptChecksNameTheProblem) {
@@ -277,6 +389,16 @@ TEST_F(Networks, ScriptChecksNameTheProblem) {
     EXPECT_FALSE(script::checkError("secondary.show"));
     EXPECT_TRUE(script::checkError("show"));
     EXPECT_TRUE(script::checkFormat("video"));
+    using W = std::vector<std::string_view>;
+    for (const W& good : {W{"off"}, W{"60"}, W{"0", "first-level"}, W{"30.5", "first-level"}})
+        EXPECT_FALSE(script::checkCap(good)) << good[0];
+    for (const W& bad : {W{}, W{"-1"}, W{"soon"}, W{"60", "first"}, W{"off", "first-level"},
+                         W{"60", "first-level", "x"}})
+        EXPECT_TRUE(script::checkCap(bad)) << (bad.empty() ? "nothing" : bad[0]);
+    script::cap(engine, W{"30", "first-level"});
+    EXPECT_EQ(sim.cap(), (InterstitialCap{true, 30}));
+    script::cap(engine, W{"off"});
+    EXPECT_FALSE(sim.cap().capped());
     script::fill(engine, "secondary", "interstitial", "off");
     EXPECT_FALSE(sim.fill(Network::Secondary, Format::Interstitial));
     EXPECT_EQ(script::shown(engine, "rewarded"), 0);

@@ -8,6 +8,7 @@
 
 #include "app/Replays.h"
 #include "content/Content.h"
+#include "platform/ads/AdSimulation.h"
 #include "platform/base/Log.h"
 #include "platform/car/CarComponents.h"
 #include "platform/car/Scenario.h"
@@ -182,6 +183,36 @@ TEST(RunArchive, AKeptRunPlaysBackToTheSameEnd) {
     ASSERT_EQ(end.error, "");
     EXPECT_TRUE(end.reachedEnd);
     EXPECT_EQ(end.position, end.recorded.endPosition);
+}
+
+// Play caps interstitials until a new player's first level, a mark the saved game keeps: the
+// mark is already in the saved game a first run's recording starts from, so the run, left
+// halfway, plays back to the saved game it was left with.
+TEST(RunArchive, ANewPlayersFirstRunLeftHalfwayPlaysBackToTheSameSavedGame) {
+    TempFolder dir;
+    {
+        Game g(dir.path);
+        g.engine.service<sd::ads::AdSimulation>().setCap(sd::ads::InterstitialCap::forPlay());
+        g.engine.loadScene("TK_Gameplay");
+        for (int i = 0; i < 420; ++i) g.engine.frame();
+        g.engine.loadScene("TK_MainMenu");
+        g.engine.frame();
+        EXPECT_TRUE(g.engine.service<sd::ads::AdSimulation>().levelPlayed());
+    }
+    sd::Engine engine;
+    engine.setPrefs(sd::PreferenceStore::inMemory());
+    content::registerScenes(engine);
+    engine.service<sd::ads::AdSimulation>().setCap(sd::ads::InterstitialCap::forPlay());
+    PlaybackEnd end = playReplay(engine, (dir.path / RunArchive::stuntFile(0, false)).string());
+    ASSERT_EQ(end.error, "");
+    ASSERT_TRUE(end.recorded.endPrefs);
+    auto keys = [](const std::vector<sd::replay::PrefValue>& prefs) {
+        std::string out;
+        for (const auto& p : prefs) out += p.key + " ";
+        return out;
+    };
+    EXPECT_EQ(keys(end.prefs), keys(*end.recorded.endPrefs));
+    EXPECT_TRUE(end.prefs == *end.recorded.endPrefs);
 }
 
 TEST(RunArchive, ComparesRunsByFinishThenTime) {

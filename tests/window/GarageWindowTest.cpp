@@ -8,6 +8,7 @@
 #include "TestScene.h"
 #include "content/Content.h"
 #include "garage/CarPaint.h"
+#include "platform/ads/AdSimulation.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/window/WindowApp.h"
@@ -67,6 +68,7 @@ TEST_F(GarageWindow, BuyPaintAndDriveACar) {
     click("Canvas/Customization/Shelf/PaintRow/Color 1");
     click("Canvas/Customization/BuyPaint");
     click("Canvas/Customization/Purchased/OK");
+    wtest::keepIfAsked(app->capture(), "garage_paint");
     click("Canvas/Customization/SpoilerTab");
     click("Canvas/Customization/Shelf/SpoilerRow/Spoiler 2");
     click("Canvas/Customization/BuySpoiler");
@@ -84,6 +86,8 @@ TEST_F(GarageWindow, BuyPaintAndDriveACar) {
     EXPECT_EQ(engine.prefs().getInt("carnum"), 1);
     click("Canvas/ModeSelection/Modes/Stunt");
     click("Canvas/LevelPanel/Levels/1");
+    // The interstitial asked for on the way into the level, as the player sees it.
+    if (engine.service<ads::AdSimulation>().showing()) wtest::keepIfAsked(app->capture(), "interstitial");
     ASSERT_TRUE(reach("TK_Gameplay"));
     ASSERT_TRUE(frames(420));  // the interstitial and the level's intro pass
     ASSERT_TRUE(shown("Hatch(Clone)/Spoiler 2"));

@@ -222,3 +222,31 @@ TEST_F(WindowUi, AFullScreenAdCoversTheGameAndAClickSkipsARewardedOne) {
     EXPECT_EQ(*result, ads::ShowResult::Skipped);
     EXPECT_GT(wtest::shareLike(app->capture(), wtest::bluish), 0.1) << "the game shows again";
 }
+
+TEST_F(WindowUi, AFullScreenAdShowsItsHouseAdvertisementInTurn) {
+    auto& ads = engine.service<ads::AdSimulation>();
+    // Two house ads whose pictures are plain red and plain blue.
+    auto plain = [](std::uint8_t r, std::uint8_t b) {
+        std::vector<std::uint8_t> px(32 * 18 * 4);
+        for (size_t i = 0; i < px.size(); i += 4)
+            px[i] = r, px[i + 1] = 10, px[i + 2] = b, px[i + 3] = 255;
+        return std::make_shared<const Texture>(32, 18, std::move(px), "plain");
+    };
+    ads.setCreatives({{"Stunt levels", "Roads in the sky", plain(230, 20)},
+                      {"Drift tracks", "Slide round the bends", plain(20, 230)}});
+    for (bool red : {true, false}) {
+        ASSERT_NE(ads.present(ads::Network::Primary, ads::Format::Interstitial, "unit-id", {}),
+                  ads::ShowResult::Failed);
+        ASSERT_EQ(ads.showing()->creative.headline, red ? "Stunt levels" : "Drift tracks");
+        ASSERT_TRUE(app->stepOneFrame());
+        gfx::Image img = app->capture();
+        wtest::keepIfAsked(img, red ? "ad_house_stunt" : "ad_house_drift");
+        // The picture fills a good part of the screen; the game's blue sky is covered.
+        const double reds = wtest::shareLike(img, wtest::reddish);
+        const double blues = wtest::shareLike(img, wtest::bluish);
+        EXPECT_GT(red ? reds : blues, 0.2);
+        EXPECT_LT(red ? blues : reds, 0.01);
+        engine.runSeconds(ads.adSeconds() + 0.1);
+        ASSERT_FALSE(ads.showing().has_value());
+    }
+}
