@@ -238,7 +238,7 @@ void RunArchive::prune(const std::string& justWritten) {
         std::error_code fe;
         if (!e.is_regular_file(fe)) continue;
         const std::string name = e.path().filename().string();
-        if (name.ends_with(".sdrp.tmp")) {
+        if (sd::replay::isTemporaryName(name)) {
             fs::remove(e.path(), fe);  // a write cut short
             continue;
         }
