@@ -173,14 +173,23 @@ std::optional<std::string> playbackMismatch(const PlaybackEnd& e) {
 }
 
 Script replayScript(const std::string& path) {
+    // Made line by line rather than parsed from text, so any path (one with a newline or a
+    // quote in it) is the one argument of the replay line as given.
+    auto command = [](std::string_view name) {
+        for (const Command& c : allCommands())
+            if (c.name == name) return &c;
+        return static_cast<const Command*>(nullptr);
+    };
     std::string quoted;
     for (char c : path) {
         if (c == '"' || c == '\\') quoted += '\\';
         quoted += c;
     }
-    ParseResult parsed = parseScript(sd::cat("replay \"", quoted, "\"\nexpect replay-result\n"),
-                                     allCommands(), "--replay");
-    return std::move(parsed.script);
+    Script script;
+    script.name = "--replay";
+    script.lines.push_back({1, sd::cat("replay \"", quoted, "\""), command("replay"), {{path, true}}});
+    script.lines.push_back({2, "expect replay-result", command("expect replay-result"), {}});
+    return script;
 }
 
 std::string describeEnd(const std::string& scene, bool hasCar, const std::array<float, 3>& pos) {

@@ -48,8 +48,38 @@ const char* levelName(LogLevel level) {
 
 }  // namespace
 
-void log::write(LogLevel level, std::string_view text) {
+std::string escapeControls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != 0x7F) {
+            out += ch;
+            continue;
+        }
+        switch (c) {
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\0': out += "\\0"; break;
+            default: {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\x%02x", c);
+                out += buf;
+            }
+        }
+    }
+    return out;
+}
+
+void log::write(LogLevel level, std::string_view raw) {
     auto& s = state();
+    const bool clean = std::none_of(raw.begin(), raw.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c < 0x20 || c == 0x7F;
+    });
+    const std::string escaped = clean ? std::string() : escapeControls(raw);
+    const std::string_view text = clean ? raw : std::string_view(escaped);
     for (LogCapture* c : s.captures) c->record(level, text);
     if (level >= s.stderrLevel && s.stderrLevel != LogLevel::Off) {
         std::cerr << '[' << levelName(level) << "] " << text << '\n';
