@@ -259,7 +259,10 @@ void RunArchive::prune(const std::string& justWritten) {
         }
         const bool setAside = name.ends_with(std::string(".sdrp") + kSetAsideSuffix);
         if ((!name.ends_with(".sdrp") && !setAside) || name == justWritten) continue;
-        files.push_back({e.path(), setAside ? 0 : name.find("-best.") != std::string::npos ? 2 : 1,
+        files.push_back({e.path(),
+                         setAside                                   ? 0
+                         : name.find("-best.") != std::string::npos ? 2
+                                                                    : 1,
                          e.last_write_time(fe), e.file_size(fe)});
     }
     if (ec) return;

@@ -71,13 +71,18 @@ class AdSimulation : public System {
     // How the next full-screen ad shown on the network ends (once; then the default again).
     void setNextResult(Network n, ShowResult r) { nextResult_[index(n)] = r; }
 
+    // The largest ads.ini read, and how many bad lines of it are named in warnings (the rest
+    // are counted in one).
+    static constexpr std::uintmax_t kMaxSettingsBytes = 64 * 1024;
+    static constexpr std::size_t kNamedBadLines = 10;
     // Reads "ads.ini" in DATADIR when it exists (see loadSettings).
     void configure(const std::filesystem::path& dataDir);
     // key = value lines; '#' starts a comment line. Keys: primary.banner, primary.interstitial,
     // primary.rewarded, primary.native, secondary.interstitial, secondary.rewarded (on/off),
     // primary.result, secondary.result (finished/skipped/failed), load_frames (1..600),
-    // ad_seconds (0.1..60). A malformed line is reported with its number and ignored. False
-    // when the file cannot be read.
+    // ad_seconds (0.1..60). A malformed line is reported with its number and ignored (past
+    // kNamedBadLines, counted in one warning). False when the file cannot be read, is not a
+    // regular file or is larger than kMaxSettingsBytes (the defaults are kept).
     bool loadSettings(const std::filesystem::path& file);
     // The same from text; NAME is used in messages.
     void applySettings(std::string_view text, std::string_view name = "ads.ini");

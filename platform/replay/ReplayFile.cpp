@@ -1,19 +1,19 @@
 #include "platform/replay/ReplayFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/base/Log.h"
 
@@ -268,8 +268,8 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::string_view expected
     if (version >= 2) {
         r.fixedPhase = in.f64();
         if (!(r.fixedPhase >= 0 && r.fixedPhase <= kStepSeconds))
-            return refuse(cat("damaged: a start phase of ", r.fixedPhase, " s (0 to ",
-                              kStepSeconds, ")"));
+            return refuse(
+                cat("damaged: a start phase of ", r.fixedPhase, " s (0 to ", kStepSeconds, ")"));
         std::uint32_t frameRuns = in.u32();
         if (!in.room(frameRuns, 6)) return refuse("damaged: more frame times than the file holds");
         for (std::uint32_t i = 0; i < frameRuns && in.ok(); ++i) {
@@ -287,8 +287,9 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::string_view expected
         r.run.startStep = in.u32();
         r.run.steps = in.u32();
         if (std::uint64_t{r.run.startStep} + r.run.steps > stepCount)
-            return refuse(cat("damaged: a run to step ", std::uint64_t{r.run.startStep} + r.run.steps,
-                              " of ", stepCount, " steps recorded"));
+            return refuse(cat("damaged: a run to step ",
+                              std::uint64_t{r.run.startStep} + r.run.steps, " of ", stepCount,
+                              " steps recorded"));
         r.poseEvery = in.u16();
         std::uint32_t poseCount = in.u32();
         if (poseCount > 0 && r.poseEvery == 0) return refuse("damaged: poses 0 steps apart");
@@ -345,7 +346,8 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::string_view expected
     r.endScene = in.str();
     r.endHasCar = in.u8() != 0;
     for (float& v : r.endPosition) v = in.f32();
-    if (in.ok() && !inWorld(r.endPosition)) return refuse("damaged: the car ended out of the world");
+    if (in.ok() && !inWorld(r.endPosition))
+        return refuse("damaged: the car ended out of the world");
     if (version >= 3 && in.u8() != 0) {
         r.endPrefs.emplace();
         if (!readPrefs(in, *r.endPrefs)) return refuse("damaged: a preference of unknown type");
