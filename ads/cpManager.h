@@ -5,9 +5,10 @@
 // request still moves the sequence on, leaving that entry without its image or link.
 //
 // The feed comes from outside, so what it may hold is bounded: at most kMaxEntries entries
-// (the rest are dropped with one warning), each image reduced to fit kImageSide pixels a side
-// (a slot shows 480 x 400) from a body of at most kMaxImageBytes, each link text at most
-// kMaxLinkBytes (an address). All the images together stay under 4.5 MB.
+// (twice what the menus' slots show; the rest are dropped with one warning), each image
+// reduced to fit kImageSide pixels a side (a slot shows 480 x 400) from a body of at most
+// kMaxImageBytes, each link text at most kMaxLinkBytes (an address). All the images together
+// stay under 2.3 MB.
 #include <cstddef>
 #include <vector>
 
@@ -18,7 +19,7 @@
 class cpManager : public sd::Behaviour {
     SD_COMPONENT(cpManager, sd::Behaviour)
   public:
-    static constexpr std::size_t kMaxEntries = 8;
+    static constexpr std::size_t kMaxEntries = 4;
     static constexpr int kImageSide = 384;
     static constexpr std::size_t kMaxImageBytes = 2u << 20;
     static constexpr std::size_t kMaxLinkBytes = 4096;

@@ -182,7 +182,7 @@ TEST_F(Promo, BrokenAnswersLeaveTheSlotHidden) {
 }
 
 // A feed written to cost memory: thirty entries, large pictures, megabyte link texts. The
-// table keeps eight entries, every picture reduced to a slot's size, no link text past a few
+// table keeps four entries, every picture reduced to a slot's size, no link text past a few
 // KB and no log line longer than one.
 TEST_F(Promo, AHostileFeedStaysWithinItsBudget) {
     std::string ini;
@@ -192,14 +192,14 @@ TEST_F(Promo, AHostileFeedStaysWithinItsBudget) {
     LogCapture log;
     auto entries = promo::parsePromoIni(ini, "promo.ini");
     EXPECT_EQ(entries.size(), cpManager::kMaxEntries);
-    EXPECT_TRUE(log.contains("promo.ini: 22 entries past the first 8 skipped"));
+    EXPECT_TRUE(log.contains("promo.ini: 26 entries past the first 4 skipped"));
     engine_.service<promo::PromoOverride>().entries = entries;
     auto& m = engine_.emptyScene("Menu").create("cpManager").addComponent<cpManager>();
     EXPECT_EQ(m._links.size(), cpManager::kMaxEntries);
     LoadCp& s = slot(1);
     engine_.runFrames(1);
     ASSERT_TRUE(until([&] {
-        return idle() && m._links.back().CpTexture && !m._links[6].Link.empty() &&
+        return idle() && m._links.back().CpTexture && !m._links[2].Link.empty() &&
                s.YourRawImage->gameObject().activeSelf();
     }));
     std::size_t imageBytes = 0;
@@ -209,7 +209,7 @@ TEST_F(Promo, AHostileFeedStaysWithinItsBudget) {
         EXPECT_EQ(l.CpTexture->height(), 288) << l.name;
         imageBytes += l.CpTexture->pixels().size();
     }
-    EXPECT_LE(imageBytes, 4608u * 1024u);
+    EXPECT_LE(imageBytes, 2304u * 1024u);
     EXPECT_EQ(m._links[0].Link, "https://example.org/racer");
     EXPECT_TRUE(m._links[1].Link.empty()) << "a 3 MB link text is refused";
     EXPECT_TRUE(log.contains("larger than 4096 bytes"));
