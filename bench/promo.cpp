@@ -65,7 +65,8 @@ long run(bool hostile, const std::string& picture) {
         // Made as it is sent, so the server itself holds no 3 MB.
         r.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
             static const std::string block(64 * 1024, 'h');
-            for (int i = 0; i < 48 && sink.is_writable(); ++i) sink.write(block.data(), block.size());
+            for (int i = 0; i < 48 && sink.is_writable(); ++i)
+                sink.write(block.data(), block.size());
             sink.done();
             return true;
         });
@@ -129,6 +130,7 @@ int main() {
     const long hostile = inChild(true, picture);
     std::printf("picture served: %zu bytes declaring 4096 x 4096 pixels\n", picture.size());
     std::printf("peak RSS, built-in feed:            %ld KiB\n", builtIn);
-    std::printf("peak RSS, 30 hostile promo entries: %ld KiB (%+ld KiB)\n", hostile, hostile - builtIn);
+    std::printf("peak RSS, 30 hostile promo entries: %ld KiB (%+ld KiB)\n", hostile,
+                hostile - builtIn);
     return builtIn > 0 && hostile > 0 ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 // Diagnostics at info, warning and error level. Lines go to stderr (at or above the chosen
 // level) and to the log file in the data folder once one is set; tests capture them with
 // LogCapture. Every line is written with its control characters escaped (escapeControls), so
-// one message is always one line. The log is a process resource like stderr itself, so it is reached statically.
+// one message is always one line. The log is a process resource like stderr itself, so it is
+// reached statically.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

@@ -203,6 +203,7 @@ TEST_F(AppRun, AReplayOfNoFileFailsWithItsReason) {
     // A file of that name is played, newline and all.
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "no\nfile.sdrp") << "SDRP";
-    EXPECT_EQ(run({"--headless", "--data-dir", data(), "--replay", (dir / "no\nfile.sdrp").string()}), 1);
+    EXPECT_EQ(
+        run({"--headless", "--data-dir", data(), "--replay", (dir / "no\nfile.sdrp").string()}), 1);
     EXPECT_NE(out.str().find("refused: not a replay file"), std::string::npos) << out.str();
 }

@@ -182,7 +182,8 @@ TEST(RunArchive, ARefusedBestRunIsSetAsideWithOneWarningAndTheLevelPlays) {
     hostile.frames = 0xFFFFFFFFu;
     const std::vector<std::uint8_t> bytes = sd::replay::encode(hostile);
     std::ofstream(best, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 
     sd::LogCapture log;
     {

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/base/Log.h"
 

@@ -29,7 +29,8 @@ using namespace sd;
 namespace {
 
 std::string pngBytes(int w = 4, int h = 4) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 180);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4,
+                                   180);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(w);
@@ -234,7 +235,8 @@ TEST_F(Promo, TheFeedIsNotRedirectedIntoThePlayersNetwork) {
         r.set_redirect(inside);
     });
     LogCapture log;
-    cpManager& m = table({entry("/a.txt", "/moved.png"), {"direct", url("/a.txt"), inside, "", nullptr}});
+    cpManager& m =
+        table({entry("/a.txt", "/moved.png"), {"direct", url("/a.txt"), inside, "", nullptr}});
     engine_.runFrames(1);
     ASSERT_TRUE(until([&] { return idle() && m._links[1].CpTexture; }));
     EXPECT_FALSE(m._links[0].CpTexture);

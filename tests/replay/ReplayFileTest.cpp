@@ -3,12 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
-
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -185,22 +184,38 @@ TEST(ReplayFile, HostileCountsAndValuesAreRefusedBeforeAnythingIsAllocated) {
     };
     constexpr float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        {"4,294,967,295 frames", [](Replay& r) { r.frames = 0xFFFFFFFFu; r.frameTimes.clear(); },
+        {"4,294,967,295 frames",
+         [](Replay& r) {
+             r.frames = 0xFFFFFFFFu;
+             r.frameTimes.clear();
+         },
          "more than a replay holds"},
-        {"a phase of +inf", [](Replay& r) { r.fixedPhase = std::numeric_limits<double>::infinity(); },
-         "start phase"},
+        {"a phase of +inf",
+         [](Replay& r) { r.fixedPhase = std::numeric_limits<double>::infinity(); }, "start phase"},
         {"a phase of 1e300", [](Replay& r) { r.fixedPhase = 1e300; }, "start phase"},
         {"a phase of NaN", [](Replay& r) { r.fixedPhase = std::nan(""); }, "start phase"},
         {"a negative phase", [](Replay& r) { r.fixedPhase = -0.001; }, "start phase"},
         {"a frame of +inf", [](Replay& r) { r.frameTimes[7] = inf; }, "a frame of"},
         {"a frame rate of 60,000", [](Replay& r) { r.fps = 60000; }, "frame rate"},
-        {"more steps than frames can take", [](Replay& r) { r.frames = 2; r.frameTimes.clear(); r.events.clear(); },
+        {"more steps than frames can take",
+         [](Replay& r) {
+             r.frames = 2;
+             r.frameTimes.clear();
+             r.events.clear();
+         },
          "steps in 2 frames"},
-        {"a run past the steps", [](Replay& r) { r.run = {true, true, 300, 71}; }, "a run to step 371"},
-        {"a run at step 4,294,967,295", [](Replay& r) { r.run = {true, true, 0xFFFFFFFFu, 2}; },
+        {"a run past the steps",
+         [](Replay& r) {
+             r.run = {true, true, 300, 71};
+         },
+         "a run to step 371"},
+        {"a run at step 4,294,967,295",
+         [](Replay& r) {
+             r.run = {true, true, 0xFFFFFFFFu, 2};
+         },
          "a run to step"},
-        {"poses for more steps than there are",
-         [](Replay& r) { r.poses.resize(200); }, "200 poses for 370 steps"},
+        {"poses for more steps than there are", [](Replay& r) { r.poses.resize(200); },
+         "200 poses for 370 steps"},
         {"a pose at infinity", [](Replay& r) { r.poses[3].position[1] = inf; }, "out of the world"},
         {"a throttle of NaN", [](Replay& r) { r.steps[10].throttle = std::nanf(""); },
          "control out of range"},
@@ -236,7 +251,8 @@ TEST(ReplayFile, HostileCountsAndValuesAreRefusedBeforeAnythingIsAllocated) {
         // A run of 65,535 frames of 1/60 s for every six bytes the file could hold.
         const std::vector<std::uint8_t> run{0xFF, 0xFF, 0x89, 0x88, 0x88, 0x3C};
         bytes[kFrameRuns] = 200;
-        for (int k = 0; k < 200; ++k) bytes.insert(bytes.begin() + kFrameRuns + 4, run.begin(), run.end());
+        for (int k = 0; k < 200; ++k)
+            bytes.insert(bytes.begin() + kFrameRuns + 4, run.begin(), run.end());
         reseal(bytes);
         ReadResult back = decode(bytes, "");
         EXPECT_FALSE(back.replay);
@@ -284,7 +300,8 @@ std::vector<std::string> namesIn(const std::filesystem::path& dir) {
 
 TEST(ReplayFile, TheTemporaryFileIsMadeNewAndNeverLeftBehind) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("sd-replay-tmp-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("sd-replay-tmp-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "replays");
     const fs::path outside = dir / "outside.txt";

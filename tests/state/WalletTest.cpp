@@ -201,7 +201,9 @@ TEST_F(Wallet, AWalletStoredBelowZeroIsRepairedToZero) {
     const struct {
         const char* key;
         int stored;
-    } cases[] = {{"coins", std::numeric_limits<int>::min()}, {"gems", -5}, {"GoldAmount", -1},
+    } cases[] = {{"coins", std::numeric_limits<int>::min()},
+                 {"gems", -5},
+                 {"GoldAmount", -1},
                  {"Cash", -300}};
     for (const auto& c : cases) prefs.setInt(c.key, c.stored);
     LogCapture log;
@@ -224,9 +226,11 @@ TEST_F(Wallet, AWalletStoredBelowZeroIsRepairedToZero) {
     EXPECT_EQ(classic.CashText->text, "0");
     for (const auto& c : cases) {
         EXPECT_EQ(prefs.getInt(c.key), 0) << c.key;
-        const auto warnings = std::count_if(log.lines().begin(), log.lines().end(), [&](const LogLine& l) {
-            return l.text.find(cat("\"", c.key, "\" ", c.stored, " is outside")) != std::string::npos;
-        });
+        const auto warnings =
+            std::count_if(log.lines().begin(), log.lines().end(), [&](const LogLine& l) {
+                return l.text.find(cat("\"", c.key, "\" ", c.stored, " is outside")) !=
+                       std::string::npos;
+            });
         EXPECT_EQ(warnings, 1) << c.key;
     }
     prefs.setInt("coins", 2500);

@@ -310,16 +310,33 @@ TEST(AddressCheck, InsideANetworkOrNot) {
         const char* address;
         bool inside;
     } cases[] = {
-        {"10.1.2.3", true},        {"172.16.0.1", true},       {"172.31.255.255", true},
-        {"172.32.0.1", false},     {"192.168.1.1", true},      {"127.0.0.1", true},
-        {"127.9.9.9", true},       {"169.254.169.254", true},  {"100.64.0.1", true},
-        {"0.0.0.0", true},         {"224.0.0.1", true},        {"255.255.255.255", true},
-        {"8.8.8.8", false},        {"93.184.216.34", false},   {"::1", true},
-        {"::", true},              {"fe80::1", true},          {"fd00::5", true},
-        {"ff02::1", true},         {"::ffff:10.0.0.1", true},  {"::ffff:8.8.8.8", false},
-        {"2606:4700::1111", false}, {"not an address", true},  {"", true},
+        {"10.1.2.3", true},
+        {"172.16.0.1", true},
+        {"172.31.255.255", true},
+        {"172.32.0.1", false},
+        {"192.168.1.1", true},
+        {"127.0.0.1", true},
+        {"127.9.9.9", true},
+        {"169.254.169.254", true},
+        {"100.64.0.1", true},
+        {"0.0.0.0", true},
+        {"224.0.0.1", true},
+        {"255.255.255.255", true},
+        {"8.8.8.8", false},
+        {"93.184.216.34", false},
+        {"::1", true},
+        {"::", true},
+        {"fe80::1", true},
+        {"fd00::5", true},
+        {"ff02::1", true},
+        {"::ffff:10.0.0.1", true},
+        {"::ffff:8.8.8.8", false},
+        {"2606:4700::1111", false},
+        {"not an address", true},
+        {"", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(sd::web::isPrivateAddress(c.address), c.inside) << c.address;
+    for (const auto& c : cases)
+        EXPECT_EQ(sd::web::isPrivateAddress(c.address), c.inside) << c.address;
 }
 
 // Decoding costs what the caller shows, whatever the image claims: a small PNG declaring
@@ -368,7 +385,11 @@ TEST(ImageDecode, ImagesAreReducedAsTheyStreamAndHostileOnesStopEarly) {
         {"a small JPEG kept as it is", jpegBytes(5, 3), {.fitSide = 100}, 5, 3, ""},
         {"thousands of scans", scans, {}, 0, 0, "JPEG decode stopped: more than 100 scans"},
         // Its coefficients (some 50 MB) would all be held while its scans come in.
-        {"a large progressive JPEG", jpegBytes(4096, 4096, true), {.fitSide = 256}, 0, 0,
+        {"a large progressive JPEG",
+         jpegBytes(4096, 4096, true),
+         {.fitSide = 256},
+         0,
+         0,
          "JPEG refused: a progressive image this large needs more than 24 MB"},
         {"a decode cancelled", jpegBytes(64, 64, true), {.cancel = &closing}, 0, 0, "cancelled"},
         {"a PNG decode cancelled", pngBytes(80, 80), {.cancel = &closing}, 0, 0, "cancelled"},
