@@ -47,7 +47,6 @@ bool setField(sd::Component& c, std::string_view field, const sd::Value& value) 
     return false;
 }
 
-
 // Calls OP on the instance of CLASSNAME; a reward whose owner is not on screen is skipped.
 void callOwner(sd::Engine& engine, std::string_view className, std::string_view op,
                const sd::Value& arg = {}) {
@@ -409,7 +408,8 @@ void AdCalls::addCoins(int amount) {
 
 void AdCalls::payRespawn() {
     if (sd::Component* custom = findInstance("Custom")) {
-        if (sd::GameObject* offer = sd::objectField(*custom, "continuebutton")) offer->setActive(false);
+        if (sd::GameObject* offer = sd::objectField(*custom, "continuebutton"))
+            offer->setActive(false);
         setField(*custom, "iscontinue", false);
         setField(*custom, "timetocontinue", 3);
     } else {

@@ -51,7 +51,8 @@ void LoadCp::showSlot() {
 sd::Sequence LoadCp::fetchImage() {
     Links* e = entry();
     if (!e) co_return;
-    auto req = engine().service<sd::web::WebClient>().getTexture(e->ImageUrl);
+    auto req =
+        engine().service<sd::web::WebClient>().getTexture(e->ImageUrl, cpManager::imageRequest());
     while (!req->isDone()) co_await sd::NextFrame{};
     // Looked up again: the table may have gone while the request was out.
     if (Links* now = entry()) {
@@ -63,7 +64,7 @@ sd::Sequence LoadCp::fetchImage() {
 sd::Sequence LoadCp::fetchText() {
     Links* e = entry();
     if (!e) co_return;
-    auto req = engine().service<sd::web::WebClient>().getText(e->TextUrl);
+    auto req = engine().service<sd::web::WebClient>().getText(e->TextUrl, cpManager::linkRequest());
     while (!req->isDone()) co_await sd::NextFrame{};
     sd::logInfo(req->text());
     if (Links* now = entry()) now->Link = req->text();

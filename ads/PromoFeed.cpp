@@ -4,6 +4,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "ads/cpManager.h"
 #include "platform/base/Log.h"
 #include "platform/input/Device.h"
 
@@ -23,6 +24,7 @@ std::string_view trim(std::string_view s) {
 std::vector<Links> parsePromoIni(std::string_view text, std::string_view source) {
     std::vector<Links> out;
     size_t lineNo = 0;
+    size_t over = 0;  // good entries past the cap
     while (!text.empty()) {
         const auto nl = text.find('\n');
         const std::string_view raw = text.substr(0, nl);
@@ -41,8 +43,15 @@ std::vector<Links> parsePromoIni(std::string_view text, std::string_view source)
                                    "\" (expected NAME TEXT_URL IMAGE_URL with http(s) addresses)"));
             continue;
         }
+        if (out.size() == cpManager::kMaxEntries) {
+            ++over;
+            continue;
+        }
         out.push_back(std::move(entry));
     }
+    if (over > 0)
+        sd::logWarning(sd::cat(source, ": ", over, " entries past the first ",
+                               cpManager::kMaxEntries, " skipped"));
     return out;
 }
 

@@ -2,7 +2,8 @@
 // Where the cross-promotion entries come from: the build's defaults, replaced by the player's
 // own list when the data folder holds a `promo.ini`. Each line of that file is one entry,
 // `NAME TEXT_URL IMAGE_URL`; blank lines and lines starting with `#` are skipped, and so is a
-// malformed line, with a warning naming it. Both addresses must be http or https.
+// malformed line, with a warning naming it. Both addresses must be http or https. Entries past
+// cpManager::kMaxEntries are skipped with one warning.
 #include <filesystem>
 #include <optional>
 #include <string_view>

@@ -11,6 +11,11 @@ void cpManager::awake() {
     // The player's promo.ini, when the game was started with one, replaces the built-in list.
     if (auto* feed = engine().findService<promo::PromoOverride>(); feed && feed->entries)
         _links = *feed->entries;
+    if (_links.size() > kMaxEntries) {
+        sd::logWarning(sd::cat("cpManager: ", _links.size() - kMaxEntries,
+                               " promotion entries past the first ", kMaxEntries, " are skipped"));
+        _links.resize(kMaxEntries);
+    }
     engine().dontDestroyOnLoad(transform().root().gameObject());
 }
 
@@ -22,7 +27,7 @@ void cpManager::start() {
 sd::Sequence cpManager::images() {
     auto& web = engine().service<sd::web::WebClient>();
     for (size_t i = 0; i < _links.size(); ++i) {
-        auto req = web.getTexture(_links[i].ImageUrl);
+        auto req = web.getTexture(_links[i].ImageUrl, imageRequest());
         while (!req->isDone()) co_await sd::NextFrame{};
         if (i < _links.size()) _links[i].CpTexture = req->texture();
     }
@@ -31,7 +36,7 @@ sd::Sequence cpManager::images() {
 sd::Sequence cpManager::texts() {
     auto& web = engine().service<sd::web::WebClient>();
     for (size_t i = 0; i < _links.size(); ++i) {
-        auto req = web.getText(_links[i].TextUrl);
+        auto req = web.getText(_links[i].TextUrl, linkRequest());
         while (!req->isDone()) co_await sd::NextFrame{};
         sd::logInfo(req->text());
         if (i < _links.size()) _links[i].Link = req->text();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "BuildId.h"  // SD_BUILD_ID, made at build time
 #include "app/Commands.h"
 #include "app/Script.h"
 #include "platform/base/Log.h"
@@ -14,8 +15,6 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/replay/Recorder.h"
 #include "settings/QualityChoice.h"
-
-#include "BuildId.h"  // SD_BUILD_ID, made at build time
 
 namespace app {
 
@@ -65,12 +64,15 @@ std::optional<std::string> prefsDiffer(const std::vector<sd::replay::PrefValue>&
     const auto want = byKey(recorded), got = byKey(found);
     for (const auto& [key, p] : want) {
         auto it = got.find(key);
-        if (it == got.end()) return sd::cat(key, " is absent where the recording had ", prefText(*p));
+        if (it == got.end())
+            return sd::cat(key, " is absent where the recording had ", prefText(*p));
         if (!(it->second->value == p->value))
-            return sd::cat(key, " is ", prefText(*it->second), " where the recording had ", prefText(*p));
+            return sd::cat(key, " is ", prefText(*it->second), " where the recording had ",
+                           prefText(*p));
     }
     for (const auto& [key, p] : got)
-        if (!want.contains(key)) return sd::cat(key, " is ", prefText(*p), ", absent in the recording");
+        if (!want.contains(key))
+            return sd::cat(key, " is ", prefText(*p), ", absent in the recording");
     return std::nullopt;
 }
 
@@ -100,7 +102,8 @@ std::optional<std::string> startRecording(sd::Engine& engine, const std::string&
 }
 
 void noteAction(sd::Engine& engine, sd::replay::Event e) {
-    if (auto* recorder = engine.findService<sd::replay::Recorder>(); recorder && recorder->recording())
+    if (auto* recorder = engine.findService<sd::replay::Recorder>();
+        recorder && recorder->recording())
         recorder->note(std::move(e));
 }
 
@@ -167,20 +170,31 @@ std::optional<std::string> playbackMismatch(const PlaybackEnd& e) {
     if (e.scene != r.endScene || e.hasCar != r.endHasCar || d > 0.01f)
         return sd::cat(describeEnd(e.scene, e.hasCar, e.position), ", ", d, " m away");
     if (r.endPrefs) {
-        if (auto diff = prefsDiffer(*r.endPrefs, e.prefs)) return "the saved game differs: " + *diff;
+        if (auto diff = prefsDiffer(*r.endPrefs, e.prefs))
+            return "the saved game differs: " + *diff;
     }
     return std::nullopt;
 }
 
 Script replayScript(const std::string& path) {
+    // Made line by line rather than parsed from text, so any path (one with a newline or a
+    // quote in it) is the one argument of the replay line as given.
+    auto command = [](std::string_view name) {
+        for (const Command& c : allCommands())
+            if (c.name == name) return &c;
+        return static_cast<const Command*>(nullptr);
+    };
     std::string quoted;
     for (char c : path) {
         if (c == '"' || c == '\\') quoted += '\\';
         quoted += c;
     }
-    ParseResult parsed = parseScript(sd::cat("replay \"", quoted, "\"\nexpect replay-result\n"),
-                                     allCommands(), "--replay");
-    return std::move(parsed.script);
+    Script script;
+    script.name = "--replay";
+    script.lines.push_back(
+        {1, sd::cat("replay \"", quoted, "\""), command("replay"), {{path, true}}});
+    script.lines.push_back({2, "expect replay-result", command("expect replay-result"), {}});
+    return script;
 }
 
 std::string describeEnd(const std::string& scene, bool hasCar, const std::array<float, 3>& pos) {

@@ -14,7 +14,9 @@ RunSummary runScript(sd::Engine& engine, const Script& script, const sd::LogCapt
     RunSummary summary;
     RunContext ctx{engine, log, out};
     for (const ScriptLine& line : script.lines) {
-        out << "line " << line.number << ": " << line.source << std::endl;
+        // A script line shows as one line, whatever bytes it holds.
+        const std::string source = sd::escapeControls(line.source);
+        out << "line " << line.number << ": " << source << std::endl;
         Outcome result;
         try {
             result = line.command->run(ctx, line.args);
@@ -26,12 +28,12 @@ RunSummary runScript(sd::Engine& engine, const Script& script, const sd::LogCapt
             continue;
         }
         ++summary.failed;
-        out << "  FAILED line " << line.number << ": " << line.source << "\n";
+        out << "  FAILED line " << line.number << ": " << source << "\n";
         if (result.error.empty()) {
-            out << "    expected: " << result.expected << "\n"
-                << "    found:    " << result.found << "\n";
+            out << "    expected: " << sd::escapeControls(result.expected) << "\n"
+                << "    found:    " << sd::escapeControls(result.found) << "\n";
         } else {
-            out << "    " << result.error << "\n";
+            out << "    " << sd::escapeControls(result.error) << "\n";
         }
         out.flush();
     }

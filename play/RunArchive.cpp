@@ -152,9 +152,24 @@ void RunArchive::watchRelease() {
         if (read.replay)
             best_ = std::make_unique<sd::replay::Replay>(std::move(*read.replay));
         else
-            sd::logWarning(sd::cat("RunArchive: ", read.error, "; the level has no best run"));
+            setAside(file, read.error);
     }
     showGhost();
+}
+
+void RunArchive::setAside(const fs::path& file, const std::string& why) {
+    // Moved out of the way, so the level plays without it (and a new best can be kept) and the
+    // next start does not refuse it again; the file stays for whoever wants to look at it.
+    fs::path aside = file;
+    aside += kSetAsideSuffix;
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (!ec) {
+        sd::logWarning(sd::cat("RunArchive: ", why, "; set aside as ", aside.filename().string(),
+                               ", the level has no best run"));
+    } else if (refused_.insert(file.string()).second) {
+        sd::logWarning(sd::cat("RunArchive: ", why, "; the level has no best run"));
+    }
 }
 
 void RunArchive::showGhost() {
@@ -228,7 +243,7 @@ void RunArchive::keep(sd::replay::Replay r, const std::string& name) {
 void RunArchive::prune(const std::string& justWritten) {
     struct Entry {
         fs::path path;
-        bool best;
+        int rank;  // the order of going: 0 set aside, 1 a last run, 2 a best run
         fs::file_time_type time;
         std::uintmax_t size;
     };
@@ -238,12 +253,16 @@ void RunArchive::prune(const std::string& justWritten) {
         std::error_code fe;
         if (!e.is_regular_file(fe)) continue;
         const std::string name = e.path().filename().string();
-        if (name.ends_with(".sdrp.tmp")) {
+        if (sd::replay::isTemporaryName(name)) {
             fs::remove(e.path(), fe);  // a write cut short
             continue;
         }
-        if (!name.ends_with(".sdrp") || name == justWritten) continue;
-        files.push_back({e.path(), name.find("-best.") != std::string::npos,
+        const bool setAside = name.ends_with(std::string(".sdrp") + kSetAsideSuffix);
+        if ((!name.ends_with(".sdrp") && !setAside) || name == justWritten) continue;
+        files.push_back({e.path(),
+                         setAside                                   ? 0
+                         : name.find("-best.") != std::string::npos ? 2
+                                                                    : 1,
                          e.last_write_time(fe), e.file_size(fe)});
     }
     if (ec) return;
@@ -254,9 +273,9 @@ void RunArchive::prune(const std::string& justWritten) {
         if (fe) total = 0;
     }
     for (const Entry& e : files) total += e.size;
-    // Last runs before best runs, the oldest first.
+    // Set-aside files first, then last runs, then best runs, the oldest first.
     std::sort(files.begin(), files.end(), [](const Entry& a, const Entry& b) {
-        return a.best != b.best ? !a.best : a.time < b.time;
+        return a.rank != b.rank ? a.rank < b.rank : a.time < b.time;
     });
     std::size_t count = files.size() + 1;
     for (const Entry& e : files) {

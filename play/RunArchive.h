@@ -13,6 +13,9 @@
 // The folder is bounded (at most kMaxFiles files and kMaxBytes bytes: the oldest last runs go
 // first, then the oldest best runs) and a recording that grows past kMaxRecording is dropped.
 // A failed write is logged and changes nothing else: play and the saved game never notice.
+// A best run the reader refuses (damaged, or crafted) is set aside as "stunt-01-best.sdrp.refused"
+// with one warning and the level plays without a best run; set-aside files go first when the
+// folder is pruned.
 //
 // In a stunt level with a best run, a ghost car (GhostCar) drives that run's recorded poses
 // alongside the player, unless the preference "GhostCar" is 0; the level-complete panel's
@@ -22,6 +25,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -32,6 +36,7 @@ class RunArchive : public sd::System {
     static constexpr std::size_t kMaxFiles = 80;
     static constexpr std::uintmax_t kMaxBytes = 32u << 20;
     static constexpr std::size_t kMaxRecording = 4u << 20;
+    static constexpr const char* kSetAsideSuffix = ".refused";
 
     explicit RunArchive(sd::Engine& engine);
 
@@ -79,6 +84,7 @@ class RunArchive : public sd::System {
     void prune(const std::string& justWritten);
     void watchRelease();
     void showGhost();
+    void setAside(const std::filesystem::path& file, const std::string& why);
 
     sd::Engine& engine_;
     sd::replay::Recorder recorder_;
@@ -96,4 +102,5 @@ class RunArchive : public sd::System {
     sd::replay::RunResult result_;
     std::unique_ptr<sd::replay::Replay> best_;
     std::string comparison_;
+    std::set<std::string> refused_;  // best runs refused and not movable, warned about once
 };

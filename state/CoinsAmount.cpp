@@ -1,6 +1,7 @@
 #include "state/CoinsAmount.h"
 
 #include "platform/prefs/PreferenceStore.h"
+#include "state/StoredIndex.h"
 #include "state/WalletLabel.h"
 
 SD_REGISTER(CoinsAmount)
@@ -11,5 +12,6 @@ void CoinsAmount::start() {
 }
 
 void CoinsAmount::update() {
-    showBalance(CashAmount, engine().prefs().getInt("GoldAmount"), *this, "CashAmount", warned_);
+    showBalance(CashAmount, checkedWallet(engine().prefs(), "GoldAmount", "CoinsAmount"), *this,
+                "CashAmount", warned_);
 }

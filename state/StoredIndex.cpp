@@ -1,6 +1,7 @@
 #include "state/StoredIndex.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/base/Log.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -14,4 +15,8 @@ int checkedStoredIndex(sd::PreferenceStore& prefs, std::string_view key, int lo,
                            hi, "; using and saving ", repaired, " instead"));
     prefs.setInt(key, repaired);
     return repaired;
+}
+
+int checkedWallet(sd::PreferenceStore& prefs, std::string_view key, std::string_view reader) {
+    return checkedStoredIndex(prefs, key, 0, std::numeric_limits<int>::max(), 0, reader);
 }

@@ -15,3 +15,7 @@ class PreferenceStore;
 // none is given), written back. READER names the component for the warning.
 int checkedStoredIndex(sd::PreferenceStore& prefs, std::string_view key, int lo, int hi,
                        std::optional<int> fallback, std::string_view reader);
+
+// A stored wallet ("coins", "gems", "GoldAmount", "Cash"): no payout or price takes one below
+// zero, so a negative value (a tampered save) is repaired to 0 the same way, with a warning.
+int checkedWallet(sd::PreferenceStore& prefs, std::string_view key, std::string_view reader);

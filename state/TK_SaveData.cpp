@@ -2,6 +2,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "state/StoredIndex.h"
 
 namespace {
 constexpr std::string_view kCoins = "coins";
@@ -23,14 +24,14 @@ TK_SaveData& TK_SaveData::Instance() {
     return sd::Engine::current().service<TK_SaveData>();
 }
 
-int TK_SaveData::Coins() const { return engine_.prefs().getInt(kCoins, 0); }
+int TK_SaveData::Coins() const { return checkedWallet(engine_.prefs(), kCoins, "TK_SaveData"); }
 
 void TK_SaveData::Coins(int value) {
     engine_.prefs().setInt(kCoins, value);
     allCashUpdate.raise();
 }
 
-int TK_SaveData::Gems() const { return engine_.prefs().getInt(kGems, 0); }
+int TK_SaveData::Gems() const { return checkedWallet(engine_.prefs(), kGems, "TK_SaveData"); }
 
 void TK_SaveData::Gems(int value) {
     engine_.prefs().setInt(kGems, value);

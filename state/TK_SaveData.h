@@ -24,11 +24,12 @@ class TK_SaveData : public sd::Object {
     // and starts at 0 with every run of the game.
     int CurrentLevel = 0;
 
-    // "coins", 0 when absent. Writing stores the value and then raises allCashUpdate, also
-    // when the value did not change.
+    // "coins", 0 when absent; a negative value read is repaired to 0 (with a warning). Writing
+    // stores the value and then raises allCashUpdate, also when the value did not change.
     int Coins() const;
     void Coins(int value);
-    // "gems", 0 when absent. Writing stores the value and then raises allGemsUpdate.
+    // "gems", 0 when absent (a negative value repaired to 0). Writing stores the value and then
+    // raises allGemsUpdate.
     int Gems() const;
     void Gems(int value);
     // "Level", 1 when absent.

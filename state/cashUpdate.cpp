@@ -2,6 +2,7 @@
 
 #include "platform/prefs/PreferenceStore.h"
 #include "state/GamePlayDataManager.h"
+#include "state/StoredIndex.h"
 #include "state/WalletLabel.h"
 
 SD_REGISTER(cashUpdate)
@@ -16,5 +17,6 @@ void cashUpdate::onDisable() {
 }
 
 void cashUpdate::updateCash(int) {
-    showBalance(CashText, engine().prefs().getInt("Cash"), *this, "CashText", warned_);
+    showBalance(CashText, checkedWallet(engine().prefs(), "Cash", "cashUpdate"), *this, "CashText",
+                warned_);
 }

@@ -102,6 +102,20 @@ void AdSimulation::configure(const std::filesystem::path& dataDir) {
 }
 
 bool AdSimulation::loadSettings(const std::filesystem::path& file) {
+    // A settings file of a few lines: anything else (a folder, a pipe, a huge file) is refused
+    // before it is read, as promo.ini is.
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) {
+        logWarning(cat("ads: \"", file.string(), "\" is not a regular file; keeping the defaults"));
+        return false;
+    }
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxSettingsBytes) {
+        logWarning(cat("ads: \"", file.string(), "\" is larger than ", kMaxSettingsBytes,
+                       " bytes; keeping the defaults"));
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         logWarning(cat("ads: cannot read \"", file.string(), "\"; keeping the defaults"));
@@ -115,6 +129,7 @@ bool AdSimulation::loadSettings(const std::filesystem::path& file) {
 
 void AdSimulation::applySettings(std::string_view text, std::string_view name) {
     int number = 0;
+    std::size_t bad = 0;
     while (!text.empty()) {
         const size_t eol = text.find('\n');
         std::string_view line = trim(text.substr(0, eol));
@@ -130,8 +145,13 @@ void AdSimulation::applySettings(std::string_view text, std::string_view name) {
             const auto value = trim(line.substr(eq + 1));
             applySetting(key, value, why);
         }
-        if (!why.empty()) logWarning(cat(name, ":", number, ": ", why, "; line ignored"));
+        if (why.empty()) continue;
+        // The first few bad lines are named; the rest are counted in one line at the end.
+        if (++bad <= kNamedBadLines)
+            logWarning(cat(name, ":", number, ": ", why, "; line ignored"));
     }
+    if (bad > kNamedBadLines)
+        logWarning(cat(name, ": ", bad - kNamedBadLines, " more bad lines ignored"));
 }
 
 bool AdSimulation::applySetting(std::string_view key, std::string_view value, std::string& why) {

@@ -113,6 +113,10 @@ class AdSimulation : public System {
     void setCreatives(std::vector<AdCreative> creatives) { creatives_ = std::move(creatives); }
     const std::vector<AdCreative>& creatives() const { return creatives_; }
 
+    // The largest ads.ini read, and how many bad lines of it are named in warnings (the rest
+    // are counted in one).
+    static constexpr std::uintmax_t kMaxSettingsBytes = 64 * 1024;
+    static constexpr std::size_t kNamedBadLines = 10;
     // Play's defaults (the cap InterstitialCap::forPlay()), then "ads.ini" in DATADIR when it
     // exists (see loadSettings).
     void configure(const std::filesystem::path& dataDir);
@@ -120,7 +124,9 @@ class AdSimulation : public System {
     // primary.rewarded, primary.native, secondary.interstitial, secondary.rewarded (on/off),
     // primary.result, secondary.result (finished/skipped/failed), load_frames (1..600),
     // ad_seconds (0.1..60), cap_first_level (on/off), cap_seconds (0..3600). A malformed line
-    // is reported with its number and ignored. False when the file cannot be read.
+    // is reported with its number and ignored (past kNamedBadLines, counted in one warning).
+    // False when the file cannot be read, is not a regular file or is larger than
+    // kMaxSettingsBytes (the defaults are kept).
     bool loadSettings(const std::filesystem::path& file);
     // The same from text; NAME is used in messages.
     void applySettings(std::string_view text, std::string_view name = "ads.ini");

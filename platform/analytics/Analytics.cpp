@@ -9,17 +9,33 @@
 
 namespace sd {
 
-void Analytics::configure(const std::filesystem::path& dataDir, bool enabled) {
+void Analytics::configure(const std::filesystem::path& dataDir, bool enabled,
+                          std::uintmax_t maxBytes) {
     file_ = dataDir.empty() ? std::filesystem::path{} : dataDir / "analytics.jsonl";
     enabled_ = enabled;
     warned_ = false;
+    maxFileBytes_ = maxBytes;
+    std::error_code ec;
+    fileBytes_ = file_.empty() ? 0 : std::filesystem::file_size(file_, ec);
+    if (ec) fileBytes_ = 0;
 }
 
 void Analytics::report(std::string_view eventName) {
     Event e{engine_->clock().now().toString(), std::string(eventName)};
     if (writing()) {
+        const std::string line = jsonLine(e) + '\n';
+        if (fileBytes_ > 0 && fileBytes_ + line.size() > maxFileBytes_) {
+            // The full file becomes FILE.1; when it cannot be moved it is started over rather
+            // than left to grow.
+            std::filesystem::path old = file_;
+            old += ".1";
+            std::error_code ec;
+            std::filesystem::rename(file_, old, ec);
+            if (ec) std::ofstream(file_, std::ios::trunc | std::ios::binary);
+            fileBytes_ = 0;
+        }
         std::ofstream out(file_, std::ios::app | std::ios::binary);
-        if (out) out << jsonLine(e) << '\n';
+        if (out && out << line) fileBytes_ += line.size();
         if (!out && !warned_) {
             warned_ = true;
             logWarning(cat("analytics: cannot write \"", file_.string(),

@@ -7,8 +7,11 @@
 //
 // The time is the local time of the engine's clock. Turning writing off (--no-analytics)
 // stops the file only; the in-memory record stays so scripted runs can still check events.
-// A file that cannot be written is reported once as a warning and the game goes on.
+// A file that cannot be written is reported once as a warning and the game goes on. The file
+// is rotated as the log is: at its size limit it becomes "analytics.jsonl.1" (replacing an
+// older one) and a new file starts, so the two together stay within twice the limit.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -30,9 +33,11 @@ class Analytics {
     Analytics(const Analytics&) = delete;
     Analytics& operator=(const Analytics&) = delete;
 
-    // Where events are written (DATADIR/analytics.jsonl) and whether they are. Until this is
-    // called nothing is written.
-    void configure(const std::filesystem::path& dataDir, bool enabled);
+    // Where events are written (DATADIR/analytics.jsonl) and whether they are, rotating the
+    // file at MAXBYTES. Until this is called nothing is written.
+    void configure(const std::filesystem::path& dataDir, bool enabled,
+                   std::uintmax_t maxBytes = kMaxFileBytes);
+    static constexpr std::uintmax_t kMaxFileBytes = 4 * 1024 * 1024;
     bool writing() const { return enabled_ && !file_.empty(); }
     const std::filesystem::path& file() const { return file_; }
 
@@ -57,6 +62,8 @@ class Analytics {
     std::filesystem::path file_;
     bool enabled_ = false;
     bool warned_ = false;
+    std::uintmax_t fileBytes_ = 0;  // what the file holds
+    std::uintmax_t maxFileBytes_ = kMaxFileBytes;
     std::vector<Event> events_;
 };
 

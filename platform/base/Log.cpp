@@ -38,18 +38,60 @@ LogState& state() {
 
 const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Off: break;
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Off:
+            break;
     }
     return "off";
 }
 
 }  // namespace
 
-void log::write(LogLevel level, std::string_view text) {
+std::string escapeControls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != 0x7F) {
+            out += ch;
+            continue;
+        }
+        switch (c) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\0':
+                out += "\\0";
+                break;
+            default: {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\x%02x", c);
+                out += buf;
+            }
+        }
+    }
+    return out;
+}
+
+void log::write(LogLevel level, std::string_view raw) {
     auto& s = state();
+    const bool clean = std::none_of(raw.begin(), raw.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c < 0x20 || c == 0x7F;
+    });
+    const std::string escaped = clean ? std::string() : escapeControls(raw);
+    const std::string_view text = clean ? raw : std::string_view(escaped);
     for (LogCapture* c : s.captures) c->record(level, text);
     if (level >= s.stderrLevel && s.stderrLevel != LogLevel::Off) {
         std::cerr << '[' << levelName(level) << "] " << text << '\n';
@@ -118,8 +160,9 @@ void LogCapture::record(LogLevel level, std::string_view text) {
 LogCapture::~LogCapture() { std::erase(state().captures, this); }
 
 bool LogCapture::contains(std::string_view substring) const {
-    return std::any_of(lines_.begin(), lines_.end(),
-                       [&](const LogLine& l) { return l.text.find(substring) != std::string::npos; });
+    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) {
+        return l.text.find(substring) != std::string::npos;
+    });
 }
 
 }  // namespace sd

@@ -1,7 +1,9 @@
 #pragma once
 // Diagnostics at info, warning and error level. Lines go to stderr (at or above the chosen
 // level) and to the log file in the data folder once one is set; tests capture them with
-// LogCapture. The log is a process resource like stderr itself, so it is reached statically.
+// LogCapture. Every line is written with its control characters escaped (escapeControls), so
+// one message is always one line. The log is a process resource like stderr itself, so it is
+// reached statically.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +38,12 @@ bool parseLevel(std::string_view text, LogLevel& out);
 inline void logInfo(std::string_view text) { log::write(LogLevel::Info, text); }
 inline void logWarning(std::string_view text) { log::write(LogLevel::Warning, text); }
 inline void logError(std::string_view text) { log::write(LogLevel::Error, text); }
+
+// TEXT with its control characters written out ("\\n", "\\r", "\\t", "\\0", "\\x1b", ...), so
+// that text from outside the game (a fetched body, a settings or script line) shown in the log
+// or the runner's output stays on its one line, cannot forge another and loses nothing (a NUL
+// is shown, not cut).
+std::string escapeControls(std::string_view text);
 
 // Builds a string from its arguments with operator<< (GCC 12 has no <format>).
 template <class... A>

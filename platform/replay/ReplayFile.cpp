@@ -1,8 +1,16 @@
 #include "platform/replay/ReplayFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -92,6 +100,14 @@ std::vector<std::pair<std::uint16_t, T>> runLengths(const std::vector<T>& values
 }
 
 ReadResult refuse(std::string why) { return {std::nullopt, std::move(why)}; }
+
+// A car control: a pedal from 0 to 1 or the steering from -1 to 1.
+bool pedal(float v) { return v >= -1.0f && v <= 1.0f; }
+
+// A position a car can have: finite and within a few hundred kilometres of the origin.
+bool inWorld(const std::array<float, 3>& p) {
+    return std::all_of(p.begin(), p.end(), [](float v) { return std::abs(v) <= 1e6f; });
+}
 
 void writePrefs(Writer& w, const std::vector<PrefValue>& prefs) {
     w.u16(static_cast<std::uint16_t>(std::min<std::size_t>(prefs.size(), 0xFFFF)));
@@ -230,6 +246,9 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::string_view expected
     if (crcField.u32() != crc32(bytes.first(size - 4)))
         return refuse("damaged: the checksum does not match");
 
+    // Every count is checked against the format's limits and the bytes left before anything
+    // is allocated for it: a checksum only says the file is as its writer made it, not that
+    // the writer was this game.
     Reader in(bytes.subspan(kFixedHead, size - 4 - kFixedHead));
     Replay r;
     r.build = in.str();
@@ -237,17 +256,29 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::string_view expected
     r.fps = in.u16();
     r.scene = in.str();
     if (!readPrefs(in, r.prefs)) return refuse("damaged: a preference of unknown type");
+    if (r.fps <= 0 || r.fps > kMaxFps)
+        return refuse(cat("damaged: a frame rate of ", r.fps, " (1 to ", kMaxFps, ")"));
     r.frames = in.u32();
     std::uint32_t stepCount = in.u32();
+    if (r.frames > kMaxFrames || stepCount > kMaxSteps)
+        return refuse(cat("damaged: ", r.frames, " frames and ", stepCount,
+                          " steps, more than a replay holds (", kMaxSeconds / 3600, " hours)"));
+    if (stepCount > (std::uint64_t{r.frames} + 1) * kMaxStepsPerFrame)
+        return refuse(cat("damaged: ", stepCount, " steps in ", r.frames, " frames"));
     if (version >= 2) {
         r.fixedPhase = in.f64();
+        if (!(r.fixedPhase >= 0 && r.fixedPhase <= kStepSeconds))
+            return refuse(
+                cat("damaged: a start phase of ", r.fixedPhase, " s (0 to ", kStepSeconds, ")"));
         std::uint32_t frameRuns = in.u32();
         if (!in.room(frameRuns, 6)) return refuse("damaged: more frame times than the file holds");
         for (std::uint32_t i = 0; i < frameRuns && in.ok(); ++i) {
             std::uint16_t n = in.u16();
             float t = in.f32();
-            if (n == 0 || r.frameTimes.size() + n > r.frames || !(t >= 0))
+            if (n == 0 || r.frameTimes.size() + n > r.frames)
                 return refuse("damaged: the frame times do not fit the frames recorded");
+            if (!(t >= 0 && t <= kMaxFrameSeconds))
+                return refuse(cat("damaged: a frame of ", t, " s"));
             r.frameTimes.insert(r.frameTimes.end(), n, t);
         }
         std::uint8_t flags = in.u8();
@@ -255,14 +286,22 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::string_view expected
         r.run.finished = (flags & 2) != 0;
         r.run.startStep = in.u32();
         r.run.steps = in.u32();
+        if (std::uint64_t{r.run.startStep} + r.run.steps > stepCount)
+            return refuse(cat("damaged: a run to step ",
+                              std::uint64_t{r.run.startStep} + r.run.steps, " of ", stepCount,
+                              " steps recorded"));
         r.poseEvery = in.u16();
         std::uint32_t poseCount = in.u32();
-        if (!in.room(poseCount, 20)) return refuse("damaged: more poses than the file holds");
         if (poseCount > 0 && r.poseEvery == 0) return refuse("damaged: poses 0 steps apart");
+        // The recorder keeps a pose before every POSEEVERY-th step.
+        if (poseCount > 0 && poseCount > stepCount / r.poseEvery + 1)
+            return refuse(cat("damaged: ", poseCount, " poses for ", stepCount, " steps"));
+        if (!in.room(poseCount, 20)) return refuse("damaged: more poses than the file holds");
         r.poses.resize(poseCount);
         for (Pose& p : r.poses) {
             for (float& v : p.position) v = in.f32();
             for (std::int16_t& v : p.rotation) v = static_cast<std::int16_t>(in.u16());
+            if (!inWorld(p.position)) return refuse("damaged: a pose out of the world");
         }
     } else {
         r.poseEvery = kPoseEvery;
@@ -278,6 +317,8 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::string_view expected
         c.steer = in.f32();
         if (n == 0 || r.steps.size() + n > stepCount)
             return refuse("damaged: the control runs do not add up to the steps recorded");
+        if (!pedal(c.throttle) || !pedal(c.brake) || !pedal(c.steer))
+            return refuse("damaged: a control out of range");
         r.steps.insert(r.steps.end(), n, c);
     }
     if (r.steps.size() != stepCount)
@@ -296,11 +337,17 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::string_view expected
         e.x = in.f32();
         e.y = in.f32();
         if (hasPath(e.kind)) e.path = in.str();
+        if (in.ok() && e.frame > r.frames)
+            return refuse(cat("damaged: an event in frame ", e.frame, " of ", r.frames));
+        if (!std::isfinite(e.x) || !std::isfinite(e.y))
+            return refuse("damaged: an event at no position");
         r.events.push_back(std::move(e));
     }
     r.endScene = in.str();
     r.endHasCar = in.u8() != 0;
     for (float& v : r.endPosition) v = in.f32();
+    if (in.ok() && !inWorld(r.endPosition))
+        return refuse("damaged: the car ended out of the world");
     if (version >= 3 && in.u8() != 0) {
         r.endPrefs.emplace();
         if (!readPrefs(in, *r.endPrefs)) return refuse("damaged: a preference of unknown type");
@@ -311,7 +358,6 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::string_view expected
             return refuse("damaged: a screen size out of range");
     }
     if (!in.ok() || !in.atEnd()) return refuse("damaged: the records do not fill the file");
-    if (r.fps <= 0) return refuse("damaged: a frame rate of 0");
     if (!expectedBuild.empty() && r.build != expectedBuild)
         return refuse(cat("recorded by build ", r.build, ", this is build ", expectedBuild));
     return {std::move(r), {}};
@@ -335,24 +381,53 @@ ReadResult readFile(const std::string& path, std::string_view expectedBuild) {
 
 bool writeFile(const std::string& path, const Replay& r, std::string& error) {
     std::vector<std::uint8_t> bytes = encode(r);
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f.write(reinterpret_cast<const char*>(bytes.data()),
-                     static_cast<std::streamsize>(bytes.size())) ||
-            !f.flush()) {
-            error = cat("cannot write \"", tmp, "\"");
-            return false;
-        }
+    if (ReadResult check = decode(bytes, ""); !check.replay) {
+        error = cat("cannot write \"", path, "\": the replay would be refused (", check.error, ")");
+        return false;
     }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        error = cat("cannot write \"", path, "\": ", ec.message());
-        std::filesystem::remove(tmp, ec);
+    // mkstemps makes the file new (O_CREAT | O_EXCL: an existing file or link there is never
+    // opened) under a name no one can guess beforehand.
+    std::string tmp = path + ".XXXXXX.tmp";
+    const int fd = ::mkstemps(tmp.data(), 4);
+    if (fd < 0) {
+        error = cat("cannot write \"", path, "\": ", std::strerror(errno));
+        return false;
+    }
+    ::fchmod(fd, 0644);
+    std::size_t done = 0;
+    int failure = 0;
+    while (done < bytes.size()) {
+        const ::ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failure = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (!failure && ::fdatasync(fd) != 0) failure = errno;
+    if (::close(fd) != 0 && !failure) failure = errno;
+    if (failure) {
+        ::unlink(tmp.c_str());
+        error = cat("cannot write \"", path, "\": ", std::strerror(failure));
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        error = cat("cannot write \"", path, "\": ", std::strerror(errno));
+        ::unlink(tmp.c_str());
         return false;
     }
     return true;
+}
+
+bool isTemporaryName(std::string_view name) {
+    // "NAME.sdrp.XXXXXX.tmp", and "NAME.sdrp.tmp" of earlier builds.
+    if (!name.ends_with(".tmp")) return false;
+    name.remove_suffix(4);
+    if (name.ends_with(".sdrp")) return true;
+    const auto dot = name.rfind('.');
+    return dot != std::string_view::npos && name.size() - dot == 7 &&
+           name.substr(0, dot).ends_with(".sdrp");
 }
 
 }  // namespace sd::replay

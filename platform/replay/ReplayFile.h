@@ -45,6 +45,19 @@ inline constexpr std::uint16_t kOldestFormatVersion = 1;
 // Steps between two recorded poses (0.08 s): a minute of poses is about 15 KB.
 inline constexpr std::uint16_t kPoseEvery = 4;
 
+// The limits of what a replay holds; the reader refuses a file beyond them before it
+// allocates anything for it. Two hours of play (a run the game keeps is under an hour),
+// at most 1,000 frames a second (the fastest the game runs), fixed steps of 0.02 s, of which
+// a frame takes at most a frame's longest time (1/3 s) at a time scale a few times 1.
+inline constexpr std::uint32_t kMaxSeconds = 2 * 3600;
+inline constexpr int kMaxFps = 1000;
+inline constexpr double kStepSeconds = 0.02;
+inline constexpr std::uint32_t kMaxFrames = kMaxSeconds * kMaxFps;
+inline constexpr std::uint32_t kMaxSteps = kMaxSeconds * 50;
+inline constexpr std::uint32_t kMaxStepsPerFrame = 64;
+// The longest a recorded frame may last (a window's frame after a long stall).
+inline constexpr float kMaxFrameSeconds = 60;
+
 struct PrefValue {
     std::string key;
     std::variant<int, float, std::string> value;
@@ -146,14 +159,22 @@ struct ReadResult {
     std::string error;
 };
 // Refuses a file that is not a replay, is truncated or damaged (checksum), was written in
-// another format version, or (when EXPECTEDBUILD is not empty) was recorded by another build.
+// another format version, or (when EXPECTEDBUILD is not empty) was recorded by another build;
+// and one whose counts exceed the limits above or disagree with each other or with the bytes
+// that follow, or whose values are out of range (a start phase beyond a step, a frame time,
+// control or position that is not finite or out of bounds). The reason says which.
 ReadResult decode(std::span<const std::uint8_t> bytes, std::string_view expectedBuild);
 
 // Reads and decodes a file (at most 16 MiB); the error names the file's problem.
 ReadResult readFile(const std::string& path, std::string_view expectedBuild);
-// Writes the file through a temporary name, so a crash never leaves half a replay; false and
-// ERROR when it cannot.
+// Writes the file through a temporary file, so a crash never leaves half a replay; false and
+// ERROR when it cannot (then no temporary file is left behind). The temporary file is made
+// new beside PATH under an unpredictable name ("NAME.XXXXXX.tmp"), never through an existing
+// file or link. A replay the reader would refuse (one past the limits above) is not written.
 bool writeFile(const std::string& path, const Replay& r, std::string& error);
+
+// Whether NAME is a temporary file of writeFile for a ".sdrp" file (left by a crash).
+bool isTemporaryName(std::string_view name);
 
 std::uint32_t crc32(std::span<const std::uint8_t> bytes);
 

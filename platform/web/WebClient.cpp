@@ -2,10 +2,12 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
 #include "platform/base/Log.h"
+#include "platform/web/AddressCheck.h"
 #include "platform/web/ImageDecode.h"
 
 namespace sd::web {
@@ -17,8 +19,14 @@ struct WebClient::Job {
     std::string url;
     WebRequest::Kind kind;
     WebLimits limits;
+    int fitSide = 0;
+    CURL* easy = nullptr;
     std::string body;
     bool tooLarge = false;
+    // The address the request itself went to, and a redirect's address that was refused.
+    std::string firstAddress;
+    int firstPort = 0;
+    std::string refusedAddress;
     char errorText[CURL_ERROR_SIZE] = {};
 };
 
@@ -59,6 +67,7 @@ WebClient::~WebClient() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
+    cancel_ = true;
     curl_multi_wakeup(static_cast<CURLM*>(multi_));
     worker_.join();
     curl_multi_cleanup(static_cast<CURLM*>(multi_));
@@ -79,14 +88,15 @@ std::size_t WebClient::inFlight() const {
     return inFlight_;
 }
 
-WebRequestPtr WebClient::getText(std::string url) {
-    return submit(std::move(url), WebRequest::Kind::Text);
+WebRequestPtr WebClient::getText(std::string url, const RequestOptions& options) {
+    return submit(std::move(url), WebRequest::Kind::Text, options);
 }
-WebRequestPtr WebClient::getTexture(std::string url) {
-    return submit(std::move(url), WebRequest::Kind::Image);
+WebRequestPtr WebClient::getTexture(std::string url, const RequestOptions& options) {
+    return submit(std::move(url), WebRequest::Kind::Image, options);
 }
 
-WebRequestPtr WebClient::submit(std::string url, WebRequest::Kind kind) {
+WebRequestPtr WebClient::submit(std::string url, WebRequest::Kind kind,
+                                const RequestOptions& options) {
     auto request = std::make_shared<WebRequest>(url, kind);
     auto job = std::make_unique<Job>();
     job->request = request;
@@ -95,6 +105,9 @@ WebRequestPtr WebClient::submit(std::string url, WebRequest::Kind kind) {
     {
         std::lock_guard lock(mutex_);
         job->limits = limits_;
+        if (options.maxBodyBytes > 0)
+            job->limits.maxBodyBytes = std::min(job->limits.maxBodyBytes, options.maxBodyBytes);
+        job->fitSide = options.fitSide;
         queued_.push_back(std::move(job));
         ++inFlight_;
     }
@@ -122,9 +135,30 @@ void WebClient::inputPhase() {
 
 namespace {
 
+// Called once a connection is made for each request of a transfer, before it is sent: the
+// first goes where the caller said; a redirect may not move to an address inside a network.
+int beforeRequest(void* user, char* address, char*, int port, int) {
+    auto* job = static_cast<WebClient::Job*>(user);
+    long redirects = 0;
+    curl_easy_getinfo(job->easy, CURLINFO_REDIRECT_COUNT, &redirects);
+    if (redirects == 0) {
+        job->firstAddress = address;
+        job->firstPort = port;
+        return CURL_PREREQFUNC_OK;
+    }
+    if (isPrivateAddress(address) && !(job->firstAddress == address && job->firstPort == port)) {
+        job->refusedAddress = address;
+        return CURL_PREREQFUNC_ABORT;
+    }
+    return CURL_PREREQFUNC_OK;
+}
+
 CURL* makeEasy(WebClient::Job& job) {
     CURL* easy = curl_easy_init();
     if (!easy) return nullptr;
+    job.easy = easy;
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, beforeRequest);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &job);
     curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &job);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -155,7 +189,11 @@ void WebClient::run() {
         if (easy) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &out->code);
         const std::string limitText =
             "the body is larger than " + std::to_string(job->limits.maxBodyBytes) + " bytes";
-        if (job->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        if (!job->refusedAddress.empty()) {
+            out->result = WebResult::ProtocolError;
+            out->error =
+                "a redirect to the private address " + job->refusedAddress + " was refused";
+        } else if (job->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             out->result = WebResult::DataProcessingError;
             out->error = limitText;
         } else if (code == CURLE_OPERATION_TIMEDOUT) {
@@ -174,7 +212,10 @@ void WebClient::run() {
         } else {
             std::string why;
             const auto* bytes = reinterpret_cast<const std::uint8_t*>(job->body.data());
-            out->texture = decodeImage({bytes, job->body.size()}, job->url, &why);
+            DecodeLimits decode;
+            decode.fitSide = job->fitSide;
+            decode.cancel = &cancel_;
+            out->texture = decodeImage({bytes, job->body.size()}, job->url, &why, decode);
             out->result = out->texture ? WebResult::Success : WebResult::DataProcessingError;
             out->error = std::move(why);
         }

@@ -8,9 +8,15 @@
 //     co_await sd::WaitUntil{[req] { return req->isDone(); }};
 //
 // Every transfer is bounded: a total and a connect timeout, a few redirects (http and https
-// only, on the first request and on every redirect), and a body size limit. A failure of any
-// kind (unreachable host, timeout, a non-2xx answer, an oversized body, a broken image) still
-// completes the request, with the reason, and logs one warning line.
+// only, on the first request and on every redirect), and a body size limit. A redirect may
+// not lead to a private, loopback or link-local address (AddressCheck) unless it stays on the
+// address and port the request itself went to: an address the caller names is used as given,
+// one a server names is not trusted with the player's network. A failure of any kind
+// (unreachable host, timeout, a non-2xx answer, an oversized body, a refused redirect, a
+// broken or too costly image) still completes the request, with the reason, and logs one
+// warning line. Images are decoded on the worker within the bounds of DecodeLimits; closing
+// the client cancels a decode under way, so it never waits on one.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +37,12 @@ struct WebLimits {
     long connectTimeoutMs = 5000;
     long maxRedirects = 5;
     std::size_t maxBodyBytes = 4u << 20;
+};
+
+// What one request may bring, beyond the client's limits.
+struct RequestOptions {
+    std::size_t maxBodyBytes = 0;  // a smaller body limit for this request; 0: the client's
+    int fitSide = 0;               // images: reduced to fit FITSIDE x FITSIDE; 0: as they are
 };
 
 enum class WebResult { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
@@ -74,8 +86,8 @@ class WebClient : public System {
     WebClient(const WebClient&) = delete;
     WebClient& operator=(const WebClient&) = delete;
 
-    WebRequestPtr getText(std::string url);
-    WebRequestPtr getTexture(std::string url);
+    WebRequestPtr getText(std::string url, const RequestOptions& options = {});
+    WebRequestPtr getTexture(std::string url, const RequestOptions& options = {});
 
     // Applies to requests made from now on.
     void setLimits(const WebLimits& limits);
@@ -94,7 +106,7 @@ class WebClient : public System {
     struct Outcome;
 
   private:
-    WebRequestPtr submit(std::string url, WebRequest::Kind kind);
+    WebRequestPtr submit(std::string url, WebRequest::Kind kind, const RequestOptions& options);
     void run();
 
     mutable std::mutex mutex_;
@@ -104,7 +116,8 @@ class WebClient : public System {
     WebLimits limits_;
     std::size_t inFlight_ = 0;
     bool stopping_ = false;
-    void* multi_ = nullptr;  // CURLM*, used only by the worker after construction
+    std::atomic<bool> cancel_{false};  // set when closing: stops a decode under way
+    void* multi_ = nullptr;            // CURLM*, used only by the worker after construction
     std::thread worker_;
 };
 

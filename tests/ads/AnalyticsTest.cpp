@@ -93,3 +93,23 @@ TEST(Analytics, AnUnwritableFileWarnsOnceAndKeepsGoing) {
     for (auto& l : log.lines()) warnings += l.text.find("analytics") != std::string::npos;
     EXPECT_EQ(warnings, 1u);
 }
+
+// The file is rotated at its size limit, as the log is: it and one older generation stay
+// bounded however long the game runs, across restarts too.
+TEST(Analytics, TheFileIsRotatedAtItsSizeLimit) {
+    TempDir dir;
+    for (int run = 0; run < 2; ++run) {
+        Engine engine;
+        Analytics& a = engine.service<Analytics>();
+        a.configure(dir.path, true, 2000);
+        for (int i = 0; i < 300; ++i) a.report(cat("event ", run, "-", i));
+    }
+    const auto file = dir.path / "analytics.jsonl";
+    EXPECT_LE(std::filesystem::file_size(file), 2000u);
+    EXPECT_LE(std::filesystem::file_size(dir.path / "analytics.jsonl.1"), 2000u);
+    EXPECT_GT(std::filesystem::file_size(dir.path / "analytics.jsonl.1"), 1500u);
+    EXPECT_NE(readFile(file).find("\"event 1-299\""), std::string::npos) << "the newest is kept";
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path)) files += e.is_regular_file();
+    EXPECT_EQ(files, 2);
+}

@@ -1,6 +1,7 @@
 // The simulated ad networks: loads, fill, shows that cover the game, results, failing calls
 // and the settings file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -377,6 +378,36 @@ TEST_F(Networks, AnUncappedRunLeavesTheSavedGameAsItWas) {
     }
     EXPECT_FALSE(engine.prefs().hasKey(std::string(AdSimulation::kLevelPlayedKey)));
     EXPECT_TRUE(sim.interstitialAllowed());
+}
+
+TEST_F(Networks, AHugeOrNoisySettingsFileCostsLittle) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("sd-ads-ini-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    LogCapture log;
+    // Thousands of bad lines: the first few are named, the rest counted in one warning.
+    std::string noisy = "primary.banner = off\n";
+    for (int i = 0; i < 5000; ++i) noisy += "junk\n";
+    sim.applySettings(noisy, "ads.ini");
+    EXPECT_FALSE(sim.fill(Network::Primary, Format::Banner));
+    EXPECT_EQ(log.lines().size(), AdSimulation::kNamedBadLines + 1);
+    EXPECT_TRUE(log.contains("ads.ini:11: expected key = value"));
+    EXPECT_FALSE(log.contains("ads.ini:12:"));
+    EXPECT_TRUE(log.contains("ads.ini: 4990 more bad lines ignored"));
+
+    // A gigabyte file (sparse here) is refused by its size before anything is read.
+    log.clear();
+    std::ofstream(dir / "ads.ini") << "primary.interstitial = off\n";
+    fs::resize_file(dir / "ads.ini", std::uintmax_t{1} << 30);
+    sim.configure(dir);
+    EXPECT_TRUE(sim.fill(Network::Primary, Format::Interstitial)) << "the defaults are kept";
+    EXPECT_TRUE(log.contains("is larger than 65536 bytes; keeping the defaults"));
+    // So is a folder in its place.
+    fs::remove(dir / "ads.ini");
+    fs::create_directories(dir / "ads.ini");
+    EXPECT_FALSE(sim.loadSettings(dir / "ads.ini"));
+    EXPECT_TRUE(log.contains("is not a regular file"));
+    fs::remove_all(dir);
 }
 
 TEST_F(Networks, ScriptChecksNameTheProblem) {

@@ -190,3 +190,20 @@ TEST_F(AppRun, AReplayPlaysInTheWindowWhereThereIsOne) {
     EXPECT_EQ(run({"--data-dir", data(), "--replay", file}), 1);
     EXPECT_NE(out.str().find("truncated"), std::string::npos) << out.str();
 }
+
+// A replay path that names no file fails with its reason, however odd the path: one with a
+// newline or a quote in it is still the one path tried, never split into script lines.
+TEST_F(AppRun, AReplayOfNoFileFailsWithItsReason) {
+    for (const std::string name : {"no\nfile.sdrp", "say \"hi\".sdrp", "missing.sdrp"}) {
+        const std::string path = (dir / name).string();
+        EXPECT_EQ(run({"--headless", "--data-dir", data(), "--replay", path}), 1) << out.str();
+        EXPECT_NE(out.str().find("is not a readable file"), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("0 passed, 2 failed"), std::string::npos) << out.str();
+    }
+    // A file of that name is played, newline and all.
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "no\nfile.sdrp") << "SDRP";
+    EXPECT_EQ(
+        run({"--headless", "--data-dir", data(), "--replay", (dir / "no\nfile.sdrp").string()}), 1);
+    EXPECT_NE(out.str().find("refused: not a replay file"), std::string::npos) << out.str();
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -168,6 +169,46 @@ TEST(RunArchive, ABestRunOfAnEarlierBuildStillCounts) {
     sd::replay::ReadResult kept = sd::replay::readFile(best.string(), "");
     ASSERT_TRUE(kept.replay) << kept.error;
     EXPECT_EQ(*kept.replay, earlier) << "a slower run does not replace it";
+}
+
+TEST(RunArchive, ARefusedBestRunIsSetAsideWithOneWarningAndTheLevelPlays) {
+    TempFolder dir;
+    const fs::path best = dir.path / RunArchive::stuntFile(0, true);
+    {
+        Game g(dir.path);
+        ASSERT_TRUE(driveLevel(g, 0).finished);
+    }
+    // A best run with a valid checksum whose frame count would keep a playback going for hours.
+    sd::replay::Replay hostile = readRun(best);
+    hostile.frames = 0xFFFFFFFFu;
+    const std::vector<std::uint8_t> bytes = sd::replay::encode(hostile);
+    std::ofstream(best, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+
+    sd::LogCapture log;
+    {
+        Game g(dir.path);
+        Drive run = driveLevel(g, 0);
+        EXPECT_TRUE(run.finished) << "the level plays";
+        EXPECT_EQ(run.ghostFrames, 0);
+        EXPECT_TRUE(panelText().starts_with("New best! ") && !panelText().ends_with("faster"))
+            << "no best run to compare with: " << panelText();
+    }
+    auto warnings = [&] {
+        return std::count_if(log.lines().begin(), log.lines().end(), [](const sd::LogLine& l) {
+            return l.level == sd::LogLevel::Warning && l.text.find("refused") != std::string::npos;
+        });
+    };
+    EXPECT_EQ(warnings(), 1);
+    EXPECT_TRUE(log.contains("set aside as stunt-01-best.sdrp.refused")) << log.lines().back().text;
+    EXPECT_TRUE(fs::exists(dir.path / "stunt-01-best.sdrp.refused"));
+    EXPECT_TRUE(readRun(best).run.finished) << "the new run is the best now";
+    {
+        Game g(dir.path);
+        EXPECT_GT(driveLevel(g, 0).ghostFrames, 200);
+    }
+    EXPECT_EQ(warnings(), 1) << "the set-aside file is not read again";
 }
 
 TEST(RunArchive, AKeptRunPlaysBackToTheSameEnd) {

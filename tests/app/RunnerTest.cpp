@@ -119,6 +119,20 @@ expect field @Garage open true
     EXPECT_NE(r.output.find("not in the build list"), std::string::npos) << r.output;
 }
 
+TEST(Runner, AScriptLineIsShownWholeOnOneLine) {
+    // A NUL or an escape sequence in a line is written out, not cut off or sent to the terminal.
+    fixture::World w;
+    const std::string text("print \"a\0b\x1b[2J\"\n", 16);
+    auto parsed = parseScript(text, allCommands(), "test");
+    ASSERT_FALSE(parsed.error);
+    sd::LogCapture log;
+    std::ostringstream out;
+    runScript(w.engine, parsed.script, log, out);
+    EXPECT_NE(out.str().find("line 1: print \"a\\0b\\x1b[2J\"\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("no root object \"a\\0b\\x1b[2J\""), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find('\0'), std::string::npos);
+}
+
 TEST(Runner, StaticChecksCatchUnknownFieldsAndOperations) {
     struct Case {
         const char* line;

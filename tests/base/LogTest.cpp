@@ -2,7 +2,9 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/base/Log.h"
 
@@ -43,6 +45,41 @@ TEST(Log, CapturesKeepAtMostTheirBound) {
     EXPECT_EQ(bounded.lines().size() + bounded.dropped(), 1000u);
     EXPECT_TRUE(none.lines().empty());
     EXPECT_EQ(all.lines().size(), 1000u);
+}
+
+// Outside text keeps to its one line: control characters are written out, in the file, on
+// the captures and on stderr, so no text can forge a line of its own.
+TEST(Log, ControlCharactersAreEscapedSoEveryMessageIsOneLine) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"plain text, \"quoted\" and \\ kept", "plain text, \"quoted\" and \\ kept"},
+        {"body\n2027-01-03 12:00:00 [error] forged", "body\\n2027-01-03 12:00:00 [error] forged"},
+        {"cr\rtab\tbell\a", "cr\\rtab\\tbell\\x07"},
+        {std::string("nul\0kept", 8), "nul\\0kept"},
+        {"\x1b[31mred\x7f", "\\x1b[31mred\\x7f"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(escapeControls(c.in), c.out);
+
+    std::string tmpl = (fs::temp_directory_path() / "sd-log-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(tmpl.data()));
+    const fs::path file = fs::path(tmpl) / "stuntdrive.log";
+    log::setStderrLevel(LogLevel::Off);
+    log::setFile(file);
+    LogCapture capture;
+    for (const auto& c : cases) logInfo(c.in);
+    log::setFile({});
+    log::setStderrLevel(LogLevel::Info);
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_TRUE(lines[i].ends_with("[info] " + cases[i].out)) << lines[i];
+        EXPECT_EQ(capture.lines()[i].text, cases[i].out);
+    }
+    fs::remove_all(tmpl);
 }
 
 }  // namespace

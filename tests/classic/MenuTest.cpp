@@ -140,7 +140,8 @@ TEST_F(ClassicMenu, BuyingACarSpendsCashOrSaysThereIsNotEnough) {
         bool bought;
         int cashAfter;
     };
-    for (const Case& c : {Case{2000, true, 0}, Case{2600, true, 600}, Case{1999, false, 1999}, Case{-40, false, -40}}) {
+    // A wallet stored below zero buys nothing and is repaired to 0 when the shop reads it.
+    for (const Case& c : {Case{2000, true, 0}, Case{2600, true, 600}, Case{1999, false, 1999}, Case{-40, false, 0}}) {
         SCOPED_TRACE(c.cash);
         prefs().setInt("Cash", c.cash);
         prefs().setInt("Car", 1);  // the first car for sale, 2000

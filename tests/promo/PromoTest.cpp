@@ -6,6 +6,7 @@
 #include <httplib.h>
 #include <png.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -27,12 +28,13 @@ using namespace sd;
 
 namespace {
 
-std::string pngBytes() {
-    std::vector<std::uint8_t> rgba(4 * 4 * 4, 180);
+std::string pngBytes(int w = 4, int h = 4) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4,
+                                   180);
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    image.width = 4;
-    image.height = 4;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
     image.format = PNG_FORMAT_RGBA;
     png_alloc_size_t size = 0;
     png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
@@ -61,6 +63,13 @@ class Promo : public ::testing::Test {
         });
         server_.Get("/cut.png", [png](const httplib::Request&, httplib::Response& r) {
             r.set_content(png.substr(0, png.size() - 20), "image/png");
+        });
+        const std::string large = pngBytes(1600, 1200);
+        server_.Get("/large.png", [large](const httplib::Request&, httplib::Response& r) {
+            r.set_content(large, "image/png");
+        });
+        server_.Get("/long.txt", [](const httplib::Request&, httplib::Response& r) {
+            r.set_content(std::string(3u << 20, 'h'), "text/plain");
         });
         server_.set_keep_alive_max_count(1);  // no idle connection holds up the server's stop
         port_ = server_.bind_to_any_port("127.0.0.1");
@@ -171,6 +180,70 @@ TEST_F(Promo, BrokenAnswersLeaveTheSlotHidden) {
     EXPECT_TRUE(log.contains("no promotion entry 7"));
     slots[0]->OpenLink();  // an empty link opens nothing
     EXPECT_TRUE(engine_.service<Device>().openedAddresses().empty());
+}
+
+// A feed written to cost memory: thirty entries, large pictures, megabyte link texts. The
+// table keeps four entries, every picture reduced to a slot's size, no link text past a few
+// KB and no log line longer than one.
+TEST_F(Promo, AHostileFeedStaysWithinItsBudget) {
+    std::string ini;
+    for (int i = 0; i < 30; ++i)
+        ini += "Entry" + std::to_string(i) + " " + url(i % 2 ? "/long.txt" : "/a.txt") + " " +
+               url("/large.png") + "\n";
+    LogCapture log;
+    auto entries = promo::parsePromoIni(ini, "promo.ini");
+    EXPECT_EQ(entries.size(), cpManager::kMaxEntries);
+    EXPECT_TRUE(log.contains("promo.ini: 26 entries past the first 4 skipped"));
+    engine_.service<promo::PromoOverride>().entries = entries;
+    auto& m = engine_.emptyScene("Menu").create("cpManager").addComponent<cpManager>();
+    EXPECT_EQ(m._links.size(), cpManager::kMaxEntries);
+    LoadCp& s = slot(1);
+    engine_.runFrames(1);
+    ASSERT_TRUE(until([&] {
+        return idle() && m._links.back().CpTexture && !m._links[2].Link.empty() &&
+               s.YourRawImage->gameObject().activeSelf();
+    }));
+    std::size_t imageBytes = 0;
+    for (const Links& l : m._links) {
+        ASSERT_TRUE(l.CpTexture) << l.name;
+        EXPECT_EQ(l.CpTexture->width(), cpManager::kImageSide) << l.name;
+        EXPECT_EQ(l.CpTexture->height(), 288) << l.name;
+        imageBytes += l.CpTexture->pixels().size();
+    }
+    EXPECT_LE(imageBytes, 2304u * 1024u);
+    EXPECT_EQ(m._links[0].Link, "https://example.org/racer");
+    EXPECT_TRUE(m._links[1].Link.empty()) << "a 3 MB link text is refused";
+    EXPECT_TRUE(log.contains("larger than 4096 bytes"));
+    for (const LogLine& l : log.lines()) EXPECT_LT(l.text.size(), 8192u);
+}
+
+// A redirect from the feed's host into the player's network is not followed; the address a
+// promo.ini names itself is used as written.
+TEST_F(Promo, TheFeedIsNotRedirectedIntoThePlayersNetwork) {
+    httplib::Server inner;
+    std::atomic<int> hits{0};
+    inner.Get("/a.png", [&](const httplib::Request&, httplib::Response& r) {
+        ++hits;
+        r.set_content(pngBytes(), "image/png");
+    });
+    inner.set_keep_alive_max_count(1);
+    const int innerPort = inner.bind_to_any_port("127.0.0.1");
+    std::thread innerThread([&] { inner.listen_after_bind(); });
+    while (!inner.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::string inside = "http://127.0.0.1:" + std::to_string(innerPort) + "/a.png";
+    server_.Get("/moved.png", [inside](const httplib::Request&, httplib::Response& r) {
+        r.set_redirect(inside);
+    });
+    LogCapture log;
+    cpManager& m =
+        table({entry("/a.txt", "/moved.png"), {"direct", url("/a.txt"), inside, "", nullptr}});
+    engine_.runFrames(1);
+    ASSERT_TRUE(until([&] { return idle() && m._links[1].CpTexture; }));
+    EXPECT_FALSE(m._links[0].CpTexture);
+    EXPECT_TRUE(log.contains("a redirect to the private address 127.0.0.1 was refused"));
+    EXPECT_EQ(hits, 1) << "only the entry naming the address itself reached it";
+    inner.stop();
+    innerThread.join();
 }
 
 TEST(PromoIni, EntriesOverrideTheBuiltInListAndBadLinesAreNamed) {

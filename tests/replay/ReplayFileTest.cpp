@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "platform/replay/ReplayFile.h"
@@ -162,6 +166,112 @@ TEST(ReplayFile, CountsBeyondTheFileAreRefusedEvenWithAValidChecksum) {
     EXPECT_NE(back.error.find("more events"), std::string::npos) << back.error;
 }
 
+// Seals BYTES again after a change: the size and checksum fields are made to match.
+void reseal(std::vector<std::uint8_t>& bytes) {
+    const auto size = static_cast<std::uint32_t>(bytes.size());
+    for (int i = 0; i < 4; ++i) bytes[6 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+    const std::uint32_t crc = crc32(std::span(bytes).first(bytes.size() - 4));
+    for (int i = 0; i < 4; ++i)
+        bytes[bytes.size() - 4 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+}
+
+TEST(ReplayFile, HostileCountsAndValuesAreRefusedBeforeAnythingIsAllocated) {
+    // Files with a valid checksum whose counts or values a playback or the ghost car would
+    // choke on: each is refused with its reason instead of allocating gigabytes or spinning.
+    struct Case {
+        const char* what;
+        std::function<void(Replay&)> change;
+        const char* reason;
+    };
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"4,294,967,295 frames",
+         [](Replay& r) {
+             r.frames = 0xFFFFFFFFu;
+             r.frameTimes.clear();
+         },
+         "more than a replay holds"},
+        {"a phase of +inf",
+         [](Replay& r) { r.fixedPhase = std::numeric_limits<double>::infinity(); }, "start phase"},
+        {"a phase of 1e300", [](Replay& r) { r.fixedPhase = 1e300; }, "start phase"},
+        {"a phase of NaN", [](Replay& r) { r.fixedPhase = std::nan(""); }, "start phase"},
+        {"a negative phase", [](Replay& r) { r.fixedPhase = -0.001; }, "start phase"},
+        {"a frame of +inf", [](Replay& r) { r.frameTimes[7] = inf; }, "a frame of"},
+        {"a frame rate of 60,000", [](Replay& r) { r.fps = 60000; }, "frame rate"},
+        {"more steps than frames can take",
+         [](Replay& r) {
+             r.frames = 2;
+             r.frameTimes.clear();
+             r.events.clear();
+         },
+         "steps in 2 frames"},
+        {"a run past the steps",
+         [](Replay& r) {
+             r.run = {true, true, 300, 71};
+         },
+         "a run to step 371"},
+        {"a run at step 4,294,967,295",
+         [](Replay& r) {
+             r.run = {true, true, 0xFFFFFFFFu, 2};
+         },
+         "a run to step"},
+        {"poses for more steps than there are", [](Replay& r) { r.poses.resize(200); },
+         "200 poses for 370 steps"},
+        {"a pose at infinity", [](Replay& r) { r.poses[3].position[1] = inf; }, "out of the world"},
+        {"a throttle of NaN", [](Replay& r) { r.steps[10].throttle = std::nanf(""); },
+         "control out of range"},
+        {"a steer of 40", [](Replay& r) { r.steps[10].steer = 40; }, "control out of range"},
+        {"an event after the last frame", [](Replay& r) { r.events.back().frame = 401; },
+         "an event in frame 401 of 400"},
+        {"a tap at NaN", [](Replay& r) { r.events[4].x = std::nanf(""); }, "no position"},
+        {"an end at NaN", [](Replay& r) { r.endPosition[0] = std::nanf(""); }, "out of the world"},
+    };
+    for (const Case& c : cases) {
+        Replay r = sample();
+        c.change(r);
+        ReadResult back = decode(encode(r), "1.2.3");
+        EXPECT_FALSE(back.replay) << c.what;
+        EXPECT_NE(back.error.find(c.reason), std::string::npos) << c.what << ": " << back.error;
+    }
+
+    // Run-length counts that multiply out to gigabytes: 65,535 steps (or frames) a run, in
+    // a header that claims as many as a u32 holds.
+    Replay bare;
+    bare.build = "b";
+    bare.scene = "s";
+    bare.frames = 10;
+    bare.steps.assign(10, Controls{1, 0, 0, false});
+    const auto good = encode(bare);
+    ASSERT_TRUE(decode(good, "").replay);
+    // The head: magic, version, size (10), build (3), seed (8), fps (2), scene (3), no
+    // preferences (2); then the frame and step counts.
+    constexpr std::size_t kFrames = 28, kSteps = 32, kFrameRuns = 44;
+    for (std::size_t field : {kFrames, kSteps}) {
+        auto bytes = good;
+        for (int i = 0; i < 4; ++i) bytes[field + i] = 0xFF;
+        // A run of 65,535 frames of 1/60 s for every six bytes the file could hold.
+        const std::vector<std::uint8_t> run{0xFF, 0xFF, 0x89, 0x88, 0x88, 0x3C};
+        bytes[kFrameRuns] = 200;
+        for (int k = 0; k < 200; ++k)
+            bytes.insert(bytes.begin() + kFrameRuns + 4, run.begin(), run.end());
+        reseal(bytes);
+        ReadResult back = decode(bytes, "");
+        EXPECT_FALSE(back.replay);
+        EXPECT_NE(back.error.find("more than a replay holds"), std::string::npos) << back.error;
+    }
+    {
+        // Within the limits, the frame times still have to fit the frame count.
+        auto bytes = good;
+        const std::vector<std::uint8_t> run{0xFF, 0xFF, 0x89, 0x88, 0x88, 0x3C};
+        bytes[kFrameRuns] = 1;
+        bytes.insert(bytes.begin() + kFrameRuns + 4, run.begin(), run.end());
+        reseal(bytes);
+        ReadResult back = decode(bytes, "");
+        EXPECT_FALSE(back.replay);
+        EXPECT_NE(back.error.find("frame times do not fit"), std::string::npos) << back.error;
+    }
+}
+
 TEST(ReplayFile, FilesAreWrittenWholeAndReadBack) {
     auto dir =
         std::filesystem::temp_directory_path() / ("sd-replay-test-" + std::to_string(::getpid()));
@@ -180,6 +290,66 @@ TEST(ReplayFile, FilesAreWrittenWholeAndReadBack) {
     ReadResult folder = readFile(dir.string(), "1.2.3");
     EXPECT_FALSE(folder.replay);
     std::filesystem::remove_all(dir);
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ReplayFile, TheTemporaryFileIsMadeNewAndNeverLeftBehind) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("sd-replay-tmp-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "replays");
+    const fs::path outside = dir / "outside.txt";
+    std::ofstream(outside) << "not the game's";
+    // A link planted where an earlier build put its temporary file, and one at the target.
+    fs::create_symlink(outside, dir / "replays" / "stunt-01-best.sdrp.tmp");
+    const std::string path = (dir / "replays" / "stunt-01-best.sdrp").string();
+    std::string error;
+    ASSERT_TRUE(writeFile(path, sample(), error)) << error;
+    std::ifstream in(outside);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "not the game's") << "the link's target is untouched";
+    EXPECT_TRUE(fs::is_symlink(dir / "replays" / "stunt-01-best.sdrp.tmp"));
+    EXPECT_TRUE(readFile(path, "1.2.3").replay);
+    EXPECT_TRUE(isTemporaryName("stunt-01-best.sdrp.tmp"));
+    EXPECT_TRUE(isTemporaryName("stunt-01-best.sdrp.a1B2c3.tmp"));
+    EXPECT_FALSE(isTemporaryName("stunt-01-best.sdrp"));
+    EXPECT_FALSE(isTemporaryName("notes.tmp"));
+
+    // A full disk: the child may write no more than 100 bytes a file, so the write fails and
+    // must leave nothing behind, neither an empty nor a partial temporary file.
+    fs::remove(dir / "replays" / "stunt-01-best.sdrp.tmp");
+    const std::string full = (dir / "replays" / "stunt-02-best.sdrp").string();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string why;
+        const bool wrote = writeFile(full, sample(), why);
+        ::_exit(!wrote && why.find("cannot write") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write reported its failure";
+    EXPECT_EQ(namesIn(dir / "replays"), std::vector<std::string>{"stunt-01-best.sdrp"});
+
+    // A replay past the reader's limits is refused at writing, not written to be refused later.
+    Replay tooLong = sample();
+    tooLong.frames = kMaxFrames + 1;
+    tooLong.frameTimes.clear();
+    EXPECT_FALSE(writeFile(full, tooLong, error));
+    EXPECT_NE(error.find("would be refused"), std::string::npos) << error;
+    EXPECT_EQ(namesIn(dir / "replays"), std::vector<std::string>{"stunt-01-best.sdrp"});
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The wallet labels of the three screen families.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -88,7 +91,7 @@ TEST_F(Wallet, CashUpdateFollowsFacadeWritesAtOnceAndDirectWritesNextFrame) {
     EXPECT_EQ(coins.CashText->text, "1250") << "plain decimal, no grouping";
     prefs.setInt("coins", -40);
     engine.frame();
-    EXPECT_EQ(coins.CashText->text, "-40");
+    EXPECT_EQ(coins.CashText->text, "0") << "a wallet below zero is repaired";
 }
 
 TEST_F(Wallet, DisabledCashUpdateLeavesItsEventEvenIfItsFlagsChanged) {
@@ -190,4 +193,46 @@ TEST_F(Wallet, CashcheckDoesNothing) {
     c.setEnabled(false);
     c.setEnabled(true);
     EXPECT_TRUE(prefs.entries().empty());
+}
+
+// A wallet stored below zero (a tampered save: coins at -2^31) reads as 0, is saved as 0 and
+// is reported once; the TK labels then show 0.
+TEST_F(Wallet, AWalletStoredBelowZeroIsRepairedToZero) {
+    const struct {
+        const char* key;
+        int stored;
+    } cases[] = {{"coins", std::numeric_limits<int>::min()},
+                 {"gems", -5},
+                 {"GoldAmount", -1},
+                 {"Cash", -300}};
+    for (const auto& c : cases) prefs.setInt(c.key, c.stored);
+    LogCapture log;
+    CashUpdate& tk = tkLabel(true, false);
+    CashUpdate& tkGems = tkLabel(false, true);
+    auto& gold = scene.create("Gold").addComponent<Coin_Amount>();
+    gold.CashAmount = Ref<Text>(label("GoldText"));
+    auto& classic = scene.create("Classic").addComponent<cashUpdate>();
+    classic.CashText = Ref<Text>(label("CashText"));
+    GameObject& holder = scene.create("Manager");
+    auto& manager = holder.addComponent<GamePlayDataManager>();
+    engine.frame();
+    manager.updateCash();
+    engine.frame();
+    EXPECT_EQ(save.Coins(), 0);
+    EXPECT_EQ(save.Gems(), 0);
+    EXPECT_EQ(tk.CashText->text, "0");
+    EXPECT_EQ(tkGems.GemsText->text, "0");
+    EXPECT_EQ(gold.CashAmount->text, "0");
+    EXPECT_EQ(classic.CashText->text, "0");
+    for (const auto& c : cases) {
+        EXPECT_EQ(prefs.getInt(c.key), 0) << c.key;
+        const auto warnings =
+            std::count_if(log.lines().begin(), log.lines().end(), [&](const LogLine& l) {
+                return l.text.find(cat("\"", c.key, "\" ", c.stored, " is outside")) !=
+                       std::string::npos;
+            });
+        EXPECT_EQ(warnings, 1) << c.key;
+    }
+    prefs.setInt("coins", 2500);
+    EXPECT_EQ(save.Coins(), 2500) << "a wallet in range is read as it is";
 }

@@ -6,12 +6,14 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/web/AddressCheck.h"
 #include "platform/web/ImageDecode.h"
 #include "platform/web/WebClient.h"
 
@@ -47,7 +49,7 @@ std::uint32_t crc32(const std::string& b, size_t from, size_t to) {
     return c ^ 0xFFFFFFFFu;
 }
 
-std::string jpegBytes(int w, int h) {
+std::string jpegBytes(int w, int h, bool progressive = false) {
     jpeg_compress_struct info{};
     jpeg_error_mgr err{};
     info.err = jpeg_std_error(&err);
@@ -60,6 +62,7 @@ std::string jpegBytes(int w, int h) {
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
+    if (progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     std::vector<unsigned char> row(static_cast<size_t>(w * 3), 200);
     while (info.next_scanline < info.image_height) {
@@ -71,6 +74,19 @@ std::string jpegBytes(int w, int h) {
     jpeg_destroy_compress(&info);
     std::free(buffer);
     return out;
+}
+
+// A progressive JPEG whose last scan comes EXTRA more times: a file of thousands of scans
+// that libjpeg reads one after the other (warning of the odd progression, which is quiet).
+std::string manyScans(int w, int h, int extra) {
+    std::string b = jpegBytes(w, h, true);
+    const std::size_t lastScan = b.rfind("\xFF\xDA");
+    const std::size_t end = b.rfind("\xFF\xD9");
+    const std::string scan = b.substr(lastScan, end - lastScan);
+    std::string copies;
+    for (int i = 0; i < extra; ++i) copies += scan;
+    b.insert(end, copies);
+    return b;
 }
 
 class WebClientTest : public ::testing::Test {
@@ -133,6 +149,22 @@ class WebClientTest : public ::testing::Test {
         server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/passwd");
         });
+        // A second server stands for a service inside the player's network.
+        inner_.Get("/secret", [this](const httplib::Request&, httplib::Response& res) {
+            ++innerHits_;
+            res.set_content("inside", "text/plain");
+        });
+        inner_.set_keep_alive_max_count(1);
+        innerPort_ = inner_.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(innerPort_, 0);
+        innerThread_ = std::thread([this] { inner_.listen_after_bind(); });
+        while (!inner_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server_.Get("/to-inside", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("http://127.0.0.1:" + std::to_string(innerPort_) + "/secret");
+        });
+        server_.Get("/many-scans.jpg", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(manyScans(64, 64, 5000), "image/jpeg");
+        });
         server_.set_keep_alive_max_count(1);  // no idle connection holds up the server's stop
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
@@ -143,6 +175,8 @@ class WebClientTest : public ::testing::Test {
     void TearDown() override {
         server_.stop();
         thread_.join();
+        inner_.stop();
+        innerThread_.join();
     }
 
     std::string url(const std::string& path) const {
@@ -164,6 +198,10 @@ class WebClientTest : public ::testing::Test {
     std::thread thread_;
     std::string png_;
     int port_ = 0;
+    httplib::Server inner_;
+    std::thread innerThread_;
+    int innerPort_ = 0;
+    std::atomic<int> innerHits_{0};
 };
 
 TEST_F(WebClientTest, TextArrivesWholeAndRedirectsAreFollowed) {
@@ -218,6 +256,10 @@ TEST_F(WebClientTest, EveryFailureCompletesWithAReasonAndOneLogLine) {
         {url("/truncated.png"), Kind::Image, WebResult::DataProcessingError, "broken PNG"},
         {url("/garbage.png"), Kind::Image, WebResult::DataProcessingError, "not a PNG or JPEG"},
         {url("/huge.png"), Kind::Image, WebResult::DataProcessingError, "outside 1..4096"},
+        {url("/many-scans.jpg"), Kind::Image, WebResult::DataProcessingError,
+         "JPEG decode stopped: more than 100 scans"},
+        {url("/to-inside"), Kind::Text, WebResult::ProtocolError,
+         "a redirect to the private address 127.0.0.1 was refused"},
         {"http://127.0.0.1:1/nothing-listens", Kind::Text, WebResult::ConnectionError, ""},
         {"file:///etc/passwd", Kind::Text, WebResult::ConnectionError, ""},
         {"not a url at all", Kind::Image, WebResult::ConnectionError, ""},
@@ -235,6 +277,135 @@ TEST_F(WebClientTest, EveryFailureCompletesWithAReasonAndOneLogLine) {
         for (const auto& line : log.lines())
             lines += line.text.find("web: GET") != std::string::npos;
         EXPECT_EQ(lines, 1u) << c.address;
+    }
+}
+
+TEST_F(WebClientTest, ARedirectIntoThePlayersNetworkIsNeverSent) {
+    auto& web = engine_.service<WebClient>();
+    auto req = web.getText(url("/to-inside"));
+    await(web, req);
+    EXPECT_FALSE(req->succeeded());
+    EXPECT_EQ(innerHits_, 0) << "the redirect's request never reached the inner service";
+    // Named by the caller itself, the same address is used as given.
+    auto direct = web.getText("http://127.0.0.1:" + std::to_string(innerPort_) + "/secret");
+    await(web, direct);
+    EXPECT_EQ(direct->text(), "inside") << direct->error();
+    EXPECT_EQ(innerHits_, 1);
+}
+
+TEST_F(WebClientTest, ARequestCanAskForLessThanTheClientsLimits) {
+    auto& web = engine_.service<WebClient>();
+    auto text = web.getText(url("/big"), {.maxBodyBytes = 4096});
+    auto image = web.getTexture(url("/img.png"), {.fitSide = 4});
+    await(web, text);
+    await(web, image);
+    EXPECT_NE(text->error().find("larger than 4096 bytes"), std::string::npos) << text->error();
+    ASSERT_TRUE(image->texture()) << image->error();
+    EXPECT_EQ(image->texture()->width(), 4);
+    EXPECT_EQ(image->texture()->height(), 2);
+}
+
+TEST(AddressCheck, InsideANetworkOrNot) {
+    const struct {
+        const char* address;
+        bool inside;
+    } cases[] = {
+        {"10.1.2.3", true},
+        {"172.16.0.1", true},
+        {"172.31.255.255", true},
+        {"172.32.0.1", false},
+        {"192.168.1.1", true},
+        {"127.0.0.1", true},
+        {"127.9.9.9", true},
+        {"169.254.169.254", true},
+        {"100.64.0.1", true},
+        {"0.0.0.0", true},
+        {"224.0.0.1", true},
+        {"255.255.255.255", true},
+        {"8.8.8.8", false},
+        {"93.184.216.34", false},
+        {"::1", true},
+        {"::", true},
+        {"fe80::1", true},
+        {"fd00::5", true},
+        {"ff02::1", true},
+        {"::ffff:10.0.0.1", true},
+        {"::ffff:8.8.8.8", false},
+        {"2606:4700::1111", false},
+        {"not an address", true},
+        {"", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sd::web::isPrivateAddress(c.address), c.inside) << c.address;
+}
+
+// Decoding costs what the caller shows, whatever the image claims: a small PNG declaring
+// 4096x4096 pixels holds one row of them, never the 64 MB of the whole.
+TEST(ImageDecode, ImagesAreReducedAsTheyStreamAndHostileOnesStopEarly) {
+    std::vector<std::uint8_t> rgba(4096u * 4096u * 4u);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = 200;
+        rgba[i + 1] = static_cast<std::uint8_t>((i / 4) % 2 ? 0 : 100);  // alternate columns
+        rgba[i + 2] = 10;
+        rgba[i + 3] = 255;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = image.height = 4096;
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
+    std::vector<std::uint8_t> big(size);
+    ASSERT_TRUE(png_image_write_to_memory(&image, big.data(), &size, 0, rgba.data(), 0, nullptr));
+    big.resize(size);
+    rgba = {};
+    std::string error;
+    sd::TexturePtr t = sd::web::decodeImage(big, "big", &error, {.fitSide = 256});
+    ASSERT_TRUE(t) << error;
+    EXPECT_EQ(t->width(), 256);
+    EXPECT_EQ(t->height(), 256);
+    // Each pixel is the mean of the block it covers.
+    const std::uint8_t* px = t->pixels().data() + (100 * 256 + 100) * 4;
+    EXPECT_EQ(px[0], 200);
+    EXPECT_EQ(px[1], 50);
+    EXPECT_EQ(px[2], 10);
+    EXPECT_EQ(px[3], 255);
+
+    const std::string wide = jpegBytes(1000, 250);
+    const std::string scans = manyScans(64, 64, 5000);
+    const std::atomic<bool> closing{true};
+    struct Case {
+        const char* what;
+        std::string bytes;
+        sd::web::DecodeLimits limits;
+        int w, h;            // the texture's size; 0: refused
+        const char* reason;  // part of the error
+    } cases[] = {
+        {"a JPEG reduced in proportion", wide, {.fitSide = 100}, 100, 25, ""},
+        {"a small JPEG kept as it is", jpegBytes(5, 3), {.fitSide = 100}, 5, 3, ""},
+        {"thousands of scans", scans, {}, 0, 0, "JPEG decode stopped: more than 100 scans"},
+        // Its coefficients (some 50 MB) would all be held while its scans come in.
+        {"a large progressive JPEG",
+         jpegBytes(4096, 4096, true),
+         {.fitSide = 256},
+         0,
+         0,
+         "JPEG refused: a progressive image this large needs more than 24 MB"},
+        {"a decode cancelled", jpegBytes(64, 64, true), {.cancel = &closing}, 0, 0, "cancelled"},
+        {"a PNG decode cancelled", pngBytes(80, 80), {.cancel = &closing}, 0, 0, "cancelled"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
+        sd::TexturePtr out = sd::web::decodeImage({bytes, c.bytes.size()}, c.what, &why, c.limits);
+        if (c.w == 0) {
+            EXPECT_FALSE(out) << c.what;
+            EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
+        } else {
+            ASSERT_TRUE(out) << c.what << ": " << why;
+            EXPECT_EQ(out->width(), c.w) << c.what;
+            EXPECT_EQ(out->height(), c.h) << c.what;
+        }
     }
 }
 
