@@ -323,11 +323,12 @@ void Vehicle::beforeStep(float dt) {
         easedSteer_ = input_.steer;
     }
     // Gripping again for a while counts as caught too, even with the steering still held.
-    gripSeconds_ = slideAngleDeg() < kSlideCaughtDeg ? gripSeconds_ + dt : 0.0f;
+    const bool gripping = slideAngleDeg() < kSlideCaughtDeg;
+    gripSeconds_ = gripping ? gripSeconds_ + dt : 0.0f;
     if (input_.handbrake)
         handbrakeSlide_ = true;
     else if (handbrakeSlide_ &&
-             ((slideAngleDeg() < kSlideCaughtDeg && input_.steer == 0 &&
+             ((gripping && input_.steer == 0 &&
                std::fabs(rb->getAngularVelocity().dot(up)) < kCaughtYawRate) ||
               gripSeconds_ > kCaughtGripSeconds || std::fabs(fwdKmh) < kAidFromKmh))
         handbrakeSlide_ = false;
