@@ -17,6 +17,8 @@ constexpr float kMsToKmh = 3.6f;
 // The drive force fades out over this many km/h below the top speed, so the car settles at
 // its top speed instead of passing it.
 constexpr float kTopSpeedBandKmh = 3.0f;
+// The handling's brake force is for a car of this mass (kg) or lighter.
+constexpr float kBrakeReferenceMass = 1200.0f;
 // Holding a slide (profiles with a slide limit): the slide is held from this angle and speed
 // on; on the throttle it settles at kSlideHoldDeg, up to kSlideSteerDeg wider or narrower by
 // the steering, approaching it at kSlideSettleRate per second, while the tyres turn the
@@ -27,6 +29,23 @@ constexpr float kSlideHoldDeg = 35.0f;
 constexpr float kSlideSteerDeg = 20.0f;
 constexpr float kSlideSettleRate = 3.0f;
 constexpr float kSlideGripG = 1.6f;  // sideways grip of a slide at 90 degrees, in g
+// The stability aid of digital steering comes in between these forward speeds (below, the
+// wheels alone steer: parking, reversing), pulls the yaw rate to the one asked for at
+// kAidRate per second, and takes over again from a handbrake slide once the slide is down to
+// kSlideCaughtDeg, the tail has stopped swinging and the steering is let go (until then the
+// driver is catching it), or once the car has gripped for kCaughtGripSeconds.
+constexpr float kAidFromKmh = 5.0f;
+constexpr float kAidFullKmh = 15.0f;
+constexpr float kAidRate = 10.0f;
+constexpr float kSlideCaughtDeg = 8.0f;
+constexpr float kCaughtYawRate = 0.5f;  // radians a second: the tail has stopped swinging
+constexpr float kCaughtGripSeconds = 0.6f;  // or the car has gripped this long
+// Kerbs: ground that slopes across the car by more than this (the sine of the angle) under a
+// wheel is a kerb; travel up it is turned along it at kKerbRate per second and the nose turns
+// back at kKerbTurn radians a second for each unit of its sine towards the edge.
+constexpr float kKerbTilt = 0.09f;
+constexpr float kKerbRate = 8.0f;
+constexpr float kKerbTurn = 4.0f;
 
 // Wheel rays against the physics world, skipping the car's own body and triggers and
 // honouring the car's layer row of the collision matrix.
@@ -146,6 +165,7 @@ void Vehicle::setInput(const DriverInput& in) {
     input_.brake = std::clamp(std::isfinite(in.brake) ? in.brake : 0.0f, 0.0f, 1.0f);
     input_.steer = std::clamp(std::isfinite(in.steer) ? in.steer : 0.0f, -1.0f, 1.0f);
     input_.handbrake = in.handbrake;
+    input_.digital = in.digital;
 }
 
 void Vehicle::setTopSpeedKmh(float kmh) {
@@ -178,6 +198,25 @@ void Vehicle::resetWheels() {
     vehicle_->resetSuspension();
     for (int i = 0; i < vehicle_->getNumWheels(); ++i) vehicle_->setSteeringValue(0, i);
     steerDeg_ = 0;
+    easedSteer_ = 0;
+    handbrakeSlide_ = false;
+    gripSeconds_ = 0;
+}
+
+float Vehicle::digitalYawRate(float fwdKmh) const {
+    const float v = std::max(fwdKmh / kMsToKmh, 0.0f);
+    const float wheelbase = std::max(layout_.frontAxleZ - layout_.rearAxleZ, 0.5f);
+    // Full lock turns no tighter than the wheels allow at walking pace and asks no more
+    // sideways grip than digitalTurnG at speed, so the turn widens as the car goes faster.
+    const float byWheels = v * std::tan(handling_.maxSteerDeg * kToRad) / wheelbase;
+    const float byGrip = handling_.digitalTurnG * 9.81f / std::max(v, 1.0f);
+    // Squared, so a short tap turns the car a little and a held key the whole way.
+    return std::min(byWheels, byGrip) * easedSteer_ * std::fabs(easedSteer_);
+}
+
+float Vehicle::aidShare(float fwdKmh) const {
+    return std::clamp((fwdKmh - kAidFromKmh) / (kAidFullKmh - kAidFromKmh), 0.0f, 1.0f) *
+           std::clamp(handling_.stabilityAid, 0.0f, 1.0f);
 }
 
 void Vehicle::holdSlide(const btTransform& pose, const btVector3& velocityBefore, const btVector3& up,
@@ -185,7 +224,9 @@ void Vehicle::holdSlide(const btTransform& pose, const btVector3& velocityBefore
     const float speedBefore = velocityBefore.length();
     const btVector3 fwd = pose.getBasis().getColumn(2);
     const btVector3 flatV = v - up * v.dot(up), flatF = fwd - up * fwd.dot(up);
-    if (flatV.length() < 1.0f || flatF.length() < 1e-3f) return;
+    // Travel behind the nose is reversing, not a slide: left alone (clamping it to the slide
+    // limit would throw a reversing car forwards).
+    if (flatV.length() < 1.0f || flatF.length() < 1e-3f || flatV.dot(flatF) < 0) return;
     const float slide = planarAngleDeg(flatF, flatV);
     // The way the travel turns to come round towards the heading (+1: a positive yaw).
     const float towards = up.dot(flatV.cross(flatF)) >= 0 ? 1.0f : -1.0f;
@@ -228,6 +269,30 @@ void Vehicle::holdSlide(const btTransform& pose, const btVector3& velocityBefore
     }
 }
 
+void Vehicle::glanceOffKerbs(const btTransform& pose, btVector3& v, btVector3& w, float dt) const {
+    const btVector3 right = pose.getBasis().getColumn(0), up = pose.getBasis().getColumn(1);
+    const btVector3 fwd = pose.getBasis().getColumn(2);
+    // A wheel on ground that slopes across the car, against the body: the kerb's slope.
+    btVector3 slope(0, 0, 0);
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+        const btWheelInfo::RaycastInfo& ray = vehicle_->m_wheelInfo[i].m_raycastInfo;
+        if (ray.m_isInContact && std::fabs(ray.m_contactNormalWS.dot(right)) > kKerbTilt)
+            slope += ray.m_contactNormalWS;
+    }
+    btVector3 back = slope - up * slope.dot(up);
+    if (back.length2() < 1e-6f) return;
+    // Back to the road is down the slope: travel up it is turned along the kerb, and a nose
+    // pointing at the edge is turned back.
+    back.normalize();
+    const float climbing = -v.dot(back);
+    if (climbing > 0) v += back * (climbing * std::min(1.0f, kKerbRate * dt));
+    const float noseOut = -fwd.dot(back);
+    if (noseOut <= 0) return;
+    const float turnBack = (up.cross(fwd).dot(back) >= 0 ? 1.0f : -1.0f) * kKerbTurn * noseOut;
+    const float yawRate = w.dot(up);
+    if (turnBack * yawRate < turnBack * turnBack) w += up * (turnBack - yawRate);
+}
+
 void Vehicle::beforeStep(float dt) {
     btRigidBody* rb = world_.rigidBody(chassis_);
     if (source_) setInput(source_());
@@ -246,10 +311,41 @@ void Vehicle::beforeStep(float dt) {
     const float top = layout_.topSpeedKmh * (boost ? layout_.boostTopSpeedFactor : 1.0f);
     const float speedShare = top > 0 ? std::clamp(std::fabs(fwdKmh) / top, 0.0f, 1.0f) : 1.0f;
 
-    // Steering: less lock at speed, turned at a limited rate.
+    // On/off steering eases in and is back at the centre as soon as the key is let go or the
+    // other one pressed, so a tap to each side is the same ramp and equal opposite taps cancel;
+    // analog steering is taken as it comes. A handbrake slide is the driver's until caught.
+    if (input_.digital) {
+        const float tau = std::max(handling_.digitalSteerTime, 1e-3f);
+        if (input_.steer * easedSteer_ <= 0 || std::fabs(input_.steer) < std::fabs(easedSteer_))
+            easedSteer_ = input_.steer * easedSteer_ > 0 ? input_.steer : 0.0f;
+        easedSteer_ += (input_.steer - easedSteer_) * (1.0f - std::exp(-dt / tau));
+    } else {
+        easedSteer_ = input_.steer;
+    }
+    // Gripping again for a while counts as caught too, even with the steering still held.
+    const bool gripping = slideAngleDeg() < kSlideCaughtDeg;
+    gripSeconds_ = gripping ? gripSeconds_ + dt : 0.0f;
+    if (input_.handbrake)
+        handbrakeSlide_ = true;
+    else if (handbrakeSlide_ &&
+             ((gripping && input_.steer == 0 &&
+               std::fabs(rb->getAngularVelocity().dot(up)) < kCaughtYawRate) ||
+              gripSeconds_ > kCaughtGripSeconds || std::fabs(fwdKmh) < kAidFromKmh))
+        handbrakeSlide_ = false;
+    const bool eased = input_.digital && !handbrakeSlide_;
+    const float aid = eased ? aidShare(fwdKmh) : 0.0f;
+
+    // Steering: less lock at speed, turned at a limited rate. Digital steering at speed turns
+    // the wheels to the angle that gives the yaw rate asked for.
     float lock =
         handling_.maxSteerDeg + (handling_.highSpeedSteerDeg - handling_.maxSteerDeg) * speedShare;
-    float target = input_.steer * lock;
+    float target = (eased ? easedSteer_ : input_.steer) * lock;
+    if (aid > 0) {
+        const float wheelbase = std::max(layout_.frontAxleZ - layout_.rearAxleZ, 0.5f);
+        const float kinematic =
+            std::atan(digitalYawRate(fwdKmh) * wheelbase / (fwdKmh / kMsToKmh)) / kToRad;
+        target += (kinematic - target) * aid;
+    }
     float maxTurn = handling_.steerRateDeg * dt;
     steerDeg_ += std::clamp(target - steerDeg_, -maxTurn, maxTurn);
 
@@ -260,7 +356,8 @@ void Vehicle::beforeStep(float dt) {
         drive = -input_.brake * handling_.engineForce * 0.5f *
                 std::clamp(gap / kTopSpeedBandKmh, 0.0f, 1.0f);
     } else {
-        brake = input_.brake * handling_.brakeForce;
+        // The brakes grow with a heavy car's mass, so a heavy car stops as well as the others.
+        brake = input_.brake * handling_.brakeForce * std::max(1.0f, layout_.mass / kBrakeReferenceMass);
     }
     if (input_.throttle > 0 && drive == 0) {
         float force =
@@ -306,15 +403,27 @@ void Vehicle::beforeStep(float dt) {
             float turn = yawRate * dt * handling_.steerHelper;
             v = v.rotate(up, turn);
         }
-        // Traction helper: damps yaw spin.
+        // Stability aid of digital steering: the yaw follows what the steering asks for, so a
+        // tap turns the car a little and it runs straight again once released.
+        if (aid > 0) {
+            const float wanted = digitalYawRate(fwdKmh);
+            w += up * ((wanted - yawRate) * std::min(1.0f, kAidRate * dt) * aid);
+            // A hard turn scrubs speed, as tyres working sideways do: a car held flat out
+            // into a bend slows to where it can take it.
+            const float speed = v.length();
+            const float shed = handling_.turnScrub * std::fabs(wanted) * (fwdKmh / kMsToKmh) * aid * dt;
+            if (shed > 0 && speed > shed) v *= (speed - shed) / speed;
+        }
+        // Traction helper: damps yaw spin (the aid's job where it holds the yaw).
         if (handling_.tractionHelper > 0)
-            w -= up * (yawRate * std::min(1.0f, handling_.tractionHelper * 2.0f * dt));
+            w -= up * (yawRate * std::min(1.0f, handling_.tractionHelper * 2.0f * dt) * (1.0f - aid));
         // Drift assist: while sliding or on the handbrake, steering swings the tail.
         if (handling_.driftAssist > 0 && (input_.handbrake || slideAngleDeg() > 10.0f) &&
             std::fabs(fwdKmh) > 10.0f)
             w += up * (input_.steer * handling_.driftAssist * 2.5f * dt);
         if (handling_.slideLimitDeg > 0 || handling_.slideSpeedKeep > 0)
             holdSlide(pose, velocity, up, v, w, dt);
+        glanceOffKerbs(pose, v, w, dt);
         rb->setLinearVelocity(v);
         rb->setAngularVelocity(w);
     }
