@@ -208,16 +208,16 @@ TEST(ReplayFile, HostileCountsAndValuesAreRefusedBeforeAnythingIsAllocated) {
          "steps in 2 frames"},
         {"a run past the steps",
          [](Replay& r) {
-             r.run = {true, true, 300, 71};
+             r.run = {true, true, 300, 81};
          },
-         "a run to step 371"},
+         "a run to step 381"},
         {"a run at step 4,294,967,295",
          [](Replay& r) {
              r.run = {true, true, 0xFFFFFFFFu, 2};
          },
          "a run to step"},
         {"poses for more steps than there are", [](Replay& r) { r.poses.resize(200); },
-         "200 poses for 370 steps"},
+         "200 poses for 380 steps"},
         {"a pose at infinity", [](Replay& r) { r.poses[3].position[1] = inf; }, "out of the world"},
         {"a throttle of NaN", [](Replay& r) { r.steps[10].throttle = std::nanf(""); },
          "control out of range"},
