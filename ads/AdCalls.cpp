@@ -3,6 +3,8 @@
 #include <climits>
 #include <exception>
 
+#include "ads/NativeAd.h"
+#include "ads/RewardOwners.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/base/Log.h"
 #include "platform/input/Device.h"
@@ -29,32 +31,15 @@ struct AdCallsShared {
     bool isadactivated = false;
 };
 
-// The owner of a reward: the component CLASSNAME's static `instance` names, which the owner
-// sets when it starts. A screen that never started (a panel that was never shown) owns
-// nothing yet, even if its object is in the scene. Null when the class is not part of this
-// build or no copy of it has started.
-sd::Component* findInstance(std::string_view className) {
-    const sd::TypeInfo* type = sd::TypeInfo::byName(className);
-    if (!type || !type->instance) return nullptr;
-    sd::Component* c = type->instance();
-    return c && !c->destroyPending() ? c : nullptr;
-}
-
-bool setField(sd::Component& c, std::string_view field, const sd::Value& value) {
-    const sd::FieldInfo* info = c.type().findField(field);
-    if (info && info->type->set(info->access(&c), value)) return true;
-    sd::logWarning(sd::cat("AdCalls: ", c.type().name, " has no field ", field, " to set"));
-    return false;
-}
-
-// Calls OP on the instance of CLASSNAME; a reward whose owner is not on screen is skipped.
-void callOwner(sd::Engine& engine, std::string_view className, std::string_view op,
-               const sd::Value& arg = {}) {
-    if (sd::Component* c = findInstance(className)) {
-        engine.callOperation(*c, op, arg);
+// Pays a reward into its owner's registered copy; a reward whose owner is not on screen is
+// skipped with a warning.
+template <class Owner, class Pay>
+void payOwner(std::string_view owner, std::string_view tag, Pay&& pay) {
+    if (Owner* o = Owner::instance.get()) {
+        pay(*o);
         return;
     }
-    sd::logWarning(sd::cat("AdCalls: no ", className, " on screen for ", op, "; reward skipped"));
+    sd::logWarning(sd::cat("AdCalls: no ", owner, " on screen for \"", tag, "\"; reward skipped"));
 }
 
 }  // namespace
@@ -124,6 +109,7 @@ void AdCalls::start() {
         return;
     }
     instance = sd::Ref<AdCalls>(this);
+    AdMediator::instance = this;
     engine().dontDestroyOnLoad(transform().root().gameObject());
 
     if (TestAds) replaceWithTestIds();
@@ -173,11 +159,8 @@ void AdCalls::update() {
         image->texture = icon;
         image->color = sd::Color::white();
     }
-    if (const sd::TypeInfo* slotType = sd::TypeInfo::byName("NativeAd")) {
-        if (sd::Component* marker = slot->getComponent(*slotType)) {
-            if (sd::GameObject* label = sd::objectField(*marker, "AdsText")) label->setActive(true);
-        }
-    }
+    if (NativeAd* marker = slot->getComponent<NativeAd>())
+        if (sd::GameObject* label = marker->AdsText.get()) label->setActive(true);
     nativeAd->registerIconImageGameObject(*slot);
 }
 
@@ -407,21 +390,10 @@ void AdCalls::addCoins(int amount) {
 }
 
 void AdCalls::payRespawn() {
-    if (sd::Component* custom = findInstance("Custom")) {
-        if (sd::GameObject* offer = sd::objectField(*custom, "continuebutton"))
-            offer->setActive(false);
-        setField(*custom, "iscontinue", false);
-        setField(*custom, "timetocontinue", 3);
-    } else {
-        sd::logWarning("AdCalls: no Custom on screen for the respawn reward");
-    }
-    if (sd::Component* triggers = findInstance("GameTriggers")) {
-        setField(*triggers, "failtime", 0);
-        setField(*triggers, "respawn", 3);
-        engine().callOperation(*triggers, "respawner1");
-    } else {
-        sd::logWarning("AdCalls: no GameTriggers on screen for the respawn reward");
-    }
+    payOwner<ContinueOffer>("run controller", "respawn",
+                            [](ContinueOffer& o) { o.closeContinueOffer(); });
+    payOwner<RespawnBudget>("car trigger handler", "respawn",
+                            [](RespawnBudget& o) { o.renewAndRespawn(); });
 }
 
 void AdCalls::RewardUser() {
@@ -445,17 +417,22 @@ void AdCalls::RewardUser() {
     if (tag == "respawn") {
         payRespawn();
     } else if (tag == "Skip_Level") {
-        callOwner(e, "levelfailed", "level_skip");
+        payOwner<FailedPanelRewards>("levelfailed", tag,
+                                     [](FailedPanelRewards& o) { o.level_skip(); });
     } else if (tag == "Double_Cash") {
-        callOwner(e, "levelfailed", "double_failed");
+        payOwner<FailedPanelRewards>("levelfailed", tag,
+                                     [](FailedPanelRewards& o) { o.double_failed(); });
     } else if (tag == "Double Cash") {
-        callOwner(e, "levelcomplete", "double_cash");
+        payOwner<CompletePanelRewards>("levelcomplete", tag,
+                                       [](CompletePanelRewards& o) { o.double_cash(); });
     } else if (tag == "drift_double") {
-        callOwner(e, "double_coins", "drift_double");
+        payOwner<DriftDoubleReward>("double_coins", tag,
+                                    [](DriftDoubleReward& o) { o.drift_double(); });
     } else if (tag == "Mode3") {
-        callOwner(e, "TK_LevelSelection", "unlockMode", 3);
+        payOwner<ModeUnlockReward>("TK_LevelSelection", tag,
+                                   [](ModeUnlockReward& o) { o.unlockMode(3); });
     } else if (tag == "test_drive") {
-        callOwner(e, "garageset", "testdrive1");
+        payOwner<TestDriveReward>("garageset", tag, [](TestDriveReward& o) { o.testdrive1(); });
     } else {
         matched = false;
         for (const Cash& c : kCashBefore)

@@ -4,10 +4,10 @@
 // network, reports its checks and every network failure to analytics, and pays rewarded
 // videos by their reward tag (RewardUser).
 //
-// Other screens reach it through AdCalls::instance and skip the call when it is empty.
-// Rewards owned by screens of other folders (the continue offer, the result panels, the
-// garage, ...) are paid by calling those components' operations by name, so this library
-// needs only the save-data facade.
+// Other screens reach it through AdMediator::instance (state/AdMediator.h) and skip the call
+// when it is empty. Rewards owned by screens of other folders (the continue offer, the result
+// panels, the garage, ...) are paid through the small interfaces of ads/RewardOwners.h, which
+// those screens implement and register, so this library needs only the save-data facade.
 #include <memory>
 #include <span>
 #include <string>
@@ -16,12 +16,13 @@
 #include "platform/ads/PrimaryAds.h"
 #include "platform/ads/SecondaryAds.h"
 #include "platform/core/Engine.h"
+#include "state/AdMediator.h"
 #include "state/StaticEvent.h"
 
 enum class AdSizes { Banner = 0, SmartBanner = 1 };
 std::span<const std::string_view> enumNames(AdSizes);
 
-class AdCalls : public sd::Behaviour {
+class AdCalls : public sd::Behaviour, public AdMediator {
     SD_COMPONENT(AdCalls, sd::Behaviour)
   public:
     AdCalls() = default;
@@ -75,12 +76,13 @@ class AdCalls : public sd::Behaviour {
     static size_t OnRewardCompletedListeners() { return OnRewardCompleted.size(); }
 
     // ---- Requests -----------------------------------------------------------------------
-    void Admob_Unity();        // interstitial, primary network first
-    void Unity_Admob();        // interstitial, secondary network first
+    void Admob_Unity() override;  // interstitial, primary network first
+    void Unity_Admob() override;  // interstitial, secondary network first
     void CallAdmob();          // interstitial, primary network only
     void UnityInterstitial();  // interstitial, secondary network on capable devices
     void UnityInterstitial1();
-    void RewardVideo(std::string _reward);
+    void RewardVideo(std::string _reward) override;
+    void clearOneTime() override { oneTime = false; }
     void RequestNativeAd();
     void RequestInterstitial();
     void CreateAndLoadRewardedAd();

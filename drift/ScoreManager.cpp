@@ -90,6 +90,7 @@ void ScoreManager::awake() {
         return;
     }
     instance = sd::Ref<ScoreManager>(this);
+    DriftScore::instance = this;
 }
 
 std::optional<ScoreManager::Reading> ScoreManager::measure() const {

@@ -8,16 +8,17 @@
 // drift track, a best score).
 //
 // It lives in the drift system object that the run controller activates once the car exists,
-// so it finds the car when it wakes. The first live counter is the one registered; later
-// copies remove themselves.
+// so it finds the car when it wakes. The first live counter is the one registered (as
+// `instance` and as the scene's DriftScore); later copies remove themselves.
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Text.h"
+#include "play/DriftScoring.h"
 
-class ScoreManager : public sd::Behaviour {
+class ScoreManager : public sd::Behaviour, public DriftScore {
     SD_COMPONENT(ScoreManager, sd::Behaviour)
   public:
     static inline sd::Ref<ScoreManager> instance;
@@ -44,9 +45,9 @@ class ScoreManager : public sd::Behaviour {
     void awake() override;
     void update() override;
 
-    void complete();
-    void fail();
-    void wastescore();
+    void complete() override;
+    void fail() override;
+    void wastescore() override;
     void EndCounting();
     void IncreaseMultiplier();
     void DropScore();

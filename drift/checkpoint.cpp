@@ -6,6 +6,7 @@ std::string checkpoint::gateName(int index) { return "Collider (" + std::to_stri
 
 void checkpoint::start() {
     instance = sd::Ref<checkpoint>(this);
+    GateChain::instance = this;
     currentcollider = gateName(collidernum);
 }
 

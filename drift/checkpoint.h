@@ -6,13 +6,14 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "play/DriftScoring.h"
 
-class checkpoint : public sd::Behaviour {
+class checkpoint : public sd::Behaviour, public GateChain {
     SD_COMPONENT(checkpoint, sd::Behaviour)
   public:
     static constexpr int kGates = 19;
 
-    // The track's chain, set when it starts.
+    // The track's chain, set when it starts (also as the scene's GateChain).
     static inline sd::Ref<checkpoint> instance;
 
     std::string currentcollider;  // object name of the gate expected next
@@ -24,6 +25,7 @@ class checkpoint : public sd::Behaviour {
 
     void start() override;
     void collidedwith(std::string gate);
+    bool finishCounts() const override { return canfinish; }
 
     static void describe(sd::Describe<checkpoint>& d) {
         d.field("currentcollider", &checkpoint::currentcollider)

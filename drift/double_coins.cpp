@@ -10,7 +10,10 @@
 
 SD_REGISTER(double_coins)
 
-void double_coins::start() { instance = sd::Ref<double_coins>(this); }
+void double_coins::start() {
+    instance = sd::Ref<double_coins>(this);
+    DriftDoubleReward::instance = this;
+}
 
 void double_coins::double_drift() { tk::requestRewardVideo(engine(), "drift_double"); }
 

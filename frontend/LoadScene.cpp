@@ -40,6 +40,6 @@ sd::Sequence LoadScene::LoadYourAsyncScene() {
 }
 
 void LoadScene::ContinueLoadScene() {
-    if (sd::Component* ads = tk::findAdMediator(engine())) engine().callOperation(*ads, "Unity_Admob");
+    if (AdMediator* ads = tk::findAdMediator(engine())) ads->Unity_Admob();
     if (asyncLoad) asyncLoad->allowSceneActivation = true;
 }

@@ -82,8 +82,7 @@ void MainPanel::start() {
 void MainPanel::update() { tk::setLabel(pricetxt, std::to_string(cash)); }
 
 void MainPanel::interstitial() {
-    if (sd::Component* ads = tk::findAdMediator(engine()))
-        engine().callOperation(*ads, "Unity_Admob");
+    if (AdMediator* ads = tk::findAdMediator(engine())) ads->Unity_Admob();
 }
 
 void MainPanel::OpenModeReardVideo(std::string mode) { tk::requestRewardVideo(engine(), mode); }

@@ -37,7 +37,10 @@ void TK_LevelSelection::describe(sd::Describe<TK_LevelSelection>& d) {
         .op("LevelStart", &TK_LevelSelection::LevelStart);
 }
 
-void TK_LevelSelection::awake() { instance = sd::Ref<TK_LevelSelection>(this); }
+void TK_LevelSelection::awake() {
+    instance = sd::Ref<TK_LevelSelection>(this);
+    ModeUnlockReward::instance = this;
+}
 
 void TK_LevelSelection::start() {
     PlayableLevels = 30;

@@ -11,11 +11,12 @@
 #include <memory>
 #include <vector>
 
+#include "ads/RewardOwners.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "play/Scenes.h"
 
-class TK_LevelSelection : public sd::Behaviour {
+class TK_LevelSelection : public sd::Behaviour, public ModeUnlockReward {
     SD_COMPONENT(TK_LevelSelection, sd::Behaviour)
   public:
     // The live screen (the one that awoke last); the "Mode3" reward unlocks through it.
@@ -41,7 +42,7 @@ class TK_LevelSelection : public sd::Behaviour {
     void BackBtn();
     void mode3Unlocked();
     void mode4Unlocked();
-    void unlockMode(int modeNumber);
+    void unlockMode(int modeNumber) override;
     void CacheButtons();
     void LevelsInit();
     void LevelStart();

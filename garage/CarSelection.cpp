@@ -105,8 +105,7 @@ void CarSelection::Buy() {
 }
 
 void CarSelection::Play_Game() {
-    if (sd::Component* ads = tk::findAdMediator(engine()))
-        engine().callOperation(*ads, "Unity_Admob");
+    if (AdMediator* ads = tk::findAdMediator(engine())) ads->Unity_Admob();
 }
 
 void CarSelection::back() {

@@ -116,5 +116,5 @@ void CarsManager::backtoCarSelection() {
 }
 
 void CarsManager::changeScreen(int screenNum) {
-    if (sd::Behaviour* menu = _mainMenu.get()) engine().callOperation(*menu, "goToNextBackScreen", screenNum);
+    if (MainMenu* menu = _mainMenu.get()) menu->goToNextBackScreen(screenNum);
 }

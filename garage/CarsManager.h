@@ -6,6 +6,7 @@
 // The shop runs the menu at 1.5 times speed from its awake on.
 #include <vector>
 
+#include "frontend/MainMenu.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -17,7 +18,7 @@ class CarsManager : public sd::Behaviour {
     // The index of the car shown, shared by every shop; awake sets it from "Car".
     static inline int vehicleNum = 0;
 
-    sd::Ref<sd::Behaviour> _mainMenu;  // the classic menu, whose screen switcher changeScreen uses
+    sd::Ref<MainMenu> _mainMenu;  // the classic menu, whose screen switcher changeScreen uses
     std::vector<CarStats> carsStatsValue;
     sd::Ref<sd::Text> CarName;
     sd::Ref<sd::Image> Acceleration, Handling, Grip, TopSpeed;

@@ -40,6 +40,7 @@ void garageset::start() {
         prefs.setInt("startgame", 3);
     }
     instance = sd::Ref<garageset>(this);
+    TestDriveReward::instance = this;
     setArrows(true, false);
     back();
 }

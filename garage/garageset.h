@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/RewardOwners.h"
 #include "garage/PlayerAttributes11.h"
 #include "garage/Selection_Elements11.h"
 #include "platform/core/Engine.h"
@@ -17,7 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-class garageset : public sd::Behaviour {
+class garageset : public sd::Behaviour, public TestDriveReward {
     SD_COMPONENT(garageset, sd::Behaviour)
   public:
     static constexpr int kLastCar = 9;
@@ -55,7 +56,7 @@ class garageset : public sd::Behaviour {
     void buycoins();
     void myfunc();
     void testdrive();
-    void testdrive1();
+    void testdrive1() override;
     void CarSelection1();
 
     static void describe(sd::Describe<garageset>& d) {

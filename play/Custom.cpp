@@ -7,6 +7,9 @@
 #include "platform/look/Animation.h"
 #include "platform/look/RenderSettings.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "play/BoostTrails.h"
+#include "play/CarTriggerHandler.h"
+#include "play/DriftScoring.h"
 #include "play/RunArchive.h"
 #include "play/Show.h"
 #include "play/Singletons.h"
@@ -153,27 +156,20 @@ void Custom::start() {
     if (!My_corolla_car) sd::logError("Custom: the player car was not found in the scene");
 
     // The boost controller's trail effects.
-    if (sd::Component* nos = tk::findSingleton(engine(), "noscontroller")) {
-        using List = std::vector<sd::Ref<sd::GameObject>>;
-        auto* set0 = tk::fieldAs<List>(*nos, "trails");
-        auto* set1 = tk::fieldAs<List>(*nos, "trails1");
+    if (BoostTrails* nos = BoostTrails::instance.get()) {
         auto tagged = [this](std::string_view tag) {
-            List out;
+            std::vector<sd::Ref<sd::GameObject>> out;
             for (sd::GameObject* g : engine().findGameObjectsWithTag(tag)) out.emplace_back(g);
             return out;
         };
-        if (set0 && set1) {
-            *set0 = tagged("trials");
-            *set1 = tagged("trails");
-        } else {
-            sd::logWarning("Custom: noscontroller has no trail lists to fill");
-        }
+        nos->setTrails(tagged("trials"), tagged("trails"));
     }
 
     engine().service<sd::Audio>().setVolume(prefs.getInt("sound") <= 0 ? 0.0f : 1.0f);
 
     prefs.setInt("Playablelevels", static_cast<int>(Levels.size()) - 1);
     instance = sd::Ref<Custom>(this);
+    ContinueOffer::instance = this;
     onetime = true;
     stuntLevels = prefs.getInt("stuntLevels");
     const int modes = checkedStoredIndex(prefs, "modes", 1, 7, 1, "Custom");
@@ -460,11 +456,19 @@ void Custom::continuecountdown() {
 
 void Custom::continuead() { tk::requestRewardVideo(engine(), "respawn"); }
 
+void Custom::closeContinueOffer() {
+    tk::setActive(continuebutton, false);
+    iscontinue = false;
+    timetocontinue = 3;
+}
+
 void Custom::continuefunc() {
     timetocontinue = 3;
     iscontinue = false;
     tk::setActive(continuebutton, false);
-    if (!tk::callSingleton(engine(), "GameTriggers", "levelfailed"))
+    if (CarTriggerHandler* car = CarTriggerHandler::instance.get())
+        car->levelfailed();
+    else
         sd::logWarning("Custom: no car trigger handler to fail the level");
 }
 
@@ -493,7 +497,7 @@ void Custom::attackcomplete() {
             break;
         }
     }
-    tk::callSingleton(engine(), "ScoreManager", "complete");
+    if (DriftScore* score = DriftScore::instance.get()) score->complete();
 }
 
 // ---- Other operations ----------------------------------------------------------------------
@@ -515,7 +519,7 @@ sd::Sequence Custom::stopInfiniteAnimation() {
 
 void Custom::driftfail() {
     tk::setActive(levelfailed1, true);
-    tk::callSingleton(engine(), "ScoreManager", "fail");
+    if (DriftScore* score = DriftScore::instance.get()) score->fail();
 }
 
 void Custom::PoliceRun() { SpawnPoliceCar(); }
@@ -534,8 +538,7 @@ void Custom::SpawnPoliceCar() {
 
 void Custom::DoubleCash() {
     tk::requestRewardVideo(engine(), "doublecash");
-    if (sd::Component* ads = tk::findAdMediator(engine()))
-        if (bool* oneTime = tk::fieldAs<bool>(*ads, "oneTime")) *oneTime = false;
+    if (AdMediator* ads = tk::findAdMediator(engine())) ads->clearOneTime();
 }
 
 void Custom::dbl_cash() {
@@ -564,7 +567,9 @@ void Custom::jump_to() {
 }
 
 void Custom::respawner() {
-    if (!tk::callSingleton(engine(), "GameTriggers", "respawner2"))
+    if (CarTriggerHandler* car = CarTriggerHandler::instance.get())
+        car->respawner2();
+    else
         sd::logWarning("Custom: no car trigger handler to respawn the car");
 }
 

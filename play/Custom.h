@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/RewardOwners.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -15,7 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
-class Custom : public sd::Behaviour {
+class Custom : public sd::Behaviour, public ContinueOffer {
     SD_COMPONENT(Custom, sd::Behaviour)
   public:
     // The scene's run controller, set when it starts.
@@ -117,6 +118,8 @@ class Custom : public sd::Behaviour {
     void carkine();
     void continuecountdown();
     void continuefunc();
+    // The "respawn" video was watched: the offer closes, its countdown stopped and back at 3.
+    void closeContinueOffer() override;
     void attackcomplete();
 
     bool hasFailed() const { return failed; }

@@ -10,6 +10,7 @@
 #include "platform/car/CarComponents.h"
 #include "platform/look/Renderer.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "play/CarBomb.h"
 #include "play/Countdown_Timer.h"
 #include "play/Show.h"
 #include "play/Singletons.h"
@@ -191,10 +192,8 @@ void Gamplay::start() {
         tk::setActive(map, false);
     } else if (mode == 3) {
         settings.behavior = sd::car::HandlingProfile::Simulator;
-        // The bomb lives in the track library, which builds on this one: found by type name.
-        if (const sd::TypeInfo* bombType = sd::TypeInfo::byName("Carblast"); car && bombType)
-            if (auto* bomb = dynamic_cast<sd::Behaviour*>(car->getComponent(*bombType)))
-                bomb->setEnabled(true);
+        if (car)
+            if (CarBomb* bomb = CarBomb::on(*car)) bomb->arm();
         for (const sd::Ref<sd::Text>& label : {Score, HighScore})
             if (label)
                 if (sd::Transform* parent = label->transform().parent())
@@ -290,8 +289,7 @@ void Gamplay::SpawnPoliceCar() {
 }
 
 void Gamplay::interstitial() {
-    if (sd::Component* ads = tk::findAdMediator(engine()))
-        engine().callOperation(*ads, "Unity_Admob");
+    if (AdMediator* ads = tk::findAdMediator(engine())) ads->Unity_Admob();
 }
 
 void Gamplay::Level_Completed() {
@@ -341,8 +339,7 @@ void Gamplay::showFailed() {
 
 void Gamplay::DoubleCash() {
     tk::requestRewardVideo(engine(), "doublecash");
-    if (sd::Component* ads = tk::findAdMediator(engine()))
-        if (bool* once = tk::fieldAs<bool>(*ads, "oneTime")) *once = false;
+    if (AdMediator* ads = tk::findAdMediator(engine())) ads->clearOneTime();
 }
 
 void Gamplay::onReward(const std::string& tag) {

@@ -1,46 +1,25 @@
 #include "play/Singletons.h"
 
 #include "platform/analytics/Analytics.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/base/Log.h"
 #include "platform/input/Device.h"
-#include "state/TK_SaveData.h"
+#include "play/ClickSound.h"
 
 namespace tk {
 
-sd::Component* findSingleton(sd::Engine& engine, std::string_view typeName) {
-    const sd::TypeInfo* type = sd::TypeInfo::byName(typeName);
-    if (!type) return nullptr;
-    auto found = engine.findComponents(*type, false);
-    return found.empty() ? nullptr : found.back();
+bool requestRewardVideo(sd::Engine&, const std::string& tag) {
+    AdMediator* ads = AdMediator::instance.get();
+    if (ads) ads->RewardVideo(tag);
+    return ads != nullptr;
 }
 
-sd::Component* findAdMediator(sd::Engine& engine) { return TK_SaveData::adMediator(engine); }
-
-bool callSingleton(sd::Engine& engine, std::string_view typeName, std::string_view op,
-                   const sd::Value& arg) {
-    sd::Component* c = findSingleton(engine, typeName);
-    return c && engine.callOperation(*c, op, arg);
+bool requestInterstitial(sd::Engine&) {
+    AdMediator* ads = AdMediator::instance.get();
+    if (ads) ads->Admob_Unity();
+    return ads != nullptr;
 }
 
-bool requestRewardVideo(sd::Engine& engine, const std::string& tag) {
-    sd::Component* ads = findAdMediator(engine);
-    return ads && engine.callOperation(*ads, "RewardVideo", sd::Value{tag});
-}
-
-bool requestInterstitial(sd::Engine& engine) {
-    sd::Component* ads = findAdMediator(engine);
-    return ads && engine.callOperation(*ads, "Admob_Unity");
-}
-
-void playClickSound(sd::Engine& engine) {
-    sd::Component* manager = findSingleton(engine, "TK_SoundManager");
-    if (!manager) return;
-    auto* clip = fieldAs<sd::AudioClip>(*manager, "buttonMainSound");
-    auto* source = fieldAs<sd::Ref<sd::AudioSource>>(*manager, "soundSource");
-    if (!clip || !source || !*source) return;
-    (*source)->playOneShot(*clip);
+void playClickSound(sd::Engine&) {
+    if (ClickSound* click = ClickSound::instance.get()) click->playButtonClick();
 }
 
 void reportEvent(sd::Engine& engine, std::string_view name) {

@@ -11,6 +11,7 @@ SD_REGISTER(levelcomplete)
 
 void levelcomplete::start() {
     instance = sd::Ref<levelcomplete>(this);
+    CompletePanelRewards::instance = this;
     // Pays only once the run controller's complete sequence has run.
     if (Custom* game = Custom::instance.get(); game && game->wing) levelcompletefunc();
 }

@@ -6,10 +6,11 @@
 // controller's double-cash button off the panel.
 #include <vector>
 
+#include "ads/RewardOwners.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Text.h"
 
-class levelcomplete : public sd::Behaviour {
+class levelcomplete : public sd::Behaviour, public CompletePanelRewards {
     SD_COMPONENT(levelcomplete, sd::Behaviour)
   public:
     // The panel, set when it starts; the ad mediator pays the doubling through it.
@@ -24,7 +25,7 @@ class levelcomplete : public sd::Behaviour {
     void start() override;
     void levelcompletefunc();
     void double_coins();
-    void double_cash();
+    void double_cash() override;
 
     static void describe(sd::Describe<levelcomplete>& d) {
         d.field("levelcomCoins", &levelcomplete::levelcomCoins)

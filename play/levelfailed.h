@@ -1,10 +1,11 @@
 #pragma once
 // The TK failed panel. Each time it is shown it pays the coins collected in the run; it offers
 // a doubled payment ("Double_Cash") and a level skip ("Skip_Level") through rewarded videos.
+#include "ads/RewardOwners.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Text.h"
 
-class levelfailed : public sd::Behaviour {
+class levelfailed : public sd::Behaviour, public FailedPanelRewards {
     SD_COMPONENT(levelfailed, sd::Behaviour)
   public:
     // The panel, set when it starts; the ad mediator pays its rewards through it.
@@ -15,13 +16,16 @@ class levelfailed : public sd::Behaviour {
     sd::Ref<sd::GameObject> doubleButton;
 
     void onEnable() override;
-    void start() override { instance = sd::Ref<levelfailed>(this); }
+    void start() override {
+        instance = sd::Ref<levelfailed>(this);
+        FailedPanelRewards::instance = this;
+    }
 
     void levelfailed1();
     void double_coins1();
-    void double_failed();
+    void double_failed() override;
     void skip_level();
-    void level_skip();
+    void level_skip() override;
 
     static void describe(sd::Describe<levelfailed>& d) {
         d.field("levelfailecoins", &levelfailed::levelfailecoins)

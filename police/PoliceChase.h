@@ -7,11 +7,13 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Components.h"
 #include "platform/traffic/Traffic.h"
+#include "track/EngineSwitch.h"
 
-class PoliceChase : public sd::Behaviour {
+class PoliceChase : public sd::Behaviour, public EngineSwitch {
     SD_COMPONENT(PoliceChase, sd::Behaviour)
   public:
     bool engineRunning = true;
+    void switchEngineOff() override { engineRunning = false; }
     float chaseSpeed = 120;          // km/h when the road ahead is clear
     float ramDistance = 25;          // closer than this it goes flat out
     float leadSeconds = 0.6f;        // how far ahead of the player it aims

@@ -4,18 +4,21 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "track/WantedStars.h"
 
 class Gamplay;
 
-class PoliceStars : public sd::Behaviour {
+class PoliceStars : public sd::Behaviour, public WantedStars {
     SD_COMPONENT(PoliceStars, sd::Behaviour)
   public:
     int starNum = 0;
     std::vector<sd::Ref<sd::GameObject>> Stars;
     std::vector<sd::Ref<sd::GameObject>> activecars;
 
+    void awake() override { WantedStars::instance = this; }
     void start() override;
-    void StarUpdate();
+    void StarUpdate() override;
+    void forgetCar(const sd::GameObject& car) override;
     void Spawn();
 
     static void describe(sd::Describe<PoliceStars>& d) {

@@ -4,6 +4,7 @@ SD_REGISTER(TK_SoundManager)
 
 void TK_SoundManager::awake() {
     instance = sd::Ref<TK_SoundManager>(this);
+    ClickSound::instance = this;
     if (!gameObject().parent()) engine().dontDestroyOnLoad(gameObject());
 }
 

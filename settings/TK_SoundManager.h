@@ -4,8 +4,9 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "play/ClickSound.h"
 
-class TK_SoundManager : public sd::Behaviour {
+class TK_SoundManager : public sd::Behaviour, public ClickSound {
     SD_COMPONENT(TK_SoundManager, sd::Behaviour)
   public:
     static inline sd::Ref<TK_SoundManager> instance;
@@ -16,6 +17,8 @@ class TK_SoundManager : public sd::Behaviour {
     void awake() override;
     // Plays SOUND once on soundSource.
     void onButtonClickSound(sd::AudioClip Sound);
+    // buttonMainSound played once on soundSource.
+    void playButtonClick() override { onButtonClickSound(buttonMainSound); }
 
     static void describe(sd::Describe<TK_SoundManager>& d) {
         d.field("buttonMainSound", &TK_SoundManager::buttonMainSound)

@@ -2,6 +2,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "state/AdMediator.h"
 #include "state/StoredIndex.h"
 
 namespace {
@@ -55,17 +56,6 @@ void TK_SaveData::soundVolume(float value) {
     engine_.service<sd::Audio>().setVolume(soundVolume());
 }
 
-sd::Component* TK_SaveData::adMediator(sd::Engine&) {
-    // The mediator lives in the ads library, which builds on this one; it is reached through
-    // its class's static instance by the registered type name, so that saved state does not
-    // depend on the ad code. Only the mediator that started and kept itself is used: a copy
-    // that never started (disabled, or on an inactive object) never initialised the networks.
-    const sd::TypeInfo* type = sd::TypeInfo::byName("AdCalls");
-    if (!type || !type->instance) return nullptr;
-    sd::Component* live = type->instance();
-    return live && !live->destroyPending() ? live : nullptr;
-}
-
 void TK_SaveData::showAd() {
-    if (sd::Component* ads = adMediator(engine_)) engine_.callOperation(*ads, "Admob_Unity");
+    if (AdMediator* ads = AdMediator::instance.get()) ads->Admob_Unity();
 }

@@ -49,9 +49,6 @@ class TK_SaveData : public sd::Object {
     // Asks the ad mediator for an interstitial (its Admob_Unity); does nothing when there is no
     // mediator in the loaded scenes.
     void showAd();
-    // The live ad mediator: the one that started and kept itself (`AdCalls.instance`). Null
-    // when none has started yet.
-    static sd::Component* adMediator(sd::Engine& engine);
 
     // Subscribing to the change events. A component subscribes one of its own methods and
     // keeps the token to unsubscribe when it is disabled; it is never called once destroyed.

@@ -7,10 +7,14 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/car/CarComponents.h"
 #include "platform/core/Engine.h"
+#include "play/CarBomb.h"
 
-class Carblast : public sd::Behaviour {
+class Carblast : public sd::Behaviour, public CarBomb {
     SD_COMPONENT(Carblast, sd::Behaviour)
   public:
+    // The bomb mode switches the bomb on.
+    void arm() override { setEnabled(true); }
+
     float carSpeed = 0;
     float beeptemp = 0;
     float beepDelay = 0;

@@ -4,8 +4,8 @@
 #include "platform/car/CarComponents.h"
 #include "platform/look/Animation.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "play/DriftScoring.h"
 #include "play/RunArchive.h"
-#include "play/Singletons.h"
 #include "play/TK_GameController.h"
 #include "track/DownForce.h"
 
@@ -36,6 +36,8 @@ void GameTriggers::start() {
     onetime = false;
     respawn = modes() == 3 ? 7 : 3;
     instance = sd::Ref<GameTriggers>(this);
+    CarTriggerHandler::instance = this;
+    RespawnBudget::instance = this;
     game = sd::Ref<Custom>(engine().findObjectOfType<Custom>());
     if (!game)
         sd::logWarning("GameTriggers: no Custom in the scene; finishes and falls are not reported");
@@ -51,7 +53,7 @@ void GameTriggers::fixedUpdate() {
 void GameTriggers::onCollisionEnter(const sd::Collision& c) {
     const int m = modes();
     if (m == 2 || m == 5 || m == 6 || m == 7) {
-        tk::callSingleton(engine(), "ScoreManager", "wastescore");
+        if (DriftScore* score = DriftScore::instance.get()) score->wastescore();
         return;
     }
     if (!c.gameObject || !c.gameObject->compareTag("GameOver") || !onetimee) return;
@@ -217,6 +219,12 @@ void GameTriggers::respawner1() {
 }
 
 void GameTriggers::respawner2() { respawner1(); }
+
+void GameTriggers::renewAndRespawn() {
+    failtime = 0;
+    respawn = 3;
+    respawner1();
+}
 
 void GameTriggers::respawnFromFall() {
     Custom* g = game.get();

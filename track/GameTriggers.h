@@ -3,14 +3,17 @@
 // objects (finish lines, failure volumes, save points, coins, water, bottles, stop volumes,
 // down-force zones, the endless goal), keeps the run's coin count, fail count and respawn
 // budget, puts the car back after a fall and hands the run's outcome to the run controller.
+#include "ads/RewardOwners.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Components.h"
+#include "play/CarTriggerHandler.h"
 #include "play/Custom.h"
 
-class GameTriggers : public sd::Behaviour {
+class GameTriggers : public sd::Behaviour, public CarTriggerHandler, public RespawnBudget {
     SD_COMPONENT(GameTriggers, sd::Behaviour)
   public:
-    // The handler that started last; the run controller and the ad mediator reach the car here.
+    // The handler that started last; the run controller and the ad mediator reach the car here
+    // (it registers itself as their CarTriggerHandler and RespawnBudget at the same time).
     static inline sd::Ref<GameTriggers> instance;
 
     int respawn = 2;  // respawns left
@@ -30,8 +33,10 @@ class GameTriggers : public sd::Behaviour {
     void onTriggerExit(sd::Collider& other) override;
 
     void respawner1();
-    void respawner2();
-    void levelfailed();
+    void respawner2() override;
+    void levelfailed() override;
+    // The "respawn" video: no fails, a budget of 3, and one spent at once to put the car back.
+    void renewAndRespawn() override;
     // The car fell below the world (a kill plane caught it): on the stunt roads it counts as a
     // failure volume; in car attack and the test drive the car is put back at the mode's start;
     // on a drift track the run ends as in water.

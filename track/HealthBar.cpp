@@ -3,17 +3,21 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/car/CarComponents.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "play/Gamplay.h"
 #include "play/Show.h"
-#include "play/Singletons.h"
 #include "play/Wallet.h"
+#include "track/EngineSwitch.h"
 
 SD_REGISTER(HealthBar)
 
 void switchEngineOff(sd::GameObject& car) {
-    for (sd::Component* c : car.getComponents<sd::Component>())
-        if (bool* running = tk::fieldAs<bool>(*c, "engineRunning")) *running = false;
+    for (sd::Component* c : car.getComponents<sd::Component>()) {
+        if (auto* controller = dynamic_cast<sd::CarController*>(c))
+            controller->engineRunning = false;
+        if (auto* driver = dynamic_cast<EngineSwitch*>(c)) driver->switchEngineOff();
+    }
 }
 
 void burnOut(sd::Renderer& renderer) {
@@ -27,8 +31,7 @@ void burnOut(sd::Renderer& renderer) {
 
 void HealthBar::start() {
     game = sd::Ref<Gamplay>(engine().findObjectOfType<Gamplay>());
-    // The wanted stars live in the police library, which builds on this one.
-    _policestar = sd::Ref<sd::Component>(tk::findSingleton(engine(), "PoliceStars"));
+    _policestar = WantedStars::instance;
 }
 
 void HealthBar::onCollisionEnter(const sd::Collision& c) {
@@ -42,18 +45,12 @@ void HealthBar::onCollisionEnter(const sd::Collision& c) {
 void HealthBar::takeDown() {
     dead = true;
     sd::Engine& e = engine();
-    sd::Component* stars = _policestar.get();
-    if (stars) e.callOperation(*stars, "StarUpdate");
+    WantedStars* stars = _policestar.get();
+    if (stars) stars->StarUpdate();
     switchEngineOff(gameObject());
     if (sd::Renderer* body = carBody.get()) burnOut(*body);
     tk::setActive(Blast, true);
-    if (stars)
-        if (auto* list = tk::fieldAs<std::vector<sd::Ref<sd::GameObject>>>(*stars, "activecars")) {
-            auto it = std::find_if(
-                list->begin(), list->end(),
-                [this](const sd::Ref<sd::GameObject>& g) { return g.get() == &gameObject(); });
-            if (it != list->end()) list->erase(it);
-        }
+    if (stars) stars->forgetCar(gameObject());
     e.destroy(gameObject(), 5.0f);
     auto& prefs = e.prefs();
     prefs.setInt("Cash", tk::addAmounts(prefs.getInt("Cash"), 100, "Cash"));

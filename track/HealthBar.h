@@ -6,6 +6,7 @@
 #include "platform/look/Renderer.h"
 #include "platform/physics/Components.h"
 #include "platform/ui/Image.h"
+#include "track/WantedStars.h"
 
 class Gamplay;
 
@@ -30,11 +31,11 @@ class HealthBar : public sd::Behaviour {
   private:
     void takeDown();
     sd::Ref<Gamplay> game;
-    sd::Ref<sd::Component> _policestar;  // the scene's PoliceStars, reached by type name
+    sd::InterfaceRef<WantedStars> _policestar;  // the scene's wanted stars
 };
 
-// Switches off the engine of a car: every component of CAR with an "engineRunning" flag
-// (the player's car controller, the police driver) gets it cleared.
+// Switches off the engine of a car: its car controller and every driver of CAR that has an
+// engine (EngineSwitch, the police driver).
 void switchEngineOff(sd::GameObject& car);
 
 // Blackens materials 0 and 1 of RENDERER, colour and emission alike (a burnt-out wreck).

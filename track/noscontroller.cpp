@@ -33,7 +33,11 @@ void noscontroller::describe(sd::Describe<noscontroller>& d) {
         .op("mouseUp", &noscontroller::mouseUp);
 }
 
-void noscontroller::awake() { instance = sd::Ref<noscontroller>(this); }
+void noscontroller::awake() {
+    instance = sd::Ref<noscontroller>(this);
+    BoostTrails::instance = this;
+    BoostControl::instance = this;
+}
 
 sd::ChromaticAberration* noscontroller::chromatic() const {
     return vol ? vol->profile.tryGetChromaticAberration() : nullptr;

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/input/BoostControl.h"
 #include "platform/look/PostProcessVolume.h"
+#include "play/BoostTrails.h"
 
 namespace sd {
 class Rigidbody;
@@ -24,12 +26,12 @@ class GasPedal;
 class Animator;
 }  // namespace sd
 
-class noscontroller : public sd::Behaviour {
+class noscontroller : public sd::Behaviour, public BoostTrails, public sd::BoostControl {
     SD_COMPONENT(noscontroller, sd::Behaviour)
   public:
     using ObjRef = sd::Ref<sd::GameObject>;
 
-    // The boost controller that woke last.
+    // The boost controller that woke last (also the scene's BoostTrails and BoostControl).
     static inline sd::Ref<noscontroller> instance;
 
     ObjRef _rccCam;               // driving camera; its Animator has the trigger "zoomOut"
@@ -43,6 +45,12 @@ class noscontroller : public sd::Behaviour {
     // Pointer down and up of the boost button.
     void mouseDown();
     void mouseUp();
+
+    void setTrails(std::vector<ObjRef> trials, std::vector<ObjRef> trails) override {
+        this->trails = std::move(trials);
+        trails1 = std::move(trails);
+    }
+    sd::GameObject* boostButton() const override { return nos_button.get(); }
 
     // Read-only views for the driving interface and the tests.
     bool held() const { return nos; }

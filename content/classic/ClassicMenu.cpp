@@ -160,7 +160,7 @@ void mainScreen(sd::Scene& s, GameObject& p, MainMenu& menu, FamilyMenu& m) {
 
 void carScreen(sd::Scene& s, GameObject& p, MainMenu& menu, FamilyMenu& m, const Showroom& room) {
     auto& shop = p.addComponent<CarsManager>();
-    shop._mainMenu = sd::Ref<sd::Behaviour>(&menu);
+    shop._mainMenu = sd::Ref<MainMenu>(&menu);
     // The display models: the classic cars with their engines off, so they stand still.
     shop.carsStatsValue = buildClassicRoster(s, [](GameObject& car) {
         car.getComponent<sd::CarController>()->engineRunning = false;

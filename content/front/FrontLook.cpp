@@ -3,6 +3,7 @@
 #include "frontend/LoadScene.h"
 #include "platform/audio/AudioSource.h"
 #include "settings/TK_SoundManager.h"
+#include "settings/togglebutton.h"
 #include "state/CashUpdate.h"
 
 namespace content::front {
@@ -86,15 +87,22 @@ sd::Slider& slider(sd::Scene& s, GameObject& parent, const std::string& name, Ve
 }
 
 sd::Toggle& tickBox(sd::Scene& s, GameObject& parent, const std::string& name, Vec2 pos, const std::string& caption) {
+    // Two faces: the empty box (the toggle's own image) and, as its first child, the ticked
+    // box, swapped by the toggle's look while it is on.
+    const Color box(0.92f, 0.95f, 1, 1);
     GameObject& g = ui::box(s, parent, name, pos, {90, 90});
     auto& frame = g.addComponent<sd::Image>();
-    frame.color = Color(0.92f, 0.95f, 1, 1);
-    auto& mark = ui::image(s, g, "Checkmark", {0, 0}, {58, 58}, kGood);
+    frame.color = box;
+    GameObject& ticked = ui::box(s, g, "Ticked", {0, 0}, {90, 90});
+    ticked.addComponent<sd::Image>().color = box;
+    auto& mark = ui::image(s, ticked, "Checkmark", {0, 0}, {58, 58}, kGood);
     mark.raycastTarget = false;
+    ticked.setActive(false);
     auto& t = g.addComponent<sd::Toggle>();
     t.targetGraphic = sd::Ref<sd::Graphic>(&frame);
     t.graphic = sd::Ref<sd::Graphic>(&mark);
     t.setIsOnWithoutNotify(false);
+    g.addComponent<togglebutton>().button1 = sd::Ref<GameObject>(g);
     sd::Text& label = ui::label(s, g, "Label", {75 + 420, 0}, {840, 90}, caption, 40);
     label.alignment = sd::TextAnchor::MiddleLeft;
     return t;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/DisableAfterTime.h"
 #include "content/front/AdMediator.h"
 #include "content/menu/MenuWiring.h"
 #include "content/mode/City.h"
@@ -40,12 +41,14 @@
 #include "police/SpeedCapture.h"
 #include "police/WaypointController.h"
 #include "scenery/LightAdjuster.h"
+#include "scenery/Rotate.h"
 #include "scenery/Rotation_off.h"
 #include "scenery/buttonsanim.h"
 #include "scenery/debris_force_big.h"
 #include "scenery/destroy.h"
 #include "scenery/light_control.h"
 #include "scenery/skyboxchanger.h"
+#include "settings/Audio.h"
 #include "state/Coin_Amount.h"
 #include "track/Carblast.h"
 #include "track/DownForce.h"
@@ -152,6 +155,7 @@ GameObject& buildPoliceCar(sd::Scene& s) {
     auto& sirenSound = at(s, &car, "Siren", {}).addComponent<sd::AudioSource>();
     sirenSound.clip = sd::AudioClip("siren", 2.0f);
     sirenSound.loop = true;
+    car.addComponent<Audio>().police = sd::Ref<sd::AudioSource>(&sirenSound);
     return car;
 }
 
@@ -329,6 +333,13 @@ void buildGameplayScene(sd::Scene& s) {
          glow("Mission Ring", Color(1, 0.75f, 0.1f)));
     look(at(s, &circle, "Beacon", {0, 6, 0}), sd::MeshShape::Cylinder, {1.2f, 12, 1.2f},
          glow("Mission Beacon", Color(1, 0.6f, 0.05f)));
+    // A gold diamond turning over the beacon, so the mission's spot catches the eye from afar.
+    GameObject& marker = at(s, &circle, "Marker", {0, 13.5f, 0});
+    marker.addComponent<Rotate>();
+    look(at(s, &marker, "Diamond", {}), sd::MeshShape::Box, {2.2f, 2.2f, 0.3f},
+         glow("Mission Marker", Color(1, 0.8f, 0.1f)))
+        .transform()
+        .setLocalRotation(Quat::euler(0, 0, 45));
     auto& circleVolume = circle.addComponent<sd::BoxCollider>();
     circleVolume.size = {9, 4, 9};
     circleVolume.isTrigger = true;
@@ -613,7 +624,7 @@ void buildGameplayScene(sd::Scene& s) {
     // ---- Notices, dialogues, pause. --------------------------------------------------------
     GameObject& takedown = banner(s, canvas, "PoliceTakeDown", {0, 250}, {1000, 120},
                                   "Takedown! +100 cash", kBanner, 64);
-    takedown.addComponent<AutoHide>().seconds = 2.5f;
+    takedown.addComponent<DisableAfterTime>().time = 2.5f;
     takedown.setActive(false);
     game.PoliceTakeDown = Obj(takedown);
     GameObject& intro = ui::panel(s, canvas, "StuntIntro", Color::clear(), false);

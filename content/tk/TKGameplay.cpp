@@ -36,6 +36,7 @@
 #include "play/TK_GameController.h"
 #include "play/levelcomplete.h"
 #include "play/levelfailed.h"
+#include "settings/Controls.h"
 #include "track/DownForce.h"
 #include "track/GameTriggers.h"
 #include "track/KillPlane.h"
@@ -387,9 +388,13 @@ void buildTKGameplay(sd::Scene& s) {
     nos._gas = Obj(gas);
     nos.vol = sd::Ref<sd::PostProcessVolume>(post.getComponent<sd::PostProcessVolume>());
     gc.nosbutton = Obj(nosButton);
-    ui::button(s, buttons, "Steering", {430, 470}, {140, 70}, "Wheel", &run, "stering_controller", ui::kQuiet);
-    ui::button(s, buttons, "Tilt", {580, 470}, {140, 70}, "Tilt", &run, "tilt_controller", ui::kQuiet);
-    ui::button(s, buttons, "Arrows", {730, 470}, {140, 70}, "Arrows", &run, "arrow_controller", ui::kQuiet);
+    auto& schemes = buttons.addComponent<Controls>();  // the three quick control-scheme buttons
+    ui::button(s, buttons, "Steering", {430, 470}, {140, 70}, "Wheel", &schemes,
+               "stering_controller", ui::kQuiet);
+    ui::button(s, buttons, "Tilt", {580, 470}, {140, 70}, "Tilt", &schemes, "tilt_controller",
+               ui::kQuiet);
+    ui::button(s, buttons, "Arrows", {730, 470}, {140, 70}, "Arrows", &schemes, "arrow_controller",
+               ui::kQuiet);
     front::addDrivingControls(s, buttons);  // the wheel and the tilt bar; which controls show
 
     // Intro overlay of the stunt levels with its skip button.

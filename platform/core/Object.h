@@ -293,9 +293,6 @@ TypeInfo makeTypeInfo(std::string_view name) {
             return std::make_unique<T>(static_cast<const T&>(c));
         };
     }
-    if constexpr (requires { { T::instance.get() } -> std::convertible_to<Component*>; }) {
-        t.instance = []() -> Component* { return T::instance.get(); };
-    }
     if constexpr (std::is_base_of_v<Behaviour, T>) {
         t.isBehaviour = true;
         t.hasUpdate = !std::is_same_v<decltype(&T::update), void (Behaviour::*)()> || Base::staticType().hasUpdate;

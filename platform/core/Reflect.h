@@ -76,9 +76,6 @@ public:
     std::vector<OpInfo> ops;
     std::unique_ptr<Component> (*create)() = nullptr;
     std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
-    // The class's static `instance` handle, for classes that declare one: what other
-    // subsystems reach without linking the class's library. Null when it has none.
-    Component* (*instance)() = nullptr;
     bool isBehaviour = false;
     bool hasUpdate = false, hasLateUpdate = false, hasFixedUpdate = false;
     // Overrides a trigger or contact callback (the physics tells only such behaviours).

@@ -5,6 +5,7 @@
 
 #include "platform/ads/AdSimulation.h"
 #include "platform/car/CarComponents.h"
+#include "platform/input/BoostControl.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -155,10 +156,8 @@ void Controls::focusLost() {
 }
 
 GameObject* Controls::boostButton() const {
-    if (const TypeInfo* t = TypeInfo::byName("noscontroller")) {
-        for (Component* c : engine_.findComponents(*t, false))
-            if (GameObject* g = objectField(*c, "nos_button"); g && g->activeInHierarchy()) return g;
-    }
+    if (const BoostControl* boost = BoostControl::instance.get())
+        if (GameObject* g = boost->boostButton(); g && g->activeInHierarchy()) return g;
     return engine_.find("NosButton");
 }
 

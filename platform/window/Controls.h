@@ -17,7 +17,7 @@
 //   gamepad            left stick steers (and tilts), triggers or stick up/down drive,
 //                      A boost, B back, X handbrake, Start pause
 //
-// The boost button is the `nos_button` object of the scene's `noscontroller`, else the
+// The boost button is that of the registered boost control (input/BoostControl.h), else the
 // active object named "NosButton". Pause buttons are the active, interactable buttons whose
 // click calls one of kPauseOperations (resume: kResumeOperations).
 #include <array>

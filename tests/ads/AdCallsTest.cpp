@@ -2,15 +2,16 @@
 // table, rewarded videos on both networks, the reward dispatch and its caught failures.
 //
 // The screens that own rewards (the continue offer, the result panels, the garage, ...) are
-// played by small stand-ins registered under the owners' class names with a static `instance`
-// set when they start, which is how the mediator finds them. This test program must therefore not link the libraries of the real
-// owners.
+// played by small stand-ins that register themselves as the owners when they start, as the
+// real owners do. This test program must therefore not link the libraries of the real owners.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <functional>
 
 #include "ads/AdCalls.h"
+#include "ads/NativeAd.h"
+#include "ads/RewardOwners.h"
 #include "platform/ads/AdSimulation.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/base/Log.h"
@@ -31,105 +32,71 @@ void note(std::string s) {
 
 // ---- Stand-ins for the reward owners -----------------------------------------------------
 
-class Custom : public Behaviour {
+// Each registers itself as its reward's owner when it starts, as the real owner does, and
+// notes what the dispatch asked of it.
+class Custom : public Behaviour, public ContinueOffer {
     SD_COMPONENT(Custom, Behaviour)
   public:
-    static inline Ref<Custom> instance;  // set when it starts, as the real owner does
-    void start() override { instance = Ref<Custom>(this); }
-    Ref<GameObject> continuebutton;
-    bool iscontinue = true;
-    int timetocontinue = -1;
-    static void describe(Describe<Custom>& d) {
-        d.field("continuebutton", &Custom::continuebutton)
-            .field("iscontinue", &Custom::iscontinue)
-            .field("timetocontinue", &Custom::timetocontinue);
-    }
+    void start() override { ContinueOffer::instance = this; }
+    void closeContinueOffer() override { note("Custom.closeContinueOffer"); }
+    static void describe(Describe<Custom>&) {}
 };
 SD_REGISTER(Custom)
 
-class GameTriggers : public Behaviour {
+class GameTriggers : public Behaviour, public RespawnBudget {
     SD_COMPONENT(GameTriggers, Behaviour)
   public:
-    static inline Ref<GameTriggers> instance;  // set when it starts, as the real owner does
-    void start() override { instance = Ref<GameTriggers>(this); }
-    float failtime = 7;
-    int respawn = 0;
-    void respawner1() { note(cat("respawner1 failtime=", failtime, " respawn=", respawn)); }
-    static void describe(Describe<GameTriggers>& d) {
-        d.field("failtime", &GameTriggers::failtime)
-            .field("respawn", &GameTriggers::respawn)
-            .op("respawner1", &GameTriggers::respawner1);
-    }
+    void start() override { RespawnBudget::instance = this; }
+    void renewAndRespawn() override { note("GameTriggers.renewAndRespawn"); }
+    static void describe(Describe<GameTriggers>&) {}
 };
 SD_REGISTER(GameTriggers)
 
-class levelfailed : public Behaviour {
+class levelfailed : public Behaviour, public FailedPanelRewards {
     SD_COMPONENT(levelfailed, Behaviour)
   public:
-    static inline Ref<levelfailed> instance;  // set when it starts, as the real owner does
-    void start() override { instance = Ref<levelfailed>(this); }
-    void level_skip() { note("levelfailed.level_skip"); }
-    void double_failed() { note("levelfailed.double_failed"); }
-    static void describe(Describe<levelfailed>& d) {
-        d.op("level_skip", &levelfailed::level_skip)
-            .op("double_failed", &levelfailed::double_failed);
-    }
+    void start() override { FailedPanelRewards::instance = this; }
+    void level_skip() override { note("levelfailed.level_skip"); }
+    void double_failed() override { note("levelfailed.double_failed"); }
+    static void describe(Describe<levelfailed>&) {}
 };
 SD_REGISTER(levelfailed)
 
-class levelcomplete : public Behaviour {
+class levelcomplete : public Behaviour, public CompletePanelRewards {
     SD_COMPONENT(levelcomplete, Behaviour)
   public:
-    static inline Ref<levelcomplete> instance;  // set when it starts, as the real owner does
-    void start() override { instance = Ref<levelcomplete>(this); }
-    void double_cash() { note("levelcomplete.double_cash"); }
-    static void describe(Describe<levelcomplete>& d) {
-        d.op("double_cash", &levelcomplete::double_cash);
-    }
+    void start() override { CompletePanelRewards::instance = this; }
+    void double_cash() override { note("levelcomplete.double_cash"); }
+    static void describe(Describe<levelcomplete>&) {}
 };
 SD_REGISTER(levelcomplete)
 
-class double_coins : public Behaviour {
+class double_coins : public Behaviour, public DriftDoubleReward {
     SD_COMPONENT(double_coins, Behaviour)
   public:
-    static inline Ref<double_coins> instance;  // set when it starts, as the real owner does
-    void start() override { instance = Ref<double_coins>(this); }
-    void drift_double() { note("double_coins.drift_double"); }
-    static void describe(Describe<double_coins>& d) {
-        d.op("drift_double", &double_coins::drift_double);
-    }
+    void start() override { DriftDoubleReward::instance = this; }
+    void drift_double() override { note("double_coins.drift_double"); }
+    static void describe(Describe<double_coins>&) {}
 };
 SD_REGISTER(double_coins)
 
-class TK_LevelSelection : public Behaviour {
+class TK_LevelSelection : public Behaviour, public ModeUnlockReward {
     SD_COMPONENT(TK_LevelSelection, Behaviour)
   public:
-    static inline Ref<TK_LevelSelection> instance;  // set when it starts, as the real owner does
-    void start() override { instance = Ref<TK_LevelSelection>(this); }
-    void unlockMode(int n) { note(cat("TK_LevelSelection.unlockMode ", n)); }
-    static void describe(Describe<TK_LevelSelection>& d) {
-        d.op("unlockMode", &TK_LevelSelection::unlockMode);
-    }
+    void start() override { ModeUnlockReward::instance = this; }
+    void unlockMode(int n) override { note(cat("TK_LevelSelection.unlockMode ", n)); }
+    static void describe(Describe<TK_LevelSelection>&) {}
 };
 SD_REGISTER(TK_LevelSelection)
 
-class garageset : public Behaviour {
+class garageset : public Behaviour, public TestDriveReward {
     SD_COMPONENT(garageset, Behaviour)
   public:
-    static inline Ref<garageset> instance;  // set when it starts, as the real owner does
-    void start() override { instance = Ref<garageset>(this); }
-    void testdrive1() { note("garageset.testdrive1"); }
-    static void describe(Describe<garageset>& d) { d.op("testdrive1", &garageset::testdrive1); }
+    void start() override { TestDriveReward::instance = this; }
+    void testdrive1() override { note("garageset.testdrive1"); }
+    static void describe(Describe<garageset>&) {}
 };
 SD_REGISTER(garageset)
-
-class NativeAd : public Behaviour {
-    SD_COMPONENT(NativeAd, Behaviour)
-  public:
-    Ref<GameObject> AdsText;
-    static void describe(Describe<NativeAd>& d) { d.field("AdsText", &NativeAd::AdsText); }
-};
-SD_REGISTER(NativeAd)
 
 // ---- Fixture -----------------------------------------------------------------------------
 
@@ -555,9 +522,7 @@ TEST_F(Mediator, RewardDispatchTable) {
     configure = [](AdCalls& a) { a.CheckCrossPromo = true; };  // pays at once, no video
     engine.registerScene("Owners", [this](Scene& s) {
         addMediator(s);
-        auto& offer = s.create("ContinueOffer");
-        auto& custom = s.create("Custom").addComponent<Custom>();
-        custom.continuebutton = Ref<GameObject>(offer);
+        s.create("Custom").addComponent<Custom>();
         s.create("Car").addComponent<GameTriggers>();
         s.create("Failed").addComponent<levelfailed>();
         s.create("Complete").addComponent<levelcomplete>();
@@ -568,9 +533,6 @@ TEST_F(Mediator, RewardDispatchTable) {
     engine.loadScene("Owners");
     settle();
     AdCalls& ads = *AdCalls::instance;
-    Custom* custom = engine.findObjectOfType<Custom>();
-    ASSERT_TRUE(custom);
-    GameObject& offer = *custom->continuebutton;
     std::vector<std::string> raised;
     auto token = AdCalls::add_OnRewardCompleted([&](const std::string& t) { raised.push_back(t); });
 
@@ -581,7 +543,7 @@ TEST_F(Mediator, RewardDispatchTable) {
         bool handled = true;
     };
     const std::vector<Case> cases = {
-        {"respawn", {"respawner1 failtime=0 respawn=3"}},
+        {"respawn", {"Custom.closeContinueOffer", "GameTriggers.renewAndRespawn"}},
         {"Skip_Level", {"levelfailed.level_skip"}},
         {"Double_Cash", {"levelfailed.double_failed"}},
         {"Double Cash", {"levelcomplete.double_cash"}},
@@ -628,9 +590,6 @@ TEST_F(Mediator, RewardDispatchTable) {
         cashEvents = 0;
         engine.prefs().setInt("coins", 100);
         engine.prefs().deleteKey("UnlockedPlayer9");
-        custom->iscontinue = true;
-        custom->timetocontinue = -1;
-        offer.setActive(true);
 
         ads.RewardVideo(c.tag);
         EXPECT_EQ(calls, c.calls);
@@ -640,10 +599,6 @@ TEST_F(Mediator, RewardDispatchTable) {
         EXPECT_EQ(raised, std::vector<std::string>{c.tag});
         EXPECT_EQ(engine.prefs().getString("UnlockedPlayer9"),
                   c.tag == "Rovaro_Vivuz" ? "Purchased" : "");
-        const bool respawn = c.tag == "respawn";
-        EXPECT_EQ(offer.activeSelf(), !respawn) << "the continue offer closes";
-        EXPECT_EQ(custom->iscontinue, !respawn);
-        EXPECT_EQ(custom->timetocontinue, respawn ? 3 : -1);
     }
     TK_SaveData::remove_allCashUpdate(cashToken);
     AdCalls::remove_OnRewardCompleted(token);
@@ -742,7 +697,9 @@ TEST_F(Mediator, ALoadedNativeAdIsPlacedInTheSlotByTheFrameStep) {
     image.color = Color::black();
     auto& label = engine.activeScene()->create("AdsText", slot);
     label.setActive(false);
-    slot.addComponent<NativeAd>().AdsText = Ref<GameObject>(label);
+    auto& marker = slot.addComponent<NativeAd>();
+    marker.AdsText = Ref<GameObject>(label);
+    marker.setEnabled(false);  // the slot is handed over by hand below
     ads.RawImg = Ref<GameObject>(slot);
 
     LogCapture log;

@@ -21,6 +21,14 @@ using namespace sd;
 
 namespace {
 
+// A private field of the counter, read through its declared fields.
+template <class T>
+T* fieldAs(Component& c, std::string_view name) {
+    const FieldInfo* f = c.type().findField(name);
+    if (!f || f->type != fieldTypeOf<T>()) return nullptr;
+    return static_cast<T*>(f->access(&c));
+}
+
 constexpr float kFrame = 1.0f / 60.0f;
 const Color kRed{1, 0, 0, 1};
 const Color kBlack{0, 0, 0, 1};
@@ -124,7 +132,16 @@ TEST_F(Drift, WakingShowsTheLabelsAndRegistersTheFirstCounterOnly) {
     copy.addComponent<ScoreManager>();
     engine.frame();
     EXPECT_EQ(ScoreManager::instance.get(), first);
+    EXPECT_EQ(DriftScore::instance.get(), first) << "the callers reach the first counter";
     EXPECT_EQ(engine.find("SecondSystem"), nullptr);
+    // Once it goes, no counter is registered until the next one wakes.
+    engine.destroy(first->gameObject());
+    engine.frame();
+    EXPECT_EQ(DriftScore::instance.get(), nullptr);
+    EXPECT_FALSE(DriftScore::instance.component());
+    GameObject& next = engine.activeScene()->create("NextSystem");
+    ScoreManager& later = next.addComponent<ScoreManager>();
+    EXPECT_EQ(DriftScore::instance.get(), &later);
 }
 
 TEST_F(Drift, ADriftIsASlideOfMoreThanThirtyDegreesAtTwentyKmhOrMore) {
@@ -213,12 +230,12 @@ TEST_F(Drift, ACrashVoidsTheChainAndTheLabelsEmptyACrashPauseLater) {
     EXPECT_EQ(scoreText->text, "12010");  // still showing, in red
 
     // The counter rests: its frame update does nothing, the pause timer stands.
-    const float pause = *tk::fieldAs<float>(sm(), "ScoreCounterTimeout");
+    const float pause = *fieldAs<float>(sm(), "ScoreCounterTimeout");
     engine.runSeconds(1.0);
-    EXPECT_FALSE(*tk::fieldAs<bool>(sm(), "letsgo"));
-    EXPECT_FLOAT_EQ(*tk::fieldAs<float>(sm(), "ScoreCounterTimeout"), pause);
+    EXPECT_FALSE(*fieldAs<bool>(sm(), "letsgo"));
+    EXPECT_FLOAT_EQ(*fieldAs<float>(sm(), "ScoreCounterTimeout"), pause);
     engine.runSeconds(0.05);
-    EXPECT_TRUE(*tk::fieldAs<bool>(sm(), "letsgo"));
+    EXPECT_TRUE(*fieldAs<bool>(sm(), "letsgo"));
     EXPECT_EQ(scoreText->text, "");
     EXPECT_EQ(multText->text, "");
     EXPECT_EQ(scoreText->color, kBlack);

@@ -213,10 +213,17 @@ TEST_F(RunController, WatchedContinueStopsTheCountdownAndASecondOfferCountsAtNor
     run(1.5);
     custom().continuead();
     EXPECT_EQ(ads()->rewards, (std::vector<std::string>{"respawn"}));
-    // What the ad mediator does for "respawn".
-    custom().continuebutton->setActive(false);
-    custom().iscontinue = false;
-    custom().timetocontinue = 3;
+    // What the ad mediator does for "respawn", through the owners the scene registered.
+    ASSERT_EQ(ContinueOffer::instance.get(), &custom());
+    ASSERT_EQ(RespawnBudget::instance.get(), &triggers());
+    ContinueOffer::instance->closeContinueOffer();
+    RespawnBudget::instance->renewAndRespawn();
+    EXPECT_FALSE(custom().continuebutton->activeSelf());
+    EXPECT_FALSE(custom().iscontinue);
+    EXPECT_EQ(custom().timetocontinue, 3);
+    EXPECT_EQ(triggers().failtime, 1) << "a fresh budget, one respawn spent at once";
+    EXPECT_EQ(triggers().respawn, 2);
+    EXPECT_TRUE(carBody().isKinematic()) << "the car is being put back";
     run(5);
     EXPECT_EQ(custom().timetocontinue, 3) << "the tick runs on without effect";
     EXPECT_FALSE(engine.find("LevelFailDG"));

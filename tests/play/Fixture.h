@@ -16,56 +16,57 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "play/Custom.h"
+#include "play/DriftScoring.h"
 #include "play/TK_GameController.h"
 #include "play/levelcomplete.h"
 #include "play/levelfailed.h"
+#include "state/AdMediator.h"
 #include "state/TK_SaveData.h"
 #include "track/GameTriggers.h"
 
 // Stand-in for the ad mediator: records interstitial and rewarded-video requests.
-class AdCalls : public sd::Behaviour {
+class AdCalls : public sd::Behaviour, public AdMediator {
     SD_COMPONENT(AdCalls, sd::Behaviour)
   public:
-    static inline sd::Ref<AdCalls> instance;  // the first to start, as the real mediator
     void start() override {
-        if (!instance) instance = sd::Ref<AdCalls>(this);
+        if (!AdMediator::instance) AdMediator::instance = this;  // the first, as the real one
     }
     int interstitials = 0;
     std::vector<std::string> rewards;
     bool oneTime = true;
     static inline int allInterstitials = 0;  // across scene loads
-    void Admob_Unity() {
+    int secondaryFirst = 0;
+    void Admob_Unity() override {
         ++interstitials;
         ++allInterstitials;
     }
-    void RewardVideo(std::string tag) { rewards.push_back(std::move(tag)); }
-    static void describe(sd::Describe<AdCalls>& d) {
-        d.field("oneTime", &AdCalls::oneTime)
-            .op("Admob_Unity", &AdCalls::Admob_Unity)
-            .op("RewardVideo", &AdCalls::RewardVideo);
-    }
+    void Unity_Admob() override { ++secondaryFirst; }
+    void RewardVideo(std::string tag) override { rewards.push_back(std::move(tag)); }
+    void clearOneTime() override { oneTime = false; }
+    static void describe(sd::Describe<AdCalls>&) {}
 };
 
 // Stand-in for the drift score counter.
-class ScoreManager : public sd::Behaviour {
+class ScoreManager : public sd::Behaviour, public DriftScore {
     SD_COMPONENT(ScoreManager, sd::Behaviour)
   public:
     int completes = 0, fails = 0, wasted = 0;
-    void complete() { ++completes; }
-    void fail() { ++fails; }
-    void wastescore() { ++wasted; }
-    static void describe(sd::Describe<ScoreManager>& d) {
-        d.op("complete", &ScoreManager::complete)
-            .op("fail", &ScoreManager::fail)
-            .op("wastescore", &ScoreManager::wastescore);
+    void awake() override {
+        if (!DriftScore::instance) DriftScore::instance = this;  // the first live one
     }
+    void complete() override { ++completes; }
+    void fail() override { ++fails; }
+    void wastescore() override { ++wasted; }
+    static void describe(sd::Describe<ScoreManager>&) {}
 };
 
 // Stand-in for the drift gate chain.
-class checkpoint : public sd::Behaviour {
+class checkpoint : public sd::Behaviour, public GateChain {
     SD_COMPONENT(checkpoint, sd::Behaviour)
   public:
     bool canfinish = false;
+    void start() override { GateChain::instance = this; }
+    bool finishCounts() const override { return canfinish; }
     static void describe(sd::Describe<checkpoint>& d) {
         d.field("canfinish", &checkpoint::canfinish);
     }

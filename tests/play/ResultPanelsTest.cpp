@@ -131,6 +131,7 @@ TEST_F(ResultPanels, DriftFinishNeedsThePlayerAndAllCheckpoints) {
     Collider& carCollider = player.addComponent<BoxCollider>();
     GameObject& other = s.create("Traffic");
     Collider& otherCollider = other.addComponent<BoxCollider>();
+    engine.frame();  // the gate chain registers itself when it starts
 
     engine.sendTrigger(finish, 0, carCollider);
     EXPECT_EQ(score.completes, 0) << "before all checkpoints";

@@ -10,8 +10,12 @@
 #include "platform/core/Engine.h"
 #include "platform/look/QualitySettings.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Toggle.h"
+#include "settings/Controls.h"
 #include "settings/SettingsScreen.h"
 #include "settings/TK_SoundManager.h"
+#include "settings/togglebutton.h"
 
 using namespace sd;
 using sd::car::MobileControl;
@@ -126,4 +130,38 @@ TEST_F(Settings, SoundAtStartAndTheOneDifferenceBetweenTheScreens) {
     screen.soundmanage(7);
     EXPECT_EQ(engine.prefs().getInt("sound"), 1);
     EXPECT_EQ(quality(), 3) << "Medium applied when the screen opened";
+}
+
+TEST_F(Settings, TheBareControlButtonsSetTheScheme) {
+    auto& controls = engine.emptyScene().create("Controls").addComponent<Controls>();
+    struct Case {
+        void (Controls::*press)();
+        MobileControl mode;
+    };
+    for (const Case& c : {Case{&Controls::stering_controller, MobileControl::SteeringWheel},
+                          Case{&Controls::tilt_controller, MobileControl::Tilt},
+                          Case{&Controls::arrow_controller, MobileControl::TouchButtons},
+                          Case{&Controls::tilt_controller, MobileControl::Tilt}}) {
+        (controls.*c.press)();
+        EXPECT_EQ(engine.service<CarSystem>().settings.mobileController, c.mode);
+    }
+}
+
+TEST_F(Settings, AToggleDrawnAsTwoFacesShowsItsOnFaceOnlyWhileOn) {
+    Scene& s = engine.emptyScene();
+    GameObject& box = s.create("Box");
+    auto& offFace = box.addComponent<Image>();
+    auto& toggle = box.addComponent<Toggle>();
+    GameObject& onFace = s.create("On", &box);
+    auto& look = s.create("Look").addComponent<togglebutton>();
+    look.button1 = Ref<GameObject>(box);
+    for (bool on : {true, false, true}) {
+        toggle.setIsOnWithoutNotify(on);
+        engine.frame();
+        EXPECT_EQ(onFace.activeSelf(), on);
+        EXPECT_EQ(offFace.enabled(), !on);
+    }
+    look.button1 = Ref<GameObject>(onFace);  // no toggle there: nothing changes
+    engine.frame();
+    EXPECT_TRUE(onFace.activeSelf());
 }

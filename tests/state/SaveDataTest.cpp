@@ -8,6 +8,7 @@
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "state/AdMediator.h"
 #include "state/GamePlayDataManager.h"
 #include "state/PrefKeys.h"
 #include "state/TK_SaveData.h"
@@ -31,18 +32,20 @@ class Listener : public Behaviour {
 };
 SD_REGISTER(Listener)
 
-// Stands in for the ad mediator of the ads library: found by its type name and reached through
-// its static instance, which the first copy to start takes, as the real mediator does.
-class AdCalls : public Behaviour {
+// Stands in for the ad mediator of the ads library: it registers itself as the AdMediator when
+// the first copy starts, as the real mediator does.
+class AdCalls : public Behaviour, public AdMediator {
     SD_COMPONENT(AdCalls, Behaviour)
   public:
-    static inline Ref<AdCalls> instance;
     int interstitials = 0;
     void start() override {
-        if (!instance) instance = Ref<AdCalls>(this);
+        if (!AdMediator::instance) AdMediator::instance = this;
     }
-    void Admob_Unity() { ++interstitials; }
-    static void describe(Describe<AdCalls>& d) { d.op("Admob_Unity", &AdCalls::Admob_Unity); }
+    void Admob_Unity() override { ++interstitials; }
+    void Unity_Admob() override {}
+    void RewardVideo(std::string) override {}
+    void clearOneTime() override {}
+    static void describe(Describe<AdCalls>&) {}
 };
 SD_REGISTER(AdCalls)
 

@@ -1,0 +1,3 @@
+#include "settings/Audio.h"
+
+SD_REGISTER(Audio)
