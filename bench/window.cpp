@@ -321,6 +321,7 @@ void run(benchmark::State& state, Which which) {
     state.counters["rest_ms"] = all - sim - submit;
     state.counters["cpu_ms"] = all;
     state.counters["draw_calls"] = s->app->drawCalls();
+    state.counters["scene_calls"] = s->app->stats().sceneDrawCalls;
     state.counters["renderers"] = s->app->stats().renderers;
     if (which != Which::StandIn) state.counters["car_kmh"] = kmh / frames;
 }

@@ -35,7 +35,7 @@ constexpr int kMaxPointLights = 8;
 constexpr int kLightGridSide = 64;
 constexpr float kLightGridCell = 8;
 // Renderers that stand still are merged per square of the ground this wide (metres).
-constexpr float kBatchCell = 96;
+constexpr float kBatchCell = 128;
 // A renderer that has not moved for this many drawings is merged with the still ones.
 constexpr long kStillFrames = 60;
 
@@ -301,8 +301,8 @@ struct DrawItem {
     bool mirrored;
     bool castShadows;
     std::vector<const Material*> materials;
-    float depth;       // distance to the camera, for transparent sorting
-    float glow = 1;    // the emission's factor (pulsing and blinking looks)
+    float depth;     // distance to the camera, for transparent sorting
+    float glow = 1;  // the emission's factor (pulsing and blinking looks)
     const Renderer* renderer = nullptr;
     bool moving = false;  // under a body drawn between steps, a look's motion, or a wheel
     bool merged = false;  // drawn as part of a still batch
@@ -438,6 +438,7 @@ struct SceneRenderer::Impl {
         long movedAt = -kStillFrames;
         long seenAt = 0;
         bool underBody = false;  // a rigidbody on it or above it: it may move at any time
+        uint64_t materials = 0;  // its materials and their versions, hashed
     };
     std::unordered_map<const Renderer*, Track> tracks;
     long drawing = 0;
@@ -456,14 +457,15 @@ struct SceneRenderer::Impl {
         std::string skyFn = kSkyFunction;
         const std::string meshFs = std::string(kMeshFsHead) + skyFn + kMeshFsBody;
         lit[0] = std::make_unique<MeshProgram>("mesh", "#version 330 core\n" + meshFs);
-        lit[1] = std::make_unique<MeshProgram>("water", "#version 330 core\n#define WATER 1\n" + meshFs);
+        lit[1] =
+            std::make_unique<MeshProgram>("water", "#version 330 core\n#define WATER 1\n" + meshFs);
         sky = makeProgram("sky", kFullscreenVs, std::string(kSkyFsHead) + skyFn + kSkyFsBody);
         post = makeProgram("post", kFullscreenVs, kPostFs);
         shadow = makeProgram("shadow", kShadowVs, kShadowFs);
         effect = makeProgram("effect", kEffectVs, kEffectFs);
         auto s = [this](const char* n) { return glGetUniformLocation(sky.get(), n); };
-        su = {s("uInvViewProj"), s("uCamPos"),    s("uSkyTop"),  s("uSkyHorizon"),
-              s("uSkyGround"),   s("uSunDir"),    s("uSunColor")};
+        su = {s("uInvViewProj"), s("uCamPos"), s("uSkyTop"),  s("uSkyHorizon"),
+              s("uSkyGround"),   s("uSunDir"), s("uSunColor")};
         postScene = glGetUniformLocation(post.get(), "uScene");
         postAberration = glGetUniformLocation(post.get(), "uAberration");
         shadowMvp = glGetUniformLocation(shadow.get(), "uLightMvp");
@@ -520,14 +522,27 @@ struct SceneRenderer::Impl {
     // Merges ITEMS into the batch and uploads it.
     void buildBatch(GpuBatch& b, const std::vector<const DrawItem*>& items) {
         std::vector<BatchPiece> pieces;
+        // Materials that draw alike (content makes many copies of the same colour) share a look.
+        std::map<std::array<float, 9>, int> looks;
+        auto lookOf = [&](const Material& m) {
+            Color c = m.hasProperty("_Color") ? m.getColor("_Color") : Color::white();
+            Color e = m.getColor("_EmissionColor");
+            float gloss = m.hasProperty("_Glossiness")
+                              ? std::clamp(m.getFloat("_Glossiness"), 0.0f, 1.0f)
+                              : 0.3f;
+            std::array<float, 9> v{c.r, c.g, c.b, c.a, e.r, e.g, e.b, gloss, 0};
+            return looks.try_emplace(v, static_cast<int>(looks.size())).first->second;
+        };
         for (const DrawItem* it : items) {
             const MeshData& md = meshData.at(it->shape);
             for (size_t p = 0; p < md.parts.size(); ++p) {
-                const Material* m =
-                    it->materials.empty() ? nullptr : it->materials[std::min(p, it->materials.size() - 1)];
+                const Material* m = it->materials.empty()
+                                        ? nullptr
+                                        : it->materials[std::min(p, it->materials.size() - 1)];
                 if (!m) continue;
                 pieces.push_back({&md, p, it->model, it->normal, it->mirrored,
-                                  it->shape == MeshShape::Plane, it->castShadows, m, it->radius});
+                                  it->shape == MeshShape::Plane, it->castShadows, m, lookOf(*m),
+                                  it->radius});
             }
         }
         MergedBatch mb = mergePieces(pieces);
@@ -546,9 +561,11 @@ struct SceneRenderer::Impl {
         }
         glBindVertexArray(b.vao.get());
         glBindBuffer(GL_ARRAY_BUFFER, b.vbo.get());
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mb.vertices.size() * sizeof(MeshVertex)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mb.vertices.size() * sizeof(MeshVertex)),
                      mb.vertices.data(), GL_STATIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mb.indices.size() * sizeof(uint32_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mb.indices.size() * sizeof(uint32_t)),
                      mb.indices.data(), GL_STATIC_DRAW);
         glBindVertexArray(0);
         b.groups = std::move(mb.groups);
@@ -567,9 +584,22 @@ struct SceneRenderer::Impl {
         for (DrawItem& it : items) {
             auto [at, added] = tracks.try_emplace(it.renderer);
             Track& t = at->second;
+            // A material changed, like a move, takes the renderer out of its batch for a while:
+            // its batch is merged by the materials' values, and a colour changing every frame
+            // would merge it afresh every frame.
+            uint64_t materials = 14695981039346656037ull;
+            for (const Material* m : it.materials) {
+                hashInto(materials, m);
+                hashInto(materials, m ? m->version() : 0);
+            }
+            if (materials != t.materials) {
+                if (!added) t.movedAt = drawing;
+                t.materials = materials;
+            }
             if (added) {
                 t.model = it.model;
-                for (const GameObject* g = &it.renderer->gameObject(); g && !t.underBody; g = g->parent())
+                for (const GameObject* g = &it.renderer->gameObject(); g && !t.underBody;
+                     g = g->parent())
                     t.underBody = g->getComponent<Rigidbody>() != nullptr;
             } else if (std::memcmp(t.model.data(), it.model.data(), 16 * sizeof(float)) != 0) {
                 t.model = it.model;
@@ -969,13 +999,16 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         if (near.size() > kMaxPointLights) near.resize(kMaxPointLights);
         // Which of them reach each cell of the ground round the camera.
         const float cellsPerUnit = 1.0f / kLightGridCell;
-        const float gridX = (std::floor(pose.position.x * cellsPerUnit) - kLightGridSide / 2) * kLightGridCell;
-        const float gridZ = (std::floor(pose.position.z * cellsPerUnit) - kLightGridSide / 2) * kLightGridCell;
+        const float gridX =
+            (std::floor(pose.position.x * cellsPerUnit) - kLightGridSide / 2) * kLightGridCell;
+        const float gridZ =
+            (std::floor(pose.position.z * cellsPerUnit) - kLightGridSide / 2) * kLightGridCell;
         I.lightGridCells.assign(static_cast<size_t>(kLightGridSide * kLightGridSide), 0);
         for (size_t i = 0; i < near.size(); ++i) {
             const PointLight& l = near[i];
             auto cellOf = [&](float v, float corner) {
-                return std::clamp(static_cast<int>(std::floor((v - corner) * cellsPerUnit)), 0, kLightGridSide - 1);
+                return std::clamp(static_cast<int>(std::floor((v - corner) * cellsPerUnit)), 0,
+                                  kLightGridSide - 1);
             };
             const int x0 = cellOf(l.pos.x - l.range, gridX), x1 = cellOf(l.pos.x + l.range, gridX);
             const int z0 = cellOf(l.pos.z - l.range, gridZ), z1 = cellOf(l.pos.z + l.range, gridZ);
@@ -1056,12 +1089,13 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             const GpuBatch* batch = nullptr;
             const BatchGroup* group = nullptr;
         };
-        const float pixelsPerUnit =
-            static_cast<float>(h) * 0.5f / std::tan(std::clamp(pose.fov, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
+        const float pixelsPerUnit = static_cast<float>(h) * 0.5f /
+                                    std::tan(std::clamp(pose.fov, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
         const float detail = std::max(q.detailPixels, 0.01f);
         auto tooFar = [&](float nearest, float radius) {
             const int kind = sizeClassOf(radius);
-            if (q.propDistance > 0 && kind < 2 && nearest > q.propDistance * static_cast<float>(kind + 1))
+            if (q.propDistance > 0 && kind < 2 &&
+                nearest > q.propDistance * static_cast<float>(kind + 1))
                 return true;
             return radius * pixelsPerUnit < detail * std::max(nearest, nearZ);
         };
@@ -1116,8 +1150,8 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glUniform4f(mu.color, col.r, col.g, col.b, col.a);
             glUniform3f(mu.emission, em.r, em.g, em.b);
             glUniform1f(mu.gloss, pd.mat->hasProperty("_Glossiness")
-                                        ? std::clamp(pd.mat->getFloat("_Glossiness"), 0.0f, 1.0f)
-                                        : 0.3f);
+                                      ? std::clamp(pd.mat->getFloat("_Glossiness"), 0.0f, 1.0f)
+                                      : 0.3f);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<uintptr_t>(g.firstIndex) *
                                                          sizeof(uint32_t)));
@@ -1160,8 +1194,8 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             ++stats_.drawCalls;
         };
         MeshShape bound = static_cast<MeshShape>(-1);
-        glUseProgram(I.lit[0]->program.get());
         glDisable(GL_BLEND);
+        glUseProgram(I.lit[0]->program.get());
         // Planes are seen from both sides (a flat quad has no back to hide).
         for (const PartDraw& pd : opaque) {
             const bool plane = pd.item && pd.item->shape == MeshShape::Plane;

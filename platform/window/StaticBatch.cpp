@@ -33,18 +33,18 @@ MergedBatch mergePieces(std::span<const BatchPiece> pieces) {
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     auto key = [&](size_t i) {
         const BatchPiece& p = pieces[i];
-        return std::make_tuple(p.material, p.twoSided, sizeClassOf(p.radius));
+        return std::make_tuple(p.look, p.twoSided, sizeClassOf(p.radius));
     };
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return key(a) < key(b); });
     std::vector<uint32_t> shadow;
+    std::tuple<int, bool, int> groupKey;
     for (size_t i : order) {
         const BatchPiece& p = pieces[i];
         if (!p.mesh || p.part >= p.mesh->parts.size()) continue;
         const MeshPart& part = p.mesh->parts[p.part];
-        if (out.groups.empty() ||
-            std::make_tuple(out.groups.back().material, out.groups.back().twoSided,
-                            out.groups.back().sizeClass) != key(i)) {
+        if (out.groups.empty() || groupKey != key(i)) {
+            groupKey = key(i);
             BatchGroup g;
             g.material = p.material;
             g.twoSided = p.twoSided;

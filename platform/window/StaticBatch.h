@@ -1,10 +1,10 @@
 #pragma once
 // Merges the meshes of renderers that stand still into one vertex and index buffer, in world
-// space, with one index range per material (and per size class, so small props can still be
-// left out at a distance as a whole). A city of thousands of renderers then draws in a few
-// hundred calls; the materials' colours are still read when drawing, so changing one shows at
-// once. Mirrored renderers have their triangles turned round, so every merged triangle winds
-// the same way.
+// space, with one index range per look (materials that draw alike share one) and size class,
+// so small props can still be left out at a distance as a whole. A city of thousands of renderers
+// then draws in a few hundred calls; the materials' colours are still read when drawing, so
+// changing one shows at once. Mirrored renderers have their triangles turned round, so every merged
+// triangle winds the same way.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -32,12 +32,13 @@ struct BatchPiece {
     bool twoSided = false;  // flat planes, drawn without culling and casting no shadow
     bool castShadows = true;
     const Material* material = nullptr;
+    int look = 0;      // pieces of the same look draw alike (their materials' values agree)
     float radius = 0;  // of the renderer's bounding sphere
 };
 
-// An index range of one material, size class and culling.
+// An index range of one look, size class and culling.
 struct BatchGroup {
-    const Material* material = nullptr;
+    const Material* material = nullptr;  // the first piece's, drawn for all
     bool twoSided = false;
     int sizeClass = 0;
     float largestRadius = 0;  // of the pieces in it

@@ -486,7 +486,7 @@ int WindowApp::width() const { return static_cast<int>(impl_->drawableSize().x);
 int WindowApp::height() const { return static_cast<int>(impl_->drawableSize().y); }
 WindowApp::FrameStats WindowApp::stats() const {
     const auto& s = impl_->scene->stats();
-    return {s.drawCalls + impl_->ui->drawCalls(), s.renderers, s.particles, s.shadows,
+    return {s.drawCalls + impl_->ui->drawCalls(), s.drawCalls, s.renderers, s.particles, s.shadows,
             s.chromaticAberration};
 }
 WindowApp::CpuTotals WindowApp::cpuTotals() const { return {impl_->simulateCpu, impl_->submitCpu}; }

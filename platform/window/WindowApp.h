@@ -43,7 +43,8 @@ class WindowApp {
 
     // What the last drawing did.
     struct FrameStats {
-        int drawCalls = 0;
+        int drawCalls = 0;       // the 3D scene's and the interface's
+        int sceneDrawCalls = 0;  // the 3D scene's alone
         int renderers = 0;
         int particles = 0;
         bool shadows = false;

@@ -212,7 +212,9 @@ TEST_F(WindowRender, WaterRipplesMirrorTheSkyAndMove) {
 
 TEST_F(WindowRender, ManyStillBoxesDrawInFewCallsAndFollowEveryChange) {
     engine.service<QualitySettings>().setQualityLevel(4);
-    // Two rows of 60 boxes along the road, in one shared material.
+    // Two rows of 60 boxes along the road: the right-hand row shares one material, each box
+    // on the left has a material of its own in the same colour (as content makes them); all
+    // draw alike, in one call.
     auto green = std::make_shared<Material>("Green", kGreen);
     std::vector<Renderer*> boxes;
     for (int i = 0; i < 120; ++i) {
@@ -221,7 +223,7 @@ TEST_F(WindowRender, ManyStillBoxesDrawInFewCallsAndFollowEveryChange) {
             {i % 2 ? 7.5f : -7.5f, 0.6f, 14.0f + static_cast<float>(i / 2) * 3});
         auto& r = g.addComponent<Renderer>();
         r.size = {1.2f, 1.2f, 1.2f};
-        r.setSharedMaterial(green);
+        r.setSharedMaterial(i % 2 ? green : std::make_shared<Material>("Green copy", kGreen));
         boxes.push_back(&r);
     }
     ASSERT_TRUE(app->stepOneFrame());

@@ -40,7 +40,8 @@ TEST(StaticBatch, MergedTrianglesStandWhereTheRenderersAreAndFaceOutward) {
     std::vector<BatchPiece> pieces;
     for (const Case& c : cases)
         pieces.push_back({c.mesh, 0, c.model, c.model.normalMatrix(), c.model.determinant3() < 0,
-                          c.mesh == &plane, c.castShadows, c.material, c.radius});
+                          c.mesh == &plane, c.castShadows, c.material, c.material == &red ? 0 : 1,
+                          c.radius});
     MergedBatch b = mergePieces(pieces);
 
     size_t vertices = 0;
@@ -56,7 +57,7 @@ TEST(StaticBatch, MergedTrianglesStandWhereTheRenderersAreAndFaceOutward) {
             ASSERT_GT(dot(n, vn), 0) << "triangle " << i << " of the range of " << g.material->name;
         }
 
-    // One range per material, size class and culling: red small and red middle-sized, grey
+    // One range per look, size class and culling: red small and red middle-sized, grey
     // small (shadowless box) and the grey plane, drawn two-sided.
     ASSERT_EQ(b.groups.size(), 4u);
     int twoSided = 0;
@@ -87,8 +88,8 @@ TEST(StaticBatch, MergedTrianglesStandWhereTheRenderersAreAndFaceOutward) {
 TEST(StaticBatch, APieceWithoutMeshOrWithAPartBeyondItsMeshIsLeftOut) {
     const MeshData box = buildMesh(MeshShape::Box);
     Material m("M", Color::white());
-    std::vector<BatchPiece> pieces{{nullptr, 0, Mat4{}, {}, false, false, true, &m, 1},
-                                   {&box, 5, Mat4{}, {}, false, false, true, &m, 1}};
+    std::vector<BatchPiece> pieces{{nullptr, 0, Mat4{}, {}, false, false, true, &m, 0, 1},
+                                   {&box, 5, Mat4{}, {}, false, false, true, &m, 0, 1}};
     MergedBatch b = mergePieces(pieces);
     EXPECT_TRUE(b.groups.empty());
     EXPECT_TRUE(b.indices.empty());
