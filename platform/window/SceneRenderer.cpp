@@ -67,14 +67,16 @@ uniform vec3 uSunColor;
 vec3 skyColor(vec3 d) {
     vec3 c;
     if (d.y >= 0.0) c = mix(uSkyHorizon, uSkyTop, pow(clamp(d.y, 0.0, 1.0), 0.45));
-    else c = mix(uSkyHorizon, uSkyGround, pow(clamp(-d.y * 4.0, 0.0, 1.0), 0.5));
+    else c = mix(uSkyHorizon, uSkyGround, sqrt(clamp(-d.y * 4.0, 0.0, 1.0)));
     return c;
 }
 // The sky with the sun: a bright disc and a warm glow round it.
 vec3 skyWithSun(vec3 d) {
     vec3 c = skyColor(d);
     float s = max(dot(d, uSunDir), 0.0);
-    c += uSunColor * (pow(s, 8.0) * 0.25 + pow(s, 64.0) * 0.35);
+    // Powers by squaring: s^8 and s^64.
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+    c += uSunColor * (s8 * 0.25 + s32 * s32 * 0.35);
     c = mix(c, vec3(1.0, 0.98, 0.9), smoothstep(0.9985, 0.9993, s));
     return c;
 }
@@ -115,6 +117,10 @@ float shadowFactor(vec3 n) {
     vec3 sc = vShadow.xyz / vShadow.w;
     if (sc.x <= 0.0 || sc.x >= 1.0 || sc.y <= 0.0 || sc.y >= 1.0 || sc.z >= 1.0) return 1.0;
     float bias = 0.0015;
+#ifdef ONE_SHADOW_TAP
+    // One lookup: the map's own filtering blends the four texels round it.
+    return mix(0.35, 1.0, texture(uShadowMap, vec3(sc.xy, sc.z - bias)));
+#endif
     float s = 0.0;
     s += texture(uShadowMap, vec3(sc.xy + vec2(-0.5, -0.5) * uShadowTexel, sc.z - bias));
     s += texture(uShadowMap, vec3(sc.xy + vec2(0.5, -0.5) * uShadowTexel, sc.z - bias));
@@ -147,9 +153,15 @@ void main() {
     float specAmount = 0.06 + 0.5 * uGloss;
     for (int i = 0; i < uDirCount; ++i) {
         vec3 l = -uDirDir[i];
-        float s = i == 0 ? shadowFactor(n) : 1.0;
-        if (i == 0) sunShadow = s;
         float ndl = max(dot(n, l), 0.0);
+        // A surface turned away from the light gets none of it: no shadow to look up (water
+        // still darkens its mirrored sky in the shade).
+#ifdef WATER
+        float s = i == 0 ? shadowFactor(n) : 1.0;
+#else
+        float s = i == 0 && ndl > 0.0 ? shadowFactor(n) : 1.0;
+#endif
+        if (i == 0) sunShadow = s;
         diffuse += uDirColor[i] * ndl * s;
         vec3 h = normalize(l + v);
         specular += uDirColor[i] * pow(max(dot(n, h), 0.0), specPower) * specAmount * s * step(0.0, ndl);
@@ -190,12 +202,14 @@ void main() {
 #else
     if (uReflect > 0.0) {
         vec3 r = reflect(-v, n);
-        float fres = (0.04 + 0.2 * pow(1.0 - max(dot(n, v), 0.0), 5.0)) * (0.5 + uGloss);
+        float k = 1.0 - max(dot(n, v), 0.0), k2 = k * k;
+        float fres = (0.04 + 0.2 * k2 * k2 * k) * (0.5 + uGloss);
         col += skyColor(r) * fres * uReflect;
     }
 #endif
     if (uFog.a > 0.0) {
-        float f = exp(-pow(uFog.a * dist, 2.0));
+        float fd = uFog.a * dist;
+        float f = exp(-fd * fd);
         col = mix(uFog.rgb, col, f);
     }
     fragColor = vec4(col, uColor.a);
@@ -456,9 +470,11 @@ struct SceneRenderer::Impl {
         }
         std::string skyFn = kSkyFunction;
         const std::string meshFs = std::string(kMeshFsHead) + skyFn + kMeshFsBody;
-        lit[0] = std::make_unique<MeshProgram>("mesh", "#version 330 core\n" + meshFs);
-        lit[1] =
-            std::make_unique<MeshProgram>("water", "#version 330 core\n#define WATER 1\n" + meshFs);
+        // A software rasteriser softens shadow edges with one filtered lookup instead of four.
+        const std::string head =
+            std::string("#version 330 core\n") + (software ? "#define ONE_SHADOW_TAP 1\n" : "");
+        lit[0] = std::make_unique<MeshProgram>("mesh", head + meshFs);
+        lit[1] = std::make_unique<MeshProgram>("water", head + "#define WATER 1\n" + meshFs);
         sky = makeProgram("sky", kFullscreenVs, std::string(kSkyFsHead) + skyFn + kSkyFsBody);
         post = makeProgram("post", kFullscreenVs, kPostFs);
         shadow = makeProgram("shadow", kShadowVs, kShadowFs);
