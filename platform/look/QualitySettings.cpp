@@ -14,8 +14,8 @@ std::span<const QualityLevel> QualitySettings::table() {
         {"Low", false, 0, 0, 0.6f, 0, false, 180, 3},
         {"Medium", true, 30, 512, 0.8f, 0, true, 250, 2.5f},
         {"High", true, 45, 1024, 0.9f, 2, true, 400, 2},
-        {"Very High", true, 70, 2048, 1, 4, true, 0, 1},
-        {"Ultra", true, 150, 4096, 1, 8, true, 0, 0.5f},
+        {"Very High", true, 70, 2048, 1, 4, true, 0, 0.5f},
+        {"Ultra", true, 150, 4096, 1, 8, true, 0, 0.25f},
     }};
     return levels;
 }

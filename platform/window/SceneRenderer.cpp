@@ -339,6 +339,16 @@ float distanceToBox(Vec3 p, Vec3 lo, Vec3 hi) {
     return d.length();
 }
 
+// Every material of the item is opaque and not water (it may be merged with others).
+bool allOpaque(const DrawItem& it) {
+    for (const Material* m : it.materials) {
+        if (!m) continue;
+        Color col = m->hasProperty("_Color") ? m->getColor("_Color") : Color::white();
+        if (col.a < 0.995f || m->getFloat("_Water") > 0) return false;
+    }
+    return !it.materials.empty();
+}
+
 // FNV-1a over the bytes of a value, to notice a changed batch.
 template <class T>
 void hashInto(uint64_t& h, const T& v) {
@@ -457,6 +467,9 @@ struct SceneRenderer::Impl {
     std::unordered_map<const Renderer*, Track> tracks;
     long drawing = 0;
     std::map<std::pair<int, int>, GpuBatch> batches;
+    // This view's moving opaque renderers, merged afresh for every view (one call per look
+    // instead of one per part: a car's wheels, the traffic).
+    GpuBatch moving;
     GlTexture lightGrid;
     std::vector<uint8_t> lightGridCells;
 
@@ -536,7 +549,8 @@ struct SceneRenderer::Impl {
     }
 
     // Merges ITEMS into the batch and uploads it.
-    void buildBatch(GpuBatch& b, const std::vector<const DrawItem*>& items) {
+    void buildBatch(GpuBatch& b, const std::vector<const DrawItem*>& items,
+                    GLenum usage = GL_STATIC_DRAW) {
         std::vector<BatchPiece> pieces;
         // Materials that draw alike (content makes many copies of the same colour) share a look.
         std::map<std::array<float, 9>, int> looks;
@@ -579,10 +593,10 @@ struct SceneRenderer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, b.vbo.get());
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(mb.vertices.size() * sizeof(MeshVertex)),
-                     mb.vertices.data(), GL_STATIC_DRAW);
+                     mb.vertices.data(), usage);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(mb.indices.size() * sizeof(uint32_t)),
-                     mb.indices.data(), GL_STATIC_DRAW);
+                     mb.indices.data(), usage);
         glBindVertexArray(0);
         b.groups = std::move(mb.groups);
         b.shadowFirst = mb.shadowFirst;
@@ -622,14 +636,8 @@ struct SceneRenderer::Impl {
                 t.movedAt = drawing;
             }
             t.seenAt = drawing;
-            if (it.moving || t.underBody || drawing - t.movedAt < kStillFrames) continue;
-            bool solid = !it.materials.empty();
-            for (const Material* m : it.materials) {
-                if (!m) continue;
-                Color col = m->hasProperty("_Color") ? m->getColor("_Color") : Color::white();
-                if (col.a < 0.995f || isWater(*m)) solid = false;
-            }
-            if (!solid) continue;
+            if (it.moving || t.underBody || drawing - t.movedAt < kStillFrames || !allOpaque(it))
+                continue;
             it.merged = true;
             cells[{static_cast<int>(std::floor(it.centre.x / kBatchCell)),
                    static_cast<int>(std::floor(it.centre.z / kBatchCell))}]
@@ -1116,11 +1124,16 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             return radius * pixelsPerUnit < detail * std::max(nearest, nearZ);
         };
         std::vector<PartDraw> opaque, water, clear;
+        std::vector<const DrawItem*> movingOpaque;
         for (const DrawItem& it : items) {
             if (it.merged) continue;
             const GpuMesh& gm = I.meshes.at(it.shape);
             float d = distance(it.centre, pose.position);
             if (tooFar(d - it.radius, it.radius) || !frustum.sees(it.centre, it.radius)) continue;
+            if (it.glow == 1 && allOpaque(it)) {
+                movingOpaque.push_back(&it);
+                continue;
+            }
             for (size_t p = 0; p < gm.parts.size(); ++p) {
                 const Material* m = it.materials.empty()
                                         ? nullptr
@@ -1130,6 +1143,11 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
                 (isWater(*m) ? water : col.a < 0.995f ? clear : opaque).push_back({&it, p, m, d});
             }
         }
+        I.moving.groups.clear();
+        if (!movingOpaque.empty()) I.buildBatch(I.moving, movingOpaque, GL_STREAM_DRAW);
+        for (const BatchGroup& g : I.moving.groups)
+            opaque.push_back({nullptr, 0, g.material, distanceToBox(pose.position, g.lo, g.hi),
+                              &I.moving, &g});
         for (const auto& [key, b] : I.batches)
             for (const BatchGroup& g : b.groups) {
                 float nearest = distanceToBox(pose.position, g.lo, g.hi);

@@ -276,3 +276,31 @@ TEST_F(WindowRender, SmallPropsFarAwayAreLeftOutAtLowQualityAndLargeObjectsAreNo
         EXPECT_TRUE(showsNear(img, block, greenish));
     }
 }
+
+TEST_F(WindowRender, MovingBoxesAreDrawnTogetherWhereTheyAreInEachFrame) {
+    engine.service<QualitySettings>().setQualityLevel(4);
+    // Forty boxes that move every frame, each in a material of its own of the same colour.
+    std::vector<Transform*> boxes;
+    for (int i = 0; i < 40; ++i) {
+        GameObject& g = engine.activeScene()->create("Mover " + std::to_string(i));
+        auto& r = g.addComponent<Renderer>();
+        r.size = {1.2f, 1.2f, 1.2f};
+        r.setSharedMaterial(std::make_shared<Material>("Mover", kGreen));
+        boxes.push_back(&g.transform());
+    }
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        for (size_t i = 0; i < boxes.size(); ++i)
+            boxes[i]->setPosition({(i % 2 ? 6.0f : -6.0f) + static_cast<float>(frame), 0.6f,
+                                   14.0f + static_cast<float>(i / 2) * 4});
+        ASSERT_TRUE(app->stepOneFrame());
+        EXPECT_LT(app->drawCalls(), 30) << "42 renderers drawn in a few calls";
+        gfx::Image img = app->capture();
+        for (size_t i : {0u, 1u, 10u})
+            EXPECT_TRUE(showsNear(img, boxes[i]->position(), greenish)) << "box " << i;
+        // Where the first box stood a frame before shows road now.
+        if (frame > 0) {
+            EXPECT_FALSE(showsNear(img, boxes[0]->position() - Vec3{1, 0, 0}, greenish, 0));
+        }
+    }
+}
