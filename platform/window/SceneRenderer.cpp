@@ -427,12 +427,13 @@ bool isWater(const Material& m) { return m.getFloat("_Water") > 0; }
 }  // namespace
 
 struct SceneRenderer::Impl {
-    GlProgram sky, post, shadow, effect;
+    GlProgram sky, post, shadow, effect, depthOnly;
     // Every lit surface but water, and water (ripples and reflections cost only its pixels).
     std::array<std::unique_ptr<MeshProgram>, 2> lit;
     struct {
         GLint invViewProj, camPos, skyTop, skyHorizon, skyGround, sunDir, sunColor;
     } su{};
+    GLint depthModel = -1, depthViewProj = -1;
     GLint postScene = -1, postAberration = -1, shadowMvp = -1, effectViewProj = -1;
     std::map<MeshShape, GpuMesh> meshes;
     GlVertexArray emptyVao;
@@ -491,6 +492,10 @@ struct SceneRenderer::Impl {
         sky = makeProgram("sky", kFullscreenVs, std::string(kSkyFsHead) + skyFn + kSkyFsBody);
         post = makeProgram("post", kFullscreenVs, kPostFs);
         shadow = makeProgram("shadow", kShadowVs, kShadowFs);
+        // The lit surfaces' own vertex stage, so the depths it writes are the ones they test.
+        depthOnly = makeProgram("depth", kMeshVs, kShadowFs);
+        depthModel = glGetUniformLocation(depthOnly.get(), "uModel");
+        depthViewProj = glGetUniformLocation(depthOnly.get(), "uViewProj");
         effect = makeProgram("effect", kEffectVs, kEffectFs);
         auto s = [this](const char* n) { return glGetUniformLocation(sky.get(), n); };
         su = {s("uInvViewProj"), s("uCamPos"), s("uSkyTop"),  s("uSkyHorizon"),
@@ -1229,6 +1234,26 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         };
         MeshShape bound = static_cast<MeshShape>(-1);
         glDisable(GL_BLEND);
+        // The large still surfaces (buildings, roads, the ground) lay down their depth first, so
+        // what they hide (the ground under a road, the street behind a block) is never shaded;
+        // small things hide too little to be worth a second pass.
+        glUseProgram(I.depthOnly.get());
+        glUniformMatrix4fv(I.depthViewProj, 1, GL_FALSE, vp.data());
+        glUniformMatrix4fv(I.depthModel, 1, GL_FALSE, identity.data());
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glFrontFace(GL_CW);
+        for (const PartDraw& pd : opaque) {
+            if (!pd.batch || pd.batch == &I.moving || pd.group->sizeClass < 2) continue;
+            const BatchGroup& g = *pd.group;
+            glBindVertexArray(pd.batch->vao.get());
+            if (g.twoSided) glDisable(GL_CULL_FACE);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(g.firstIndex) *
+                                                         sizeof(uint32_t)));
+            if (g.twoSided) glEnable(GL_CULL_FACE);
+            ++stats_.drawCalls;
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glUseProgram(I.lit[0]->program.get());
         // Planes are seen from both sides (a flat quad has no back to hide).
         for (const PartDraw& pd : opaque) {
