@@ -1,23 +1,37 @@
-// Frames per second of the window at 1280x720 and 1920x1080: the simulation frame plus
-// drawing the 3D scene and the interface, on whatever OpenGL the display offers (under Xvfb
-// with LIBGL_ALWAYS_SOFTWARE=1 that is Mesa's llvmpipe). Goals at the quality a new player
-// starts with (the settings' "High", level 4): 60 at 1280x720, 30 at 1920x1080.
+// Frames per second of the window and where the CPU goes, for the scenes a player sees the
+// most: a stunt level, the free-roam city (traffic and a police chase) and a drift track, each
+// at the quality levels the settings screens choose (low 1, medium 3, high 4) at 1280x720 and
+// 1920x1080. Each iteration is one simulation frame and one drawing. Goals at "High" on a
+// software renderer: 60 fps at 1280x720 and 30 fps at 1920x1080; Low at least 1.8x High.
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_window
+//   [--raster_threads=N]
 //
-// Two scenes: the game's "TK_Gameplay" (stunt level 1, from content/, run for a few seconds
-// so the intro is over, then the car drives the level's route, timed from four seconds into
-// the drive for at least two seconds; car_kmh is its mean speed then) and a stand-in stunt track of about 300 renderers
-// (road pieces, barriers, ramps, coins, lamps, a car with wheels and trails, a few point
-// lights, a particle burst, a HUD) that does not change when the game's content does. Each
-// runs at the quality levels the settings screens choose (low 1, medium 3, high 4).
+// Mesa's llvmpipe shades pixels on its own threads: the program sets their number
+// (LP_NUM_THREADS; --raster_threads, else the variable as given, else 5) before the first
+// context and prints it with the cores the process may run on. The CPU time of a frame is
+// split into the simulation (the main thread in the engine's frame), the submission (the main
+// thread building and issuing the GL calls of the scene and the interface) and the rest (the
+// rasteriser's threads shading, and the main thread waiting for the picture).
+//
+// The scenes: "TK_Gameplay" at stunt level 1 (the intro run out headless, the car then drives
+// the level's route at 90 km/h; car_kmh is its mean speed while timed); "Gameplay" in free
+// roam with three police cars after the player, who drives the thief's loop at 70 km/h;
+// "TK_Gameplay" on drift track A; and a stand-in stunt track of about 300 renderers (road
+// pieces, barriers, ramps, coins, lamps, a car with wheels and trails, a few point lights, a
+// particle burst, a HUD) that does not change when the game's content does.
 #include <benchmark/benchmark.h>
+#include <sched.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 
+#include "bench/ThreadClock.h"
 #include "content/Content.h"
 #include "platform/base/Log.h"
 #include "platform/car/CarComponents.h"
@@ -35,6 +49,7 @@
 #include "platform/ui/Text.h"
 #include "platform/window/WindowApp.h"
 #include "platform/window/camera/ChaseCamera.h"
+#include "play/Gamplay.h"
 
 namespace {
 
@@ -174,7 +189,13 @@ void buildBenchTrack(Scene& s) {
             .addComponent<Image>();
 }
 
-enum class Which { TKGameplay, StandIn };
+enum class Which { Stunt, City, Drift, StandIn };
+
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Registers the scene to draw and returns its name.
 std::string benchScene(Engine& engine, Which which) {
@@ -183,7 +204,11 @@ std::string benchScene(Engine& engine, Which which) {
         return "BenchTrack";
     }
     content::registerScenes(engine);
-    engine.prefs().setInt("modes", 1);
+    if (which == Which::City) {
+        engine.prefs().setInt("mode", 1);  // free roam: the traffic runs
+        return "Gameplay";
+    }
+    engine.prefs().setInt("modes", which == Which::Drift ? 5 : 1);
     engine.prefs().setInt("stuntLevels", 0);
     return "TK_Gameplay";
 }
@@ -201,7 +226,8 @@ std::unique_ptr<Session> open(Which which, int quality, int height) {
         s->error = "no DISPLAY: run under xvfb-run -a";
         return s;
     }
-    log::setStderrLevel(LogLevel::Warning);
+    log::setStderrLevel(LogLevel::Error);
+    s->engine.setPrefs(PreferenceStore::inMemory());
     s->engine.loadScene(benchScene(s->engine, which));
     s->engine.service<QualitySettings>().setQualityLevel(quality);
     WindowOptions o;
@@ -217,65 +243,142 @@ std::unique_ptr<Session> open(Which which, int quality, int height) {
     return s;
 }
 
-// One simulation frame and one drawing, per iteration, at each quality level the settings
-// screens use (low 1, medium 3, high 4).
+// Brings the scene to the state that is timed: the intro over, the car under way. Empty when
+// it got there, else why not.
+std::string getUnderWay(Session& s, Which which) {
+    Engine& e = s.engine;
+    const float dt = 1.0f / 60.0f;
+    // Shaders and glyphs are made in the first drawings.
+    for (int i = 0; i < 5; ++i) s.app->stepOneFrame();
+    if (which == Which::StandIn) return {};
+    if (which == Which::City) {
+        e.runFrames(3);
+        Gamplay* game = Gamplay::instance.get();
+        CarController* car = CarController::current();
+        const GameObject* route = e.find("City/ThiefRoute");
+        if (!game || !car || !route) return "no game, car or thief route in the city";
+        for (int i = 0; i < 3; ++i) game->SpawnPoliceCar();  // a chase on top of the traffic
+        std::vector<Vec3> loop;
+        for (auto& w : route->children()) loop.push_back(w->transform().position());
+        auto& pilot = car->gameObject().addComponent<WaypointAutopilot>();
+        pilot.targetSpeed = 70;
+        pilot.follow(loop, true);
+        for (int i = 0; i < 300; ++i) e.frame(dt);  // traffic spawned, police under way
+    } else {
+        for (int i = 0; i < 400; ++i) e.frame(dt);  // the level's intro
+        CarController* car = CarController::current();
+        if (!car) return "no car in the level";
+        if (const WaypointRoute* route = WaypointRoute::declaredRoute(e)) {
+            auto& pilot = car->gameObject().addComponent<WaypointAutopilot>();
+            pilot.targetSpeed = 90;
+            pilot.follow(route->points(), false);
+        } else if (which == Which::Stunt) {
+            return "no route in the stunt level";
+        }
+        // Up to speed before the clock starts.
+        for (int i = 0; i < 240; ++i) e.frame(dt);
+    }
+    // The picture settles (trails, interpolation) in a few drawn frames.
+    for (int i = 0; i < 10; ++i) s.app->stepOneFrame();
+    return {};
+}
+
+const char* settingsName(int level) {
+    return level == 1 ? "Low" : level == 3 ? "Medium" : level == 4 ? "High" : "?";
+}
+
 void run(benchmark::State& state, Which which) {
-    auto s = open(which, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const int level = static_cast<int>(state.range(0));
+    auto s = open(which, level, static_cast<int>(state.range(1)));
     if (!s->app) {
         state.SkipWithError(s->error.c_str());
         return;
     }
-    // The settings screens' name for the level, then the quality table's own.
-    const int level = static_cast<int>(state.range(0));
-    const char* choice = level == 1 ? "Low" : level == 3 ? "Medium" : level == 4 ? "High" : "";
-    state.SetLabel(std::string("settings ") + choice + ", table \"" +
-                   std::string(QualitySettings::levelName(level)) + "\"");
-    // Warm up (shaders, glyphs) and, in the game's scene, wait out the level intro; then the
-    // car drives the level's route as a player would.
-    for (int i = 0; i < (which == Which::TKGameplay ? 400 : 10); ++i) s->app->stepOneFrame();
-    if (which == Which::TKGameplay) {
-        CarController* car = CarController::current();
-        const WaypointRoute* route = WaypointRoute::declaredRoute(s->engine);
-        if (!car || !route) {
-            state.SkipWithError("no car or route in the stunt level");
-            return;
-        }
-        auto& pilot = car->gameObject().addComponent<WaypointAutopilot>();
-        pilot.targetSpeed = 90;
-        pilot.follow(route->points(), false);
-        // Up to speed before the clock starts, so the frames timed are of a car on its way
-        // down the level, not one pulling away from the start line.
-        for (int i = 0; i < 240; ++i) s->app->stepOneFrame();
+    if (std::string why = getUnderWay(*s, which); !why.empty()) {
+        state.SkipWithError(why.c_str());
+        return;
     }
+    s->engine.service<QualitySettings>().setQualityLevel(level);
+    state.SetLabel(std::string(settingsName(level)) + " (table \"" +
+                   std::string(QualitySettings::levelName(level)) + "\")");
     double kmh = 0;
+    const WindowApp::CpuTotals cpu0 = s->app->cpuTotals();
+    const double process0 = processSeconds();
     for (auto _ : state) {
         s->app->stepOneFrame();
         if (CarController* car = CarController::current()) kmh += car->speedKmh();
     }
+    const double frames =
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const WindowApp::CpuTotals cpu1 = s->app->cpuTotals();
+    const double sim = (cpu1.simulate - cpu0.simulate) / frames * 1e3;
+    const double submit = (cpu1.submit - cpu0.submit) / frames * 1e3;
+    const double all = (processSeconds() - process0) / frames * 1e3;
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["sim_ms"] = sim;
+    state.counters["submit_ms"] = submit;
+    state.counters["rest_ms"] = all - sim - submit;
+    state.counters["cpu_ms"] = all;
     state.counters["draw_calls"] = s->app->drawCalls();
+    state.counters["scene_calls"] = s->app->stats().sceneDrawCalls;
     state.counters["renderers"] = s->app->stats().renderers;
-    // The car's mean speed over the frames timed.
-    if (which == Which::TKGameplay && state.iterations() > 0)
-        state.counters["car_kmh"] = kmh / static_cast<double>(state.iterations());
+    if (which != Which::StandIn) state.counters["car_kmh"] = kmh / frames;
 }
 
-void BM_TKGameplay(benchmark::State& state) { run(state, Which::TKGameplay); }
+void BM_StuntLevel(benchmark::State& state) { run(state, Which::Stunt); }
+void BM_City(benchmark::State& state) { run(state, Which::City); }
+void BM_DriftTrack(benchmark::State& state) { run(state, Which::Drift); }
 void BM_StandInTrack(benchmark::State& state) { run(state, Which::StandIn); }
-// Arguments: quality level, window height (16:9). The goals: 60 fps at 1280x720 and 30 fps at
-// 1920x1080 at the level a new player starts with (4, the settings' "High") on the software
-// renderer.
-BENCHMARK(BM_TKGameplay)
+
+// Arguments: quality level, window height (16:9).
+void levels(benchmark::internal::Benchmark* b) {
+    for (int height : {720, 1080})
+        for (int level : {4, 3, 1}) b->Args({level, height});
+    b->ArgNames({"quality", "height"})->Unit(benchmark::kMillisecond)->MinTime(1.5)->UseRealTime();
+}
+BENCHMARK(BM_StuntLevel)->Apply(levels);
+BENCHMARK(BM_City)->Apply(levels);
+BENCHMARK(BM_DriftTrack)->Apply(levels);
+BENCHMARK(BM_StandInTrack)
     ->Args({4, 720})
-    ->Args({4, 1080})
     ->Args({1, 720})
-    ->Args({3, 720})
+    ->ArgNames({"quality", "height"})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
     ->UseRealTime();
-BENCHMARK(BM_StandInTrack)->Args({1, 720})->Args({3, 720})->Args({4, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int cores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
+    return CPU_COUNT(&set);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The rasteriser's thread count, before any context exists.
+    std::string threads;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--raster_threads=", 17) == 0) {
+            threads = argv[i] + 17;
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
+    if (threads.empty()) {
+        const char* env = std::getenv("LP_NUM_THREADS");
+        threads = env && *env ? env : "5";
+    }
+    setenv("LP_NUM_THREADS", threads.c_str(), 1);
+    const std::string coreCount = std::to_string(cores());
+    std::printf("bench_window: %s cores for the process, %s rasteriser threads (LP_NUM_THREADS)\n",
+                coreCount.c_str(), threads.c_str());
+    benchmark::AddCustomContext("cores", coreCount);
+    benchmark::AddCustomContext("raster_threads", threads);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -7,14 +7,15 @@
 namespace sd {
 
 std::span<const QualityLevel> QualitySettings::table() {
-    // Lower levels trade shadows and resolution for frame rate on the software renderer.
+    // Lower levels trade shadows, resolution and the distance props are drawn to for frame rate
+    // on weak and software renderers.
     static constexpr std::array<QualityLevel, kLevelCount> levels{{
-        {"Very Low", false, 0, 0, 0.5f, 0, false},
-        {"Low", false, 0, 0, 0.75f, 0, false},
-        {"Medium", true, 40, 512, 1, 0, true},
-        {"High", true, 70, 1024, 1, 2, true},
-        {"Very High", true, 120, 2048, 1, 4, true},
-        {"Ultra", true, 150, 4096, 1, 8, true},
+        {"Very Low", false, 0, 0, 0.4f, 0, false, 120, 4},
+        {"Low", false, 0, 0, 0.5f, 0, false, 180, 3},
+        {"Medium", true, 30, 512, 0.8f, 0, true, 250, 2.5f},
+        {"High", true, 45, 1024, 0.9f, 2, true, 400, 2},
+        {"Very High", true, 70, 2048, 1, 4, true, 0, 0.5f},
+        {"Ultra", true, 150, 4096, 1, 8, true, 0, 0.25f},
     }};
     return levels;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The quality table: six levels, 0 "Very Low" to 5 "Ultra", and the one in use. Each level
 // tells the window what it may spend: shadows and their reach and map size, the fraction of
-// the window's resolution drawn, multisampling, and screen effects (the boost's chromatic
-// aberration).
+// the window's resolution drawn, multisampling, screen effects (the boost's chromatic
+// aberration), how far props are drawn and how small an object may get before it is left
+// out. Each step down removes cost.
 #include <array>
 #include <span>
 #include <string>
@@ -20,6 +21,13 @@ struct QualityLevel {
     float resolutionScale = 1;
     int antiAliasing = 0;  // samples per pixel, 0 = off
     bool effects = false;  // post-processing effects
+    // Small props (up to 2 m across the bounding sphere's radius) are not drawn further than
+    // this, middle-sized objects (up to 8 m) not further than twice this; 0: as far as the
+    // camera sees. Large objects (roads, buildings, hills) always are.
+    float propDistance = 0;
+    // An object whose bounding sphere would be drawn smaller than this radius in pixels is
+    // left out, so small props go first and the buildings last.
+    float detailPixels = 1;
 };
 
 class QualitySettings {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 
@@ -16,9 +17,11 @@
 #include "platform/look/RenderSettings.h"
 #include "platform/look/Renderer.h"
 #include "platform/look/TrailRenderer.h"
+#include "platform/physics/Components.h"
 #include "platform/window/CarEffects.h"
 #include "platform/window/FramePoses.h"
 #include "platform/window/MeshBuilder.h"
+#include "platform/window/StaticBatch.h"
 #include "platform/window/camera/ChaseCamera.h"
 
 namespace sd::gfx {
@@ -27,6 +30,14 @@ namespace {
 
 constexpr int kMaxDirLights = 2;
 constexpr int kMaxPointLights = 8;
+// The ground round the camera is split into square cells, each with the point lights that
+// reach it, so a pixel evaluates only those even in a large merged batch.
+constexpr int kLightGridSide = 64;
+constexpr float kLightGridCell = 8;
+// Renderers that stand still are merged per square of the ground this wide (metres).
+constexpr float kBatchCell = 128;
+// A renderer that has not moved for this many drawings is merged with the still ones.
+constexpr long kStillFrames = 60;
 
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -56,14 +67,16 @@ uniform vec3 uSunColor;
 vec3 skyColor(vec3 d) {
     vec3 c;
     if (d.y >= 0.0) c = mix(uSkyHorizon, uSkyTop, pow(clamp(d.y, 0.0, 1.0), 0.45));
-    else c = mix(uSkyHorizon, uSkyGround, pow(clamp(-d.y * 4.0, 0.0, 1.0), 0.5));
+    else c = mix(uSkyHorizon, uSkyGround, sqrt(clamp(-d.y * 4.0, 0.0, 1.0)));
     return c;
 }
 // The sky with the sun: a bright disc and a warm glow round it.
 vec3 skyWithSun(vec3 d) {
     vec3 c = skyColor(d);
     float s = max(dot(d, uSunDir), 0.0);
-    c += uSunColor * (pow(s, 8.0) * 0.25 + pow(s, 64.0) * 0.35);
+    // Powers by squaring: s^8 and s^64.
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+    c += uSunColor * (s8 * 0.25 + s32 * s32 * 0.35);
     c = mix(c, vec3(1.0, 0.98, 0.9), smoothstep(0.9985, 0.9993, s));
     return c;
 }
@@ -83,6 +96,8 @@ uniform vec3 uDirDir[2];
 uniform vec3 uDirColor[2];
 uniform int uPointCount;
 uniform int uPointMask;
+uniform usampler2D uLightGrid;
+uniform vec4 uLightGridArea;  // x and z of its corner, cells per unit, cells per side (0: none)
 uniform vec4 uPointPos[8];
 uniform vec3 uPointColor[8];
 uniform vec4 uPointSpot[8];
@@ -102,6 +117,10 @@ float shadowFactor(vec3 n) {
     vec3 sc = vShadow.xyz / vShadow.w;
     if (sc.x <= 0.0 || sc.x >= 1.0 || sc.y <= 0.0 || sc.y >= 1.0 || sc.z >= 1.0) return 1.0;
     float bias = 0.0015;
+#ifdef ONE_SHADOW_TAP
+    // One lookup: the map's own filtering blends the four texels round it.
+    return mix(0.35, 1.0, texture(uShadowMap, vec3(sc.xy, sc.z - bias)));
+#endif
     float s = 0.0;
     s += texture(uShadowMap, vec3(sc.xy + vec2(-0.5, -0.5) * uShadowTexel, sc.z - bias));
     s += texture(uShadowMap, vec3(sc.xy + vec2(0.5, -0.5) * uShadowTexel, sc.z - bias));
@@ -134,15 +153,30 @@ void main() {
     float specAmount = 0.06 + 0.5 * uGloss;
     for (int i = 0; i < uDirCount; ++i) {
         vec3 l = -uDirDir[i];
-        float s = i == 0 ? shadowFactor(n) : 1.0;
-        if (i == 0) sunShadow = s;
         float ndl = max(dot(n, l), 0.0);
+        // A surface turned away from the light gets none of it: no shadow to look up (water
+        // still darkens its mirrored sky in the shade).
+#ifdef WATER
+        float s = i == 0 ? shadowFactor(n) : 1.0;
+#else
+        float s = i == 0 && ndl > 0.0 ? shadowFactor(n) : 1.0;
+#endif
+        if (i == 0) sunShadow = s;
         diffuse += uDirColor[i] * ndl * s;
         vec3 h = normalize(l + v);
         specular += uDirColor[i] * pow(max(dot(n, h), 0.0), specPower) * specAmount * s * step(0.0, ndl);
     }
-    for (int i = 0; i < uPointCount; ++i) {
-        if ((uPointMask & (1 << i)) == 0) continue;
+    int pointMask = uPointMask;
+    vec2 cell = (vWorld.xz - uLightGridArea.xy) * uLightGridArea.z;
+    if (uLightGridArea.w > 0.0 && all(greaterThanEqual(cell, vec2(0.0))) &&
+        all(lessThan(cell, vec2(uLightGridArea.w))))
+        pointMask &= int(texelFetch(uLightGrid, ivec2(cell), 0).r);
+    // Only the lights whose bits are set are visited (a software rasteriser would otherwise
+    // run every light's code for every pixel, masked).
+    pointMask &= (1 << uPointCount) - 1;
+    while (pointMask != 0) {
+        int i = int(log2(float(pointMask & -pointMask)) + 0.5);  // the lowest bit set
+        pointMask &= pointMask - 1;
         vec3 L = uPointPos[i].xyz - vWorld;
         float d2 = dot(L, L);
         float r = uPointPos[i].w;
@@ -168,12 +202,14 @@ void main() {
 #else
     if (uReflect > 0.0) {
         vec3 r = reflect(-v, n);
-        float fres = (0.04 + 0.2 * pow(1.0 - max(dot(n, v), 0.0), 5.0)) * (0.5 + uGloss);
+        float k = 1.0 - max(dot(n, v), 0.0), k2 = k * k;
+        float fres = (0.04 + 0.2 * k2 * k2 * k) * (0.5 + uGloss);
         col += skyColor(r) * fres * uReflect;
     }
 #endif
     if (uFog.a > 0.0) {
-        float f = exp(-pow(uFog.a * dist, 2.0));
+        float fd = uFog.a * dist;
+        float f = exp(-fd * fd);
         col = mix(uFog.rgb, col, f);
     }
     fragColor = vec4(col, uColor.a);
@@ -279,9 +315,47 @@ struct DrawItem {
     bool mirrored;
     bool castShadows;
     std::vector<const Material*> materials;
-    float depth;       // distance to the camera, for transparent sorting
-    float glow = 1;    // the emission's factor (pulsing and blinking looks)
+    float depth;     // distance to the camera, for transparent sorting
+    float glow = 1;  // the emission's factor (pulsing and blinking looks)
+    const Renderer* renderer = nullptr;
+    bool moving = false;  // under a body drawn between steps, a look's motion, or a wheel
+    bool merged = false;  // drawn as part of a still batch
 };
+
+// The still renderers of one square of the ground, merged: one range per material.
+struct GpuBatch {
+    uint64_t signature = 0;
+    GlVertexArray vao;
+    GlBuffer vbo, ibo;
+    std::vector<BatchGroup> groups;
+    uint32_t shadowFirst = 0, shadowCount = 0;
+    Vec3 lo, hi;
+};
+
+// Distance from P to the box LO..HI (0 inside).
+float distanceToBox(Vec3 p, Vec3 lo, Vec3 hi) {
+    Vec3 d{std::max({lo.x - p.x, 0.0f, p.x - hi.x}), std::max({lo.y - p.y, 0.0f, p.y - hi.y}),
+           std::max({lo.z - p.z, 0.0f, p.z - hi.z})};
+    return d.length();
+}
+
+// Every material of the item is opaque and not water (it may be merged with others).
+bool allOpaque(const DrawItem& it) {
+    for (const Material* m : it.materials) {
+        if (!m) continue;
+        Color col = m->hasProperty("_Color") ? m->getColor("_Color") : Color::white();
+        if (col.a < 0.995f || m->getFloat("_Water") > 0) return false;
+    }
+    return !it.materials.empty();
+}
+
+// FNV-1a over the bytes of a value, to notice a changed batch.
+template <class T>
+void hashInto(uint64_t& h, const T& v) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &v, sizeof(T));
+    for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+}
 
 struct Pose {
     Vec3 position;
@@ -322,7 +396,8 @@ struct MeshProgram {
     struct {
         GLint model, normalMat, viewProj, shadowMat, color, emission, ambient, dirCount, dirDir,
             dirColor, pointCount, pointMask, pointPos, pointColor, pointSpot, camPos, reflect, fog,
-            shadowMap, shadowOn, shadowTexel, skyTop, skyHorizon, skyGround, gloss, time;
+            shadowMap, shadowOn, shadowTexel, skyTop, skyHorizon, skyGround, gloss, time, lightGrid,
+            lightGridArea;
     } u{};
 
     MeshProgram(const char* name, const std::string& fragment) {
@@ -334,9 +409,17 @@ struct MeshProgram {
              m("uPointPos"),    m("uPointColor"), m("uPointSpot"),  m("uCamPos"),
              m("uReflect"),     m("uFog"),        m("uShadowMap"),  m("uShadowOn"),
              m("uShadowTexel"), m("uSkyTop"),     m("uSkyHorizon"), m("uSkyGround"),
-             m("uGloss"),       m("uTime")};
+             m("uGloss"),       m("uTime"),       m("uLightGrid"),  m("uLightGridArea")};
     }
 };
+
+// The bound 2D texture is read with FILTER and clamped at its edges.
+void sampleClamped(GLint filter) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
 
 // A surface drawn as water: its material's "_Water" above 0.
 bool isWater(const Material& m) { return m.getFloat("_Water") > 0; }
@@ -344,12 +427,13 @@ bool isWater(const Material& m) { return m.getFloat("_Water") > 0; }
 }  // namespace
 
 struct SceneRenderer::Impl {
-    GlProgram sky, post, shadow, effect;
+    GlProgram sky, post, shadow, effect, depthOnly;
     // Every lit surface but water, and water (ripples and reflections cost only its pixels).
     std::array<std::unique_ptr<MeshProgram>, 2> lit;
     struct {
         GLint invViewProj, camPos, skyTop, skyHorizon, skyGround, sunDir, sunColor;
     } su{};
+    GLint depthModel = -1, depthViewProj = -1;
     GLint postScene = -1, postAberration = -1, shadowMvp = -1, effectViewProj = -1;
     std::map<MeshShape, GpuMesh> meshes;
     GlVertexArray emptyVao;
@@ -371,6 +455,24 @@ struct SceneRenderer::Impl {
     std::unordered_map<const GameObject*, Rolling> rolling;
     std::vector<EffectVertex> effectVerts;
     std::vector<Particle> particles;
+    // The generated meshes again, for merging.
+    std::map<MeshShape, MeshData> meshData;
+    // Each renderer's last drawn model and the drawing it last moved in.
+    struct Track {
+        Mat4 model;
+        long movedAt = -kStillFrames;
+        long seenAt = 0;
+        bool underBody = false;  // a rigidbody on it or above it: it may move at any time
+        uint64_t materials = 0;  // its materials and their versions, hashed
+    };
+    std::unordered_map<const Renderer*, Track> tracks;
+    long drawing = 0;
+    std::map<std::pair<int, int>, GpuBatch> batches;
+    // This view's moving opaque renderers, merged afresh for every view (one call per look
+    // instead of one per part: a car's wheels, the traffic).
+    GpuBatch moving;
+    GlTexture lightGrid;
+    std::vector<uint8_t> lightGridCells;
 
     Impl() {
         if (const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
@@ -382,15 +484,22 @@ struct SceneRenderer::Impl {
         }
         std::string skyFn = kSkyFunction;
         const std::string meshFs = std::string(kMeshFsHead) + skyFn + kMeshFsBody;
-        lit[0] = std::make_unique<MeshProgram>("mesh", "#version 330 core\n" + meshFs);
-        lit[1] = std::make_unique<MeshProgram>("water", "#version 330 core\n#define WATER 1\n" + meshFs);
+        // A software rasteriser softens shadow edges with one filtered lookup instead of four.
+        const std::string head =
+            std::string("#version 330 core\n") + (software ? "#define ONE_SHADOW_TAP 1\n" : "");
+        lit[0] = std::make_unique<MeshProgram>("mesh", head + meshFs);
+        lit[1] = std::make_unique<MeshProgram>("water", head + "#define WATER 1\n" + meshFs);
         sky = makeProgram("sky", kFullscreenVs, std::string(kSkyFsHead) + skyFn + kSkyFsBody);
         post = makeProgram("post", kFullscreenVs, kPostFs);
         shadow = makeProgram("shadow", kShadowVs, kShadowFs);
+        // The lit surfaces' own vertex stage, so the depths it writes are the ones they test.
+        depthOnly = makeProgram("depth", kMeshVs, kShadowFs);
+        depthModel = glGetUniformLocation(depthOnly.get(), "uModel");
+        depthViewProj = glGetUniformLocation(depthOnly.get(), "uViewProj");
         effect = makeProgram("effect", kEffectVs, kEffectFs);
         auto s = [this](const char* n) { return glGetUniformLocation(sky.get(), n); };
-        su = {s("uInvViewProj"), s("uCamPos"),    s("uSkyTop"),  s("uSkyHorizon"),
-              s("uSkyGround"),   s("uSunDir"),    s("uSunColor")};
+        su = {s("uInvViewProj"), s("uCamPos"), s("uSkyTop"),  s("uSkyHorizon"),
+              s("uSkyGround"),   s("uSunDir"), s("uSunColor")};
         postScene = glGetUniformLocation(post.get(), "uScene");
         postAberration = glGetUniformLocation(post.get(), "uAberration");
         shadowMvp = glGetUniformLocation(shadow.get(), "uLightMvp");
@@ -419,8 +528,15 @@ struct SceneRenderer::Impl {
                                   reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
             g.parts = data.parts;
             meshes.emplace(shape, std::move(g));
+            meshData.emplace(shape, std::move(data));
         }
         glBindVertexArray(0);
+        lightGrid = makeTexture();
+        glBindTexture(GL_TEXTURE_2D, lightGrid.get());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8UI, kLightGridSide, kLightGridSide, 0, GL_RED_INTEGER,
+                     GL_UNSIGNED_BYTE, nullptr);
+        sampleClamped(GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
         emptyVao = makeVertexArray();
         effectVao = makeVertexArray();
         effectVbo = makeBuffer();
@@ -437,6 +553,120 @@ struct SceneRenderer::Impl {
         glBindVertexArray(0);
     }
 
+    // Merges ITEMS into the batch and uploads it.
+    void buildBatch(GpuBatch& b, const std::vector<const DrawItem*>& items,
+                    GLenum usage = GL_STATIC_DRAW) {
+        std::vector<BatchPiece> pieces;
+        // Materials that draw alike (content makes many copies of the same colour) share a look.
+        std::map<std::array<float, 9>, int> looks;
+        auto lookOf = [&](const Material& m) {
+            Color c = m.hasProperty("_Color") ? m.getColor("_Color") : Color::white();
+            Color e = m.getColor("_EmissionColor");
+            float gloss = m.hasProperty("_Glossiness")
+                              ? std::clamp(m.getFloat("_Glossiness"), 0.0f, 1.0f)
+                              : 0.3f;
+            std::array<float, 9> v{c.r, c.g, c.b, c.a, e.r, e.g, e.b, gloss, 0};
+            return looks.try_emplace(v, static_cast<int>(looks.size())).first->second;
+        };
+        for (const DrawItem* it : items) {
+            const MeshData& md = meshData.at(it->shape);
+            for (size_t p = 0; p < md.parts.size(); ++p) {
+                const Material* m = it->materials.empty()
+                                        ? nullptr
+                                        : it->materials[std::min(p, it->materials.size() - 1)];
+                if (!m) continue;
+                pieces.push_back({&md, p, it->model, it->normal, it->mirrored,
+                                  it->shape == MeshShape::Plane, it->castShadows, m, lookOf(*m),
+                                  it->radius});
+            }
+        }
+        MergedBatch mb = mergePieces(pieces);
+        if (!b.vao) {
+            b.vao = makeVertexArray();
+            b.vbo = makeBuffer();
+            b.ibo = makeBuffer();
+            glBindVertexArray(b.vao.get());
+            glBindBuffer(GL_ARRAY_BUFFER, b.vbo.get());
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo.get());
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        }
+        glBindVertexArray(b.vao.get());
+        glBindBuffer(GL_ARRAY_BUFFER, b.vbo.get());
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mb.vertices.size() * sizeof(MeshVertex)),
+                     mb.vertices.data(), usage);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mb.indices.size() * sizeof(uint32_t)),
+                     mb.indices.data(), usage);
+        glBindVertexArray(0);
+        b.groups = std::move(mb.groups);
+        b.shadowFirst = mb.shadowFirst;
+        b.shadowCount = mb.shadowCount;
+        b.lo = mb.lo;
+        b.hi = mb.hi;
+    }
+
+    // Marks the items that stand still (not moving now, not for a second before, no
+    // see-through material, not under a body) as merged, and keeps a batch for each square of
+    // the ground they stand in; a square whose renderers changed is merged afresh.
+    void mergeStill(std::vector<DrawItem>& items) {
+        ++drawing;
+        std::map<std::pair<int, int>, std::vector<const DrawItem*>> cells;
+        for (DrawItem& it : items) {
+            auto [at, added] = tracks.try_emplace(it.renderer);
+            Track& t = at->second;
+            // A material changed, like a move, takes the renderer out of its batch for a while:
+            // its batch is merged by the materials' values, and a colour changing every frame
+            // would merge it afresh every frame.
+            uint64_t materials = 14695981039346656037ull;
+            for (const Material* m : it.materials) {
+                hashInto(materials, m);
+                hashInto(materials, m ? m->version() : 0);
+            }
+            if (materials != t.materials) {
+                if (!added) t.movedAt = drawing;
+                t.materials = materials;
+            }
+            if (added) {
+                t.model = it.model;
+                for (const GameObject* g = &it.renderer->gameObject(); g && !t.underBody;
+                     g = g->parent())
+                    t.underBody = g->getComponent<Rigidbody>() != nullptr;
+            } else if (std::memcmp(t.model.data(), it.model.data(), 16 * sizeof(float)) != 0) {
+                t.model = it.model;
+                t.movedAt = drawing;
+            }
+            t.seenAt = drawing;
+            if (it.moving || t.underBody || drawing - t.movedAt < kStillFrames || !allOpaque(it))
+                continue;
+            it.merged = true;
+            cells[{static_cast<int>(std::floor(it.centre.x / kBatchCell)),
+                   static_cast<int>(std::floor(it.centre.z / kBatchCell))}]
+                .push_back(&it);
+        }
+        if (drawing % kStillFrames == 0)
+            std::erase_if(tracks, [&](const auto& kv) { return kv.second.seenAt != drawing; });
+        std::erase_if(batches, [&](const auto& kv) { return !cells.contains(kv.first); });
+        for (const auto& [key, list] : cells) {
+            uint64_t h = 14695981039346656037ull;
+            for (const DrawItem* it : list) {
+                hashInto(h, it->renderer);
+                hashInto(h, it->shape);
+                hashInto(h, it->castShadows);
+                hashInto(h, it->model);
+                for (const Material* m : it->materials) hashInto(h, m);
+            }
+            GpuBatch& b = batches[key];
+            if (b.vao && b.signature == h) continue;
+            buildBatch(b, list);
+            b.signature = h;
+        }
+    }
+
     void ensureShadowMap(int size) {
         if (size == shadowSize && shadowMap) return;
         shadowSize = size;
@@ -444,10 +674,7 @@ struct SceneRenderer::Impl {
         glBindTexture(GL_TEXTURE_2D, shadowMap.get());
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                      GL_FLOAT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        sampleClamped(GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         shadowFbo = makeFramebuffer();
@@ -594,10 +821,12 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         Mat4 model = Mat4::trs(t.position(), rot, t.lossyScale()) * Mat4::translation(offset) *
                      Mat4::scaling(meshScale);
         float glow = 1;
+        bool moving = r->shape == MeshShape::Wheel;
         if (!motions.empty())
             for (const GameObject* g = &r->gameObject(); g; g = g->parent()) {
                 auto it = motions.find(g);
                 if (it == motions.end()) continue;
+                moving = true;
                 const LookMotion& m = *it->second;
                 glow *= m.emissionAt(now);
                 float spin = m.spinAt(now), lift = m.liftAt(now);
@@ -607,18 +836,22 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
                 model = frame * Mat4::translation({0, lift, 0}) *
                         Mat4::rotation(Quat::euler(0, spin, 0)) * frame.inverse() * model;
             }
-        if (const Mat4* c = correctionOf(&r->gameObject())) model = *c * model;
+        if (const Mat4* c = correctionOf(&r->gameObject())) {
+            model = *c * model;
+            moving = true;
+        }
         Vec3 half = sd::scale(r->size, t.lossyScale()) * 0.5f;
         Vec3 centre = model.transformPoint({0, 0, 0});
         float radius = Vec3{std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)}.length();
         DrawItem it{r->shape,       model,  model.normalMatrix(),
                     centre,         radius, model.determinant3() < 0,
                     r->castShadows, {},     0,
-                    glow};
+                    glow,           r,      moving};
         for (const MaterialPtr& m : r->sharedMaterials()) it.materials.push_back(m.get());
         items.push_back(std::move(it));
     }
     stats_.renderers = static_cast<int>(items.size());
+    I.mergeStill(items);
     std::erase_if(I.rolling, [&](const auto& kv) { return kv.second.frame < engine.time().frameCount - 2; });
 
     struct DirLight {
@@ -687,7 +920,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
     const Pose& mainPose = poses.back();
     if (q.shadows && !dirs.empty() && dirs[0].shadows && q.shadowResolution > 0) {
         // A software rasteriser pays for every shadow texel and every caster in reach: there
-        // the upper levels keep the shadow map and reach of "High" (1024, 70 units).
+        // the upper levels keep a 1024 shadow map and a reach of 70 units at most.
         const int side = I.software ? std::min(q.shadowResolution, 1024) : q.shadowResolution;
         I.ensureShadowMap(std::clamp(side, 256, 4096));
         float reach = std::max(I.software ? std::min(q.shadowDistance, 70.0f) : q.shadowDistance,
@@ -710,7 +943,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         glPolygonOffset(2.0f, 4.0f);
         glUseProgram(I.shadow.get());
         for (const DrawItem& it : items) {
-            if (!it.castShadows || it.shape == MeshShape::Plane) continue;
+            if (it.merged || !it.castShadows || it.shape == MeshShape::Plane) continue;
             // Casters beyond the shadowed region (seen along the light) cannot shade it.
             Vec3 off = it.centre - center;
             Vec3 across = off - ldir * dot(off, ldir);
@@ -722,6 +955,19 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             const MeshPart& last = gm.parts.back();
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(last.firstIndex + last.indexCount),
                            GL_UNSIGNED_INT, nullptr);
+            ++stats_.drawCalls;
+        }
+        glUniformMatrix4fv(I.shadowMvp, 1, GL_FALSE, lvp.data());
+        for (const auto& [key, b] : I.batches) {
+            if (b.shadowCount == 0) continue;
+            Vec3 mid = (b.lo + b.hi) * 0.5f;
+            Vec3 off = mid - center;
+            Vec3 across = off - ldir * dot(off, ldir);
+            if (across.length() > radius * 1.5f + (b.hi - b.lo).length() * 0.5f) continue;
+            glBindVertexArray(b.vao.get());
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.shadowCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(b.shadowFirst) *
+                                                         sizeof(uint32_t)));
             ++stats_.drawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -749,9 +995,15 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        if (pose.clear == CameraClear::Skybox) {
-            glDisable(GL_DEPTH_TEST);
+        // The sky is drawn after the opaque surfaces, on the far plane, so only the pixels
+        // nothing covers pay for it.
+        auto drawSky = [&] {
+            if (pose.clear != CameraClear::Skybox) return;
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
             glDisable(GL_BLEND);
+            glDisable(GL_CULL_FACE);
             glUseProgram(I.sky.get());
             Mat4 inv = (proj * Mat4::view({0, 0, 0}, pose.rotation)).inverse();
             glUniformMatrix4fv(I.su.invViewProj, 1, GL_FALSE, inv.data());
@@ -764,7 +1016,9 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glBindVertexArray(I.emptyVao.get());
             glDrawArrays(GL_TRIANGLES, 0, 3);
             ++stats_.drawCalls;
-        }
+            glDepthMask(GL_TRUE);
+            glEnable(GL_CULL_FACE);
+        };
 
         std::vector<PointLight> near = points;
         std::sort(near.begin(), near.end(), [&](const PointLight& a, const PointLight& b) {
@@ -772,6 +1026,40 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
                    distance(b.pos, pose.position) - b.range;
         });
         if (near.size() > kMaxPointLights) near.resize(kMaxPointLights);
+        // Which of them reach each cell of the ground round the camera.
+        const float cellsPerUnit = 1.0f / kLightGridCell;
+        const float gridX =
+            (std::floor(pose.position.x * cellsPerUnit) - kLightGridSide / 2) * kLightGridCell;
+        const float gridZ =
+            (std::floor(pose.position.z * cellsPerUnit) - kLightGridSide / 2) * kLightGridCell;
+        I.lightGridCells.assign(static_cast<size_t>(kLightGridSide * kLightGridSide), 0);
+        for (size_t i = 0; i < near.size(); ++i) {
+            const PointLight& l = near[i];
+            auto cellOf = [&](float v, float corner) {
+                return std::clamp(static_cast<int>(std::floor((v - corner) * cellsPerUnit)), 0,
+                                  kLightGridSide - 1);
+            };
+            const int x0 = cellOf(l.pos.x - l.range, gridX), x1 = cellOf(l.pos.x + l.range, gridX);
+            const int z0 = cellOf(l.pos.z - l.range, gridZ), z1 = cellOf(l.pos.z + l.range, gridZ);
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x) {
+                    // The nearest point of the cell to the light, across the ground.
+                    float cx = std::clamp(l.pos.x, gridX + static_cast<float>(x) * kLightGridCell,
+                                          gridX + static_cast<float>(x + 1) * kLightGridCell);
+                    float cz = std::clamp(l.pos.z, gridZ + static_cast<float>(z) * kLightGridCell,
+                                          gridZ + static_cast<float>(z + 1) * kLightGridCell);
+                    float dx = cx - l.pos.x, dz = cz - l.pos.z;
+                    if (dx * dx + dz * dz <= l.range * l.range)
+                        I.lightGridCells[static_cast<size_t>(z * kLightGridSide + x)] |=
+                            static_cast<uint8_t>(1u << i);
+                }
+        }
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, I.lightGrid.get());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kLightGridSide, kLightGridSide, GL_RED_INTEGER,
+                        GL_UNSIGNED_BYTE, I.lightGridCells.data());
+        glActiveTexture(GL_TEXTURE0);
         // Lights and frame-wide values, for both lit programs.
         for (const auto& program : I.lit) {
             const auto& mu = program->u;
@@ -808,6 +1096,9 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, shadowOn ? I.shadowMap.get() : 0);
             glUniform1i(mu.shadowMap, 1);
+            glUniform1i(mu.lightGrid, 2);
+            glUniform4f(mu.lightGridArea, gridX, gridZ, cellsPerUnit,
+                        static_cast<float>(kLightGridSide));
             glActiveTexture(GL_TEXTURE0);
             glUniform1f(mu.time, static_cast<float>(std::fmod(now, 3600.0)));
         }
@@ -816,19 +1107,38 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
 
-        // Opaque parts first, in shape order (fewer vertex array switches), then water, then
-        // the see-through ones far to near.
+        // Opaque parts first, near to far (hidden pixels then fail the depth test before they
+        // are shaded), then water, then the see-through ones far to near. Props further than
+        // the level lets them be, and anything smaller on screen than its detail, are left out.
         struct PartDraw {
-            const DrawItem* item;
+            const DrawItem* item;  // null for a merged batch's range
             size_t part;
             const Material* mat;
             float depth;
+            const GpuBatch* batch = nullptr;
+            const BatchGroup* group = nullptr;
+        };
+        const float pixelsPerUnit = static_cast<float>(h) * 0.5f /
+                                    std::tan(std::clamp(pose.fov, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
+        const float detail = std::max(q.detailPixels, 0.01f);
+        auto tooFar = [&](float nearest, float radius) {
+            const int kind = sizeClassOf(radius);
+            if (q.propDistance > 0 && kind < 2 &&
+                nearest > q.propDistance * static_cast<float>(kind + 1))
+                return true;
+            return radius * pixelsPerUnit < detail * std::max(nearest, nearZ);
         };
         std::vector<PartDraw> opaque, water, clear;
+        std::vector<const DrawItem*> movingOpaque;
         for (const DrawItem& it : items) {
+            if (it.merged) continue;
             const GpuMesh& gm = I.meshes.at(it.shape);
             float d = distance(it.centre, pose.position);
-            if (!frustum.sees(it.centre, it.radius)) continue;
+            if (tooFar(d - it.radius, it.radius) || !frustum.sees(it.centre, it.radius)) continue;
+            if (it.glow == 1 && allOpaque(it)) {
+                movingOpaque.push_back(&it);
+                continue;
+            }
             for (size_t p = 0; p < gm.parts.size(); ++p) {
                 const Material* m = it.materials.empty()
                                         ? nullptr
@@ -838,13 +1148,60 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
                 (isWater(*m) ? water : col.a < 0.995f ? clear : opaque).push_back({&it, p, m, d});
             }
         }
-        std::stable_sort(opaque.begin(), opaque.end(), [](const PartDraw& a, const PartDraw& b) {
-            return a.item->shape < b.item->shape;
-        });
+        I.moving.groups.clear();
+        if (!movingOpaque.empty()) I.buildBatch(I.moving, movingOpaque, GL_STREAM_DRAW);
+        for (const BatchGroup& g : I.moving.groups)
+            opaque.push_back({nullptr, 0, g.material, distanceToBox(pose.position, g.lo, g.hi),
+                              &I.moving, &g});
+        for (const auto& [key, b] : I.batches)
+            for (const BatchGroup& g : b.groups) {
+                float nearest = distanceToBox(pose.position, g.lo, g.hi);
+                Vec3 mid = (g.lo + g.hi) * 0.5f;
+                if (tooFar(nearest, g.largestRadius) ||
+                    !frustum.sees(mid, (g.hi - g.lo).length() * 0.5f))
+                    continue;
+                opaque.push_back({nullptr, 0, g.material, nearest, &b, &g});
+            }
+        std::sort(opaque.begin(), opaque.end(),
+                  [](const PartDraw& a, const PartDraw& b) { return a.depth < b.depth; });
         std::sort(clear.begin(), clear.end(),
                   [](const PartDraw& a, const PartDraw& b) { return a.depth > b.depth; });
 
+        const Mat4 identity;
+        const std::array<float, 9> unturned{1, 0, 0, 0, 1, 0, 0, 0, 1};
+        auto drawGroup = [&](const PartDraw& pd, MeshShape& bound, const MeshProgram& program) {
+            const auto& mu = program.u;
+            const BatchGroup& g = *pd.group;
+            glBindVertexArray(pd.batch->vao.get());
+            bound = static_cast<MeshShape>(-1);
+            glFrontFace(GL_CW);
+            if (g.twoSided) glDisable(GL_CULL_FACE);
+            Vec3 mid = (g.lo + g.hi) * 0.5f;
+            float r = (g.hi - g.lo).length() * 0.5f;
+            int mask = 0;
+            for (size_t i = 0; i < near.size(); ++i)
+                if (distance(near[i].pos, mid) < near[i].range + r) mask |= 1 << i;
+            glUniform1i(mu.pointMask, mask);
+            glUniformMatrix4fv(mu.model, 1, GL_FALSE, identity.data());
+            glUniformMatrix3fv(mu.normalMat, 1, GL_FALSE, unturned.data());
+            Color col = pd.mat->hasProperty("_Color") ? pd.mat->getColor("_Color") : Color::white();
+            Color em = pd.mat->getColor("_EmissionColor");
+            glUniform4f(mu.color, col.r, col.g, col.b, col.a);
+            glUniform3f(mu.emission, em.r, em.g, em.b);
+            glUniform1f(mu.gloss, pd.mat->hasProperty("_Glossiness")
+                                      ? std::clamp(pd.mat->getFloat("_Glossiness"), 0.0f, 1.0f)
+                                      : 0.3f);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(g.firstIndex) *
+                                                         sizeof(uint32_t)));
+            if (g.twoSided) glEnable(GL_CULL_FACE);
+            ++stats_.drawCalls;
+        };
         auto drawPart = [&](const PartDraw& pd, MeshShape& bound, const MeshProgram& program) {
+            if (pd.batch) {
+                drawGroup(pd, bound, program);
+                return;
+            }
             const auto& mu = program.u;
             const DrawItem& it = *pd.item;
             const GpuMesh& gm = I.meshes.at(it.shape);
@@ -876,14 +1233,38 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             ++stats_.drawCalls;
         };
         MeshShape bound = static_cast<MeshShape>(-1);
-        glUseProgram(I.lit[0]->program.get());
         glDisable(GL_BLEND);
+        // The large still surfaces (buildings, roads, the ground) lay down their depth first, so
+        // what they hide (the ground under a road, the street behind a block) is never shaded;
+        // small things hide too little to be worth a second pass.
+        glUseProgram(I.depthOnly.get());
+        glUniformMatrix4fv(I.depthViewProj, 1, GL_FALSE, vp.data());
+        glUniformMatrix4fv(I.depthModel, 1, GL_FALSE, identity.data());
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glFrontFace(GL_CW);
+        for (const PartDraw& pd : opaque) {
+            if (!pd.batch || pd.batch == &I.moving || pd.group->sizeClass < 2) continue;
+            const BatchGroup& g = *pd.group;
+            glBindVertexArray(pd.batch->vao.get());
+            if (g.twoSided) glDisable(GL_CULL_FACE);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(g.firstIndex) *
+                                                         sizeof(uint32_t)));
+            if (g.twoSided) glEnable(GL_CULL_FACE);
+            ++stats_.drawCalls;
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glUseProgram(I.lit[0]->program.get());
         // Planes are seen from both sides (a flat quad has no back to hide).
         for (const PartDraw& pd : opaque) {
-            if (pd.item->shape == MeshShape::Plane) glDisable(GL_CULL_FACE);
+            const bool plane = pd.item && pd.item->shape == MeshShape::Plane;
+            if (plane) glDisable(GL_CULL_FACE);
             drawPart(pd, bound, *I.lit[0]);
-            if (pd.item->shape == MeshShape::Plane) glEnable(GL_CULL_FACE);
+            if (plane) glEnable(GL_CULL_FACE);
         }
+        drawSky();
+        bound = static_cast<MeshShape>(-1);
+        glUseProgram(I.lit[0]->program.get());
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         if (!water.empty()) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <ctime>
 
 #include "platform/audio/Audio.h"
 #include "platform/base/Log.h"
@@ -22,6 +23,13 @@
 namespace sd {
 
 namespace {
+
+// CPU seconds the calling thread has run (the rasteriser's own threads are not in it).
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // SDL's video subsystem for the life of the window.
 struct SdlVideo {
@@ -121,6 +129,8 @@ struct WindowApp::Impl {
     Uint64 lastTick = 0;
     double accumulator = 0;
     bool quit = false;
+    // The main thread's CPU seconds in the simulation and in drawing the frames' calls.
+    double simulateCpu = 0, submitCpu = 0;
     bool fullscreen = false;
 
     Impl(Engine& e, const WindowOptions& o) : engine(e), opts(o), controls(e) {
@@ -370,6 +380,12 @@ struct WindowApp::Impl {
     }
 
     void simulate(float dt) {
+        const double cpu0 = threadCpuSeconds();
+        struct Count {
+            double& total;
+            double start;
+            ~Count() { total += threadCpuSeconds() - start; }
+        } count{simulateCpu, cpu0};
         attachServices();
         engine.service<UISystem>().setScreenSize(drawableSize());
         controls.beforeFrame();
@@ -389,8 +405,10 @@ struct WindowApp::Impl {
         finalTarget.resize(w, h, false);
         engine.service<UISystem>().setScreenSize(size);
         scene->setCarEffects(&carEffects);
+        const double cpu0 = threadCpuSeconds();
         scene->render(engine, finalTarget);
         ui->render(engine, finalTarget, mouseInside ? mouse : Vec2{-1e6f, -1e6f});
+        submitCpu += threadCpuSeconds() - cpu0;
         // On screen: the finished picture copied to the window.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, finalTarget.readFramebuffer());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -468,9 +486,10 @@ int WindowApp::width() const { return static_cast<int>(impl_->drawableSize().x);
 int WindowApp::height() const { return static_cast<int>(impl_->drawableSize().y); }
 WindowApp::FrameStats WindowApp::stats() const {
     const auto& s = impl_->scene->stats();
-    return {s.drawCalls + impl_->ui->drawCalls(), s.renderers, s.particles, s.shadows,
+    return {s.drawCalls + impl_->ui->drawCalls(), s.drawCalls, s.renderers, s.particles, s.shadows,
             s.chromaticAberration};
 }
+WindowApp::CpuTotals WindowApp::cpuTotals() const { return {impl_->simulateCpu, impl_->submitCpu}; }
 bool WindowApp::fontLoaded() const { return impl_->ui->hasFont(); }
 
 void WindowApp::sendMouseButton(Vec2 pos, bool down) {

@@ -43,7 +43,8 @@ class WindowApp {
 
     // What the last drawing did.
     struct FrameStats {
-        int drawCalls = 0;
+        int drawCalls = 0;       // the 3D scene's and the interface's
+        int sceneDrawCalls = 0;  // the 3D scene's alone
         int renderers = 0;
         int particles = 0;
         bool shadows = false;
@@ -51,6 +52,15 @@ class WindowApp {
     };
     FrameStats stats() const;
     int drawCalls() const { return stats().drawCalls; }
+
+    // CPU seconds the main thread has spent since the window opened: in simulation frames,
+    // and in drawing (building and submitting the GL calls; a software rasteriser's own
+    // threads shade the pixels outside these).
+    struct CpuTotals {
+        double simulate = 0;
+        double submit = 0;
+    };
+    CpuTotals cpuTotals() const;
 
     // Real window events for tests: they go through SDL's queue and the same handling as
     // the player's. Positions are pixels from the bottom-left corner of the drawing.

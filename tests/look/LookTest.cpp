@@ -97,6 +97,27 @@ TEST(Quality, LevelsAreClampedWithAWarning) {
     EXPECT_EQ(q.current().name, "Ultra");
 }
 
+TEST(Quality, EachStepDownSpendsLessOnEveryCostAndStrictlyLessOnOne) {
+    auto table = QualitySettings::table();
+    // A prop distance of 0 draws props as far as the camera sees.
+    auto reach = [](float d) { return d > 0 ? d : 1e9f; };
+    for (size_t i = 0; i + 1 < table.size(); ++i) {
+        const QualityLevel &lo = table[i], &hi = table[i + 1];
+        SCOPED_TRACE(std::string(lo.name) + " below " + std::string(hi.name));
+        const float loShadow = lo.shadows ? lo.shadowDistance : 0, hiShadow = hi.shadows ? hi.shadowDistance : 0;
+        EXPECT_LE(lo.resolutionScale, hi.resolutionScale);
+        EXPECT_LE(loShadow, hiShadow);
+        EXPECT_LE(lo.shadowResolution, hi.shadowResolution);
+        EXPECT_LE(lo.antiAliasing, hi.antiAliasing);
+        EXPECT_LE(reach(lo.propDistance), reach(hi.propDistance));
+        EXPECT_GE(lo.detailPixels, hi.detailPixels);
+        EXPECT_TRUE(lo.resolutionScale < hi.resolutionScale || loShadow < hiShadow ||
+                    lo.shadowResolution < hi.shadowResolution ||
+                    reach(lo.propDistance) < reach(hi.propDistance) || lo.detailPixels > hi.detailPixels)
+            << "the lower level draws exactly what the higher one does";
+    }
+}
+
 TEST(Animator, TriggersAreRecordedAndConsumedOnce) {
     Engine engine;
     auto& cam = engine.emptyScene().create("RCCCamera").addComponent<Animator>();

@@ -1,5 +1,7 @@
 // What the window draws, read back from the frame: the scene's sky, road and car colours,
-// the effects and the quality levels. Needs a display (CI runs these under xvfb-run).
+// the effects and the quality levels; renderers that stand still drawn merged, in a few calls,
+// still following every change; small props far away left out at the low levels. Needs a display
+// (CI runs these under xvfb-run).
 #include <unistd.h>
 
 #include <filesystem>
@@ -31,6 +33,33 @@ class WindowRender : public ::testing::Test {
     Engine engine;
     std::unique_ptr<WindowApp> app;
 };
+
+constexpr Color kGreen{0.1f, 0.9f, 0.1f};
+bool greenish(int r, int g, int b) { return g > 90 && g > r + 40 && g > b + 40; }
+
+// Whether any pixel within R of where P shows is of the colour.
+bool showsNear(const gfx::Image& img, Vec3 p, bool (*match)(int, int, int), int r = 2) {
+    auto at = wtest::onScreen(img, p);
+    if (!at) return false;
+    for (int y = at->second - r; y <= at->second + r; ++y)
+        for (int x = at->first - r; x <= at->first + r; ++x) {
+            if (x < 0 || y < 0 || x >= img.width || y >= img.height) continue;
+            const uint8_t* px =
+                &img.pixels[(static_cast<size_t>(y) * static_cast<size_t>(img.width) +
+                             static_cast<size_t>(x)) *
+                            4];
+            if (match(px[0], px[1], px[2])) return true;
+        }
+    return false;
+}
+
+void box(Engine& engine, const std::string& name, Vec3 pos, Vec3 size, Color c) {
+    GameObject& g = engine.activeScene()->create(name);
+    g.transform().setPosition(pos);
+    auto& r = g.addComponent<Renderer>();
+    r.size = size;
+    r.setSharedMaterial(std::make_shared<Material>(name, c));
+}
 
 }  // namespace
 
@@ -183,4 +212,99 @@ TEST_F(WindowRender, WaterRipplesMirrorTheSkyAndMove) {
     size_t changed = 0;
     for (size_t i = 0; i < now.size(); ++i) changed += std::abs(now[i] - later[i]) > 3;
     EXPECT_GT(changed, now.size() / 10) << "the waves move";
+}
+
+TEST_F(WindowRender, ManyStillBoxesDrawInFewCallsAndFollowEveryChange) {
+    engine.service<QualitySettings>().setQualityLevel(4);
+    // Two rows of 60 boxes along the road: the right-hand row shares one material, each box
+    // on the left has a material of its own in the same colour (as content makes them); all
+    // draw alike, in one call.
+    auto green = std::make_shared<Material>("Green", kGreen);
+    std::vector<Renderer*> boxes;
+    for (int i = 0; i < 120; ++i) {
+        GameObject& g = engine.activeScene()->create("Box " + std::to_string(i));
+        g.transform().setPosition(
+            {i % 2 ? 7.5f : -7.5f, 0.6f, 14.0f + static_cast<float>(i / 2) * 3});
+        auto& r = g.addComponent<Renderer>();
+        r.size = {1.2f, 1.2f, 1.2f};
+        r.setSharedMaterial(i % 2 ? green : std::make_shared<Material>("Green copy", kGreen));
+        boxes.push_back(&r);
+    }
+    ASSERT_TRUE(app->stepOneFrame());
+    ASSERT_TRUE(app->stepOneFrame());
+    EXPECT_LT(app->drawCalls(), 30) << "122 renderers drawn in a few merged calls";
+    gfx::Image img = app->capture();
+    wtest::keepIfAsked(img, "still-batches");
+    const Vec3 first = boxes[0]->transform().position(), second = boxes[1]->transform().position();
+    EXPECT_TRUE(showsNear(img, first, greenish));
+    EXPECT_TRUE(showsNear(img, second, greenish));
+    EXPECT_TRUE(showsNear(img, boxes[20]->transform().position(), greenish));
+
+    // Moved onto the road: drawn where it now is, and no longer where it was.
+    const Vec3 moved{-2, 0.6f, 16};
+    boxes[0]->transform().setPosition(moved);
+    ASSERT_TRUE(app->stepOneFrame());
+    img = app->capture();
+    EXPECT_TRUE(showsNear(img, moved, greenish));
+    EXPECT_FALSE(showsNear(img, first, greenish, 1));
+
+    // The shared material turned blue: every box shows it at once.
+    green->setColor("_Color", Color(0.1f, 0.2f, 0.95f));
+    ASSERT_TRUE(app->stepOneFrame());
+    img = app->capture();
+    EXPECT_FALSE(showsNear(img, second, greenish));
+    EXPECT_TRUE(showsNear(img, second, wtest::bluish));
+
+    // Switched off: gone in the next frame.
+    boxes[1]->setEnabled(false);
+    ASSERT_TRUE(app->stepOneFrame());
+    img = app->capture();
+    EXPECT_FALSE(showsNear(img, second, wtest::bluish, 1));
+}
+
+TEST_F(WindowRender, SmallPropsFarAwayAreLeftOutAtLowQualityAndLargeObjectsAreNot) {
+    const Vec3 prop{0, 1.1f, 120};
+    const Vec3 block{-50, 10, 160};
+    box(engine, "Prop", prop, {2.2f, 2.2f, 2.2f}, kGreen);
+    box(engine, "Block", block, {20, 20, 20}, kGreen);
+    struct Case {
+        int level;
+        bool prop;
+    } cases[] = {{4, true}, {3, true}, {1, false}, {0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QualitySettings::levelName(c.level));
+        engine.service<QualitySettings>().setQualityLevel(c.level);
+        ASSERT_TRUE(app->stepOneFrame());
+        gfx::Image img = app->capture();
+        EXPECT_EQ(showsNear(img, prop, greenish), c.prop);
+        EXPECT_TRUE(showsNear(img, block, greenish));
+    }
+}
+
+TEST_F(WindowRender, MovingBoxesAreDrawnTogetherWhereTheyAreInEachFrame) {
+    engine.service<QualitySettings>().setQualityLevel(4);
+    // Forty boxes that move every frame, each in a material of its own of the same colour.
+    std::vector<Transform*> boxes;
+    for (int i = 0; i < 40; ++i) {
+        GameObject& g = engine.activeScene()->create("Mover " + std::to_string(i));
+        auto& r = g.addComponent<Renderer>();
+        r.size = {1.2f, 1.2f, 1.2f};
+        r.setSharedMaterial(std::make_shared<Material>("Mover", kGreen));
+        boxes.push_back(&g.transform());
+    }
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        for (size_t i = 0; i < boxes.size(); ++i)
+            boxes[i]->setPosition({(i % 2 ? 6.0f : -6.0f) + static_cast<float>(frame), 0.6f,
+                                   14.0f + static_cast<float>(i / 2) * 4});
+        ASSERT_TRUE(app->stepOneFrame());
+        EXPECT_LT(app->drawCalls(), 30) << "42 renderers drawn in a few calls";
+        gfx::Image img = app->capture();
+        for (size_t i : {0u, 1u, 10u})
+            EXPECT_TRUE(showsNear(img, boxes[i]->position(), greenish)) << "box " << i;
+        // Where the first box stood a frame before shows road now.
+        if (frame > 0) {
+            EXPECT_FALSE(showsNear(img, boxes[0]->position() - Vec3{1, 0, 0}, greenish, 0));
+        }
+    }
 }
