@@ -374,9 +374,11 @@ void buildTKGameplay(sd::Scene& s) {
     nos._gas = Obj(gas);
     nos.vol = sd::Ref<sd::PostProcessVolume>(post.getComponent<sd::PostProcessVolume>());
     gc.nosbutton = Obj(nosButton);
-    ui::button(s, buttons, "Steering", {430, 470}, {140, 70}, "Wheel", &run, "stering_controller", ui::kQuiet);
-    ui::button(s, buttons, "Tilt", {580, 470}, {140, 70}, "Tilt", &run, "tilt_controller", ui::kQuiet);
-    ui::button(s, buttons, "Arrows", {730, 470}, {140, 70}, "Arrows", &run, "arrow_controller", ui::kQuiet);
+    // The control schemes in the settings' order and names; the label under them names the
+    // one in play (front::addDrivingControls).
+    ui::button(s, buttons, "Arrows", {430, 470}, {140, 70}, "Buttons", &run, "arrow_controller", ui::kQuiet);
+    ui::button(s, buttons, "Steering", {580, 470}, {140, 70}, "Wheel", &run, "stering_controller", ui::kQuiet);
+    ui::button(s, buttons, "Tilt", {730, 470}, {140, 70}, "Tilt", &run, "tilt_controller", ui::kQuiet);
     front::addDrivingControls(s, buttons);  // the wheel and the tilt bar; which controls show
 
     // Intro overlay of the stunt levels with its skip button.

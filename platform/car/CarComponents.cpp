@@ -44,8 +44,9 @@ car::DriverInput mobileInput(car::MobileControl mode, const RawCarControls& raw,
         in.digital = chosen == buttons;
     else
         in.digital = mode == car::MobileControl::TouchButtons && raw.keySteerDigital;
-    in.throttle = std::clamp(std::max(throttle, raw.keyThrottle), 0.0f, 1.0f);
     in.brake = std::clamp(std::max(brake, raw.keyBrake), 0.0f, 1.0f);
+    if (raw.autoThrottle && in.brake == 0) throttle = 1;
+    in.throttle = std::clamp(std::max(throttle, raw.keyThrottle), 0.0f, 1.0f);
     in.handbrake = raw.handbrakeButton || raw.keyHandbrake;
     return in;
 }
