@@ -34,6 +34,7 @@ class ControlSchemeView : public sd::Behaviour {
     // control scheme).
     void autoGas();
 
+    void onEnable() override { update(); }  // right from the first frame the controls show
     void update() override;
     void onDisable() override;
 
