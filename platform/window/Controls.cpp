@@ -67,7 +67,7 @@ bool Controls::carOnRoad() const {
 }
 
 bool Controls::overButton(Vec2 pos) const {
-    if (engine_.service<UISystem>().pressedObject(Input::kMousePointer)) return true;
+    if (pressOnControl_) return true;
     auto hit = engine_.service<UISystem>().hitTest(pos);
     return hit && hit->handler;
 }
@@ -121,6 +121,7 @@ void Controls::mouseButton(int button, bool down, Vec2 pos) {
     if (down) {
         // A drag that starts off every button steers (wheel and joystick modes).
         auto hit = engine_.service<UISystem>().hitTest(pos);
+        pressOnControl_ = hit && hit->handler;
         if (!hit || !hit->handler) {
             dragStart_ = pos;
             dragNow_ = pos;
@@ -132,6 +133,7 @@ void Controls::mouseButton(int button, bool down, Vec2 pos) {
             mouseDrives_ = true;
     } else {
         dragStart_.reset();
+        pressOnControl_ = false;
     }
 }
 
@@ -191,6 +193,7 @@ void Controls::focusLost() {
     engine_.service<Input>().releaseAll();
     held_.fill(false);
     dragStart_.reset();
+    pressOnControl_ = false;
     padRemoved();
     setBoost(false, 1);
 }

@@ -102,6 +102,7 @@ class Controls {
     float wheel_ = 0;      // the on-screen wheel's turn, -1..1
     float wheelGrab_ = 0;  // its turn when the drag took hold of it
     bool mouseDrives_ = false;
+    bool pressOnControl_ = false;  // the mouse button went down on a control and is held
     float padX_ = 0, padY_ = 0, padLT_ = 0, padRT_ = 0;
     bool padHandbrake_ = false;
 };
