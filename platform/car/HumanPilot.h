@@ -1,0 +1,131 @@
+#pragma once
+// A model of a person driving a car with keys, for playtests that ask "can a player finish
+// this?" rather than "can a perfect machine finish this?".
+//
+// It sees what a player sees: where the car is against the road ahead (its offset from the
+// road's middle, its heading against the road's direction, the bend coming up) and the
+// speedometer. It reacts late: what it acts on is what the car did `reactionSeconds` ago. It
+// presses keys only: steering left, right or straight, throttle, brake and boost on or off,
+// and changes what it holds at most once every `keyInterval` seconds. Between taps of a key
+// it steers by how often and how long it taps, as a person does.
+//
+// The road it follows is a route of points, each with the speed to drive at from there and
+// whether to hold the boost. What it presses goes to a `PilotInput`: the keyboard's key fields
+// by default, another input scheme (a pointer on screen) through an adapter of its own.
+// Everything is computed from game time and the car's pose, so a run is deterministic.
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace sd {
+
+class CarController;
+struct RawCarControls;
+
+// The keys a person holds down.
+struct PilotKeys {
+    bool up = false, down = false, left = false, right = false, boost = false;
+    int steer() const { return (right ? 1 : 0) - (left ? 1 : 0); }
+    bool operator==(const PilotKeys&) const = default;
+};
+
+// Where the pilot's presses go. Called only when what it holds changes.
+class PilotInput {
+  public:
+    virtual ~PilotInput() = default;
+    virtual void press(const PilotKeys& keys) = 0;
+};
+
+// Presses the keys as the keyboard does: the key fields of the raw car controls. The boost is
+// a button on screen in most scenes; BOOST presses and releases it (none: no boost).
+class KeyboardPilotInput : public PilotInput {
+  public:
+    explicit KeyboardPilotInput(RawCarControls& controls, std::function<void(bool held)> boost = {});
+    void press(const PilotKeys& keys) override;
+
+  private:
+    RawCarControls& controls_;
+    std::function<void(bool)> boost_;
+    bool boosting_ = false;
+};
+
+struct PilotWaypoint {
+    Vec3 at;
+    float speedKmh = 60;  // the speed to drive at from here
+    bool boost = false;   // hold the boost from here
+};
+
+struct HumanPilotSettings {
+    float reactionSeconds = 0.2f;  // how late the pilot acts on what it sees
+    float keyInterval = 0.1f;      // the shortest time between two changes of the keys held
+    float speedScale = 1.0f;       // drive this much faster or slower than the route asks
+    bool useBoost = true;          // hold the boost where the route asks for it
+};
+
+// What the pilot looks at: its car's pose and speedometer.
+struct PilotView {
+    Vec3 position;
+    Quat rotation;
+    float speedKmh = 0;
+};
+PilotView viewOf(const CarController& car);
+
+class HumanPilot {
+  public:
+    explicit HumanPilot(PilotInput& input, HumanPilotSettings settings = {});
+
+    // Drives along ROUTE from its first point (LOOP: round and round).
+    void follow(std::vector<PilotWaypoint> route, bool loop);
+    // Takes the road up again from the point ahead of POSITION (after a respawn), forgetting
+    // what it saw before; it acts once it has looked for its reaction time.
+    void resumeNear(Vec3 position);
+    // One look at the car at game time TIME; called every frame or step it drives.
+    void drive(double time, const PilotView& car);
+    // Lets go of every key (the car is held, the run is over).
+    void letGo();
+
+    int next() const { return next_; }  // the route point the car is heading for
+    bool finished() const { return finished_; }
+    const PilotKeys& keys() const { return keys_; }
+    int changes() const { return changes_; }  // how often what it holds changed
+    const std::vector<PilotWaypoint>& route() const { return route_; }
+
+  private:
+    // What the pilot made of one look at the car.
+    struct Seen {
+        double time = 0;
+        float offset = 0;      // metres right of the road's middle
+        float aimDeg = 0;      // the road ahead, degrees right of the car's heading
+        float yawRateDeg = 0;  // how fast the heading turns, degrees a second to the right
+        float speedKmh = 0;
+        float wantKmh = 0;  // the speed the road ahead asks for here
+        bool boost = false;
+        bool done = false;  // past the route's end
+    };
+
+    Seen look(double time, const PilotView& car);
+    PilotKeys decide(const Seen& s);
+    int wrap(int i) const;
+    Vec3 pointAlong(int segment, float t, float ahead) const;
+    void press(const PilotKeys& keys);
+
+    PilotInput& input_;
+    HumanPilotSettings settings_;
+    std::vector<PilotWaypoint> route_;
+    bool loop_ = false;
+    int segment_ = 0;  // the car is along the route between point segment_ and the next
+    int next_ = 0;
+    bool finished_ = false;
+    std::deque<Seen> seen_;
+    double nextDecision_ = 0;
+    bool haveLast_ = false;
+    float lastYawDeg_ = 0;
+    double lastTime_ = 0;
+    float steerSum_ = 0;  // steering asked for but not yet tapped
+    PilotKeys keys_;
+    int changes_ = 0;
+};
+
+}  // namespace sd
