@@ -34,7 +34,16 @@ car::DriverInput mobileInput(car::MobileControl mode, const RawCarControls& raw,
     }
     // The keyboard and gamepad work in every mode; the larger push wins.
     auto stronger = [](float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; };
-    in.steer = std::clamp(stronger(stronger(steer, buttons), raw.keySteer), -1.0f, 1.0f);
+    const float chosen = stronger(stronger(steer, buttons), raw.keySteer);
+    in.steer = std::clamp(chosen, -1.0f, 1.0f);
+    // On/off steering (keys, buttons) is eased by the car; an analog source is taken as it is.
+    // With nothing pushed the mode decides, so a released key still eases back to centre.
+    if (chosen != 0 && chosen == raw.keySteer)
+        in.digital = raw.keySteerDigital;
+    else if (chosen != 0)
+        in.digital = chosen == buttons;
+    else
+        in.digital = mode == car::MobileControl::TouchButtons && raw.keySteerDigital;
     in.throttle = std::clamp(std::max(throttle, raw.keyThrottle), 0.0f, 1.0f);
     in.brake = std::clamp(std::max(brake, raw.keyBrake), 0.0f, 1.0f);
     in.handbrake = raw.handbrakeButton || raw.keyHandbrake;
@@ -73,6 +82,7 @@ void CarController::describe(Describe<CarController>& d) {
         .field("brakeInput", &CarController::brakeInput)
         .field("steerInput", &CarController::steerInput)
         .field("handbrakeInput", &CarController::handbrakeInput)
+        .field("digitalSteerInput", &CarController::digitalSteerInput)
         .field("speed", &CarController::speed)
         .op("boost", &CarController::boost);
 }
@@ -121,7 +131,7 @@ void CarController::onEnable() {
 
 void CarController::onDisable() {
     throttleInput = brakeInput = steerInput = 0;
-    handbrakeInput = false;
+    handbrakeInput = digitalSteerInput = false;
 }
 
 void CarController::ensureVehicle() {
@@ -150,6 +160,7 @@ car::DriverInput CarController::currentInput() const {
     in.brake = brakeInput;
     in.steer = steerInput;
     in.handbrake = handbrakeInput;
+    in.digital = digitalSteerInput;
     if (!source_ && this == current() && engine().service<CarSystem>().gasHeld()) in.throttle = 1;
     return in;
 }
@@ -167,6 +178,7 @@ void CarController::fixedUpdate() {
         brakeInput = in.brake;
         steerInput = in.steer;
         handbrakeInput = in.handbrake;
+        digitalSteerInput = in.digital;
     }
     speed = speedKmh();
 }
@@ -232,7 +244,7 @@ void ScriptedDriver::clear() {
     queue_.clear();
     if (auto* car = getComponent<CarController>()) {
         car->throttleInput = car->brakeInput = car->steerInput = 0;
-        car->handbrakeInput = false;
+        car->handbrakeInput = car->digitalSteerInput = false;
         car->releaseInput(*this);
     }
 }
@@ -246,6 +258,7 @@ void ScriptedDriver::fixedUpdate() {
     car->brakeInput = s.input.brake;
     car->steerInput = s.input.steer;
     car->handbrakeInput = s.input.handbrake;
+    car->digitalSteerInput = s.input.digital;
     s.left -= engine().time().fixedDeltaTime;
     if (s.left <= 1e-4f) {
         queue_.pop_front();
@@ -304,7 +317,7 @@ void WaypointAutopilot::fixedUpdate() {
     car->throttleInput = in.throttle;
     car->brakeInput = in.brake;
     car->steerInput = in.steer;
-    car->handbrakeInput = false;
+    car->handbrakeInput = car->digitalSteerInput = false;
 }
 
 void WaypointAutopilot::onDisable() {

@@ -22,6 +22,7 @@ struct RawCarControls {
     // Keyboard and gamepad (always read).
     float keyThrottle = 0, keyBrake = 0, keySteer = 0;
     bool keyHandbrake = false;
+    bool keySteerDigital = true;  // keySteer is from keys or a d-pad (false: an analog stick)
     // On-screen buttons.
     bool brakeButton = false, leftButton = false, rightButton = false, handbrakeButton = false;
     float tilt = 0;   // device tilt as a share of full lock, -1..1
@@ -88,6 +89,7 @@ class CarController : public Behaviour {
     // Driver input of the coming fixed step (input sources and device controls write these).
     float throttleInput = 0, brakeInput = 0, steerInput = 0;
     bool handbrakeInput = false;
+    bool digitalSteerInput = false;  // steerInput is on/off (keys, buttons), not analog
     float speed = 0;  // km/h, refreshed every fixed step
     car::VehicleLayout layout;
 

@@ -19,6 +19,7 @@ bool drive(Engine& engine, float throttle, float steer, float seconds, bool hand
     in.brake = throttle < 0 ? -throttle : 0;
     in.steer = steer;
     in.handbrake = handbrake;
+    in.digital = true;  // the command stands for key presses
     driver->clear();
     driver->hold(in, seconds);
     Ref<ScriptedDriver> ref(driver);

@@ -10,7 +10,8 @@ namespace sd::car {
 
 // `drive THROTTLE STEER SECONDS [handbrake]`: holds the input for SECONDS of game time and
 // runs frames until it has been applied (a negative throttle brakes, then reverses). False
-// when there is no current car or SECONDS is not positive.
+// when there is no current car or SECONDS is not positive. The input counts as key presses
+// (digital steering).
 bool drive(Engine& engine, float throttle, float steer, float seconds, bool handbrake = false);
 
 struct AutopilotResult {

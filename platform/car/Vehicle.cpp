@@ -27,6 +27,16 @@ constexpr float kSlideHoldDeg = 35.0f;
 constexpr float kSlideSteerDeg = 20.0f;
 constexpr float kSlideSettleRate = 3.0f;
 constexpr float kSlideGripG = 1.6f;  // sideways grip of a slide at 90 degrees, in g
+// The stability aid of digital steering comes in between these forward speeds (below, the
+// wheels alone steer: parking, reversing), pulls the yaw rate to the one asked for at
+// kAidRate per second, and takes over again from a handbrake slide once the slide is down to
+// kSlideCaughtDeg, the tail has stopped swinging and the steering is let go (until then the
+// driver is catching it).
+constexpr float kAidFromKmh = 5.0f;
+constexpr float kAidFullKmh = 15.0f;
+constexpr float kAidRate = 10.0f;
+constexpr float kSlideCaughtDeg = 8.0f;
+constexpr float kCaughtYawRate = 0.5f;  // radians a second: the tail has stopped swinging
 
 // Wheel rays against the physics world, skipping the car's own body and triggers and
 // honouring the car's layer row of the collision matrix.
@@ -146,6 +156,7 @@ void Vehicle::setInput(const DriverInput& in) {
     input_.brake = std::clamp(std::isfinite(in.brake) ? in.brake : 0.0f, 0.0f, 1.0f);
     input_.steer = std::clamp(std::isfinite(in.steer) ? in.steer : 0.0f, -1.0f, 1.0f);
     input_.handbrake = in.handbrake;
+    input_.digital = in.digital;
 }
 
 void Vehicle::setTopSpeedKmh(float kmh) {
@@ -178,6 +189,24 @@ void Vehicle::resetWheels() {
     vehicle_->resetSuspension();
     for (int i = 0; i < vehicle_->getNumWheels(); ++i) vehicle_->setSteeringValue(0, i);
     steerDeg_ = 0;
+    easedSteer_ = 0;
+    handbrakeSlide_ = false;
+}
+
+float Vehicle::digitalYawRate(float fwdKmh) const {
+    const float v = std::max(fwdKmh / kMsToKmh, 0.0f);
+    const float wheelbase = std::max(layout_.frontAxleZ - layout_.rearAxleZ, 0.5f);
+    // Full lock turns no tighter than the wheels allow at walking pace and asks no more
+    // sideways grip than digitalTurnG at speed, so the turn widens as the car goes faster.
+    const float byWheels = v * std::tan(handling_.maxSteerDeg * kToRad) / wheelbase;
+    const float byGrip = handling_.digitalTurnG * 9.81f / std::max(v, 1.0f);
+    // Squared, so a short tap turns the car a little and a held key the whole way.
+    return std::min(byWheels, byGrip) * easedSteer_ * std::fabs(easedSteer_);
+}
+
+float Vehicle::aidShare(float fwdKmh) const {
+    return std::clamp((fwdKmh - kAidFromKmh) / (kAidFullKmh - kAidFromKmh), 0.0f, 1.0f) *
+           std::clamp(handling_.stabilityAid, 0.0f, 1.0f);
 }
 
 void Vehicle::holdSlide(const btTransform& pose, const btVector3& velocityBefore, const btVector3& up,
@@ -246,10 +275,35 @@ void Vehicle::beforeStep(float dt) {
     const float top = layout_.topSpeedKmh * (boost ? layout_.boostTopSpeedFactor : 1.0f);
     const float speedShare = top > 0 ? std::clamp(std::fabs(fwdKmh) / top, 0.0f, 1.0f) : 1.0f;
 
-    // Steering: less lock at speed, turned at a limited rate.
+    // On/off steering eases in and out (the same both ways, so equal opposite taps cancel);
+    // analog steering is taken as it comes. A handbrake slide is the driver's until caught.
+    if (input_.digital) {
+        const float tau = std::max(handling_.digitalSteerTime, 1e-3f);
+        easedSteer_ += (input_.steer - easedSteer_) * (1.0f - std::exp(-dt / tau));
+    } else {
+        easedSteer_ = input_.steer;
+    }
+    if (input_.handbrake)
+        handbrakeSlide_ = true;
+    else if (handbrakeSlide_ &&
+             ((slideAngleDeg() < kSlideCaughtDeg && input_.steer == 0 &&
+               std::fabs(rb->getAngularVelocity().dot(up)) < kCaughtYawRate) ||
+              std::fabs(fwdKmh) < kAidFromKmh))
+        handbrakeSlide_ = false;
+    const bool eased = input_.digital && !handbrakeSlide_;
+    const float aid = eased ? aidShare(fwdKmh) : 0.0f;
+
+    // Steering: less lock at speed, turned at a limited rate. Digital steering at speed turns
+    // the wheels to the angle that gives the yaw rate asked for.
     float lock =
         handling_.maxSteerDeg + (handling_.highSpeedSteerDeg - handling_.maxSteerDeg) * speedShare;
-    float target = input_.steer * lock;
+    float target = (eased ? easedSteer_ : input_.steer) * lock;
+    if (aid > 0) {
+        const float wheelbase = std::max(layout_.frontAxleZ - layout_.rearAxleZ, 0.5f);
+        const float kinematic =
+            std::atan(digitalYawRate(fwdKmh) * wheelbase / (fwdKmh / kMsToKmh)) / kToRad;
+        target += (kinematic - target) * aid;
+    }
     float maxTurn = handling_.steerRateDeg * dt;
     steerDeg_ += std::clamp(target - steerDeg_, -maxTurn, maxTurn);
 
@@ -306,9 +360,13 @@ void Vehicle::beforeStep(float dt) {
             float turn = yawRate * dt * handling_.steerHelper;
             v = v.rotate(up, turn);
         }
-        // Traction helper: damps yaw spin.
+        // Stability aid of digital steering: the yaw follows what the steering asks for, so a
+        // tap turns the car a little and it runs straight again once released.
+        if (aid > 0)
+            w += up * ((digitalYawRate(fwdKmh) - yawRate) * std::min(1.0f, kAidRate * dt) * aid);
+        // Traction helper: damps yaw spin (the aid's job where it holds the yaw).
         if (handling_.tractionHelper > 0)
-            w -= up * (yawRate * std::min(1.0f, handling_.tractionHelper * 2.0f * dt));
+            w -= up * (yawRate * std::min(1.0f, handling_.tractionHelper * 2.0f * dt) * (1.0f - aid));
         // Drift assist: while sliding or on the handbrake, steering swings the tail.
         if (handling_.driftAssist > 0 && (input_.handbrake || slideAngleDeg() > 10.0f) &&
             std::fabs(fwdKmh) > 10.0f)

@@ -41,6 +41,9 @@ struct DriverInput {
     float brake = 0;     // 0..1; reverses when held at a standstill
     float steer = 0;     // -1 left .. 1 right
     bool handbrake = false;
+    // The steering comes from on/off controls (keys, on-screen buttons, a pad's d-pad): the
+    // car eases it in and out and its stability aid holds the yaw to what the steering asks.
+    bool digital = false;
 };
 
 // Makes the chassis body (dynamic, with a box collider) for LAYOUT at POSE.
@@ -83,6 +86,8 @@ class Vehicle final : public physics::StepListener {
     float slideAngleDeg() const;
     int wheelsOnGround() const;
     float steerAngleDeg() const { return steerDeg_; }
+    // The eased steering of on/off controls, -1..1 (the raw steering for analog input).
+    float easedSteer() const { return easedSteer_; }
 
     // After a teleport: wheels at rest length, steering centred.
     void resetWheels();
@@ -90,6 +95,10 @@ class Vehicle final : public physics::StepListener {
     void beforeStep(float dt) override;
 
   private:
+    // Digital steering: the wheel angle for the eased steering, and the yaw the stability aid
+    // holds the car to (radians a second, positive to the right).
+    float digitalYawRate(float fwdKmh) const;
+    float aidShare(float fwdKmh) const;
     void holdSlide(const btTransform& pose, const btVector3& velocityBefore, const btVector3& up,
                    btVector3& v, btVector3& w, float dt) const;
 
@@ -102,6 +111,8 @@ class Vehicle final : public physics::StepListener {
     std::unique_ptr<btVehicleRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;
     float steerDeg_ = 0;
+    float easedSteer_ = 0;
+    bool handbrakeSlide_ = false;  // a slide the handbrake started, not yet caught
     float antiRoll_ = 0;
     bool boostPending_ = false;
     bool boostedLastStep_ = false;

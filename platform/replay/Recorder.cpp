@@ -171,9 +171,10 @@ void Recorder::fixedStep(float) {
     if (car) {
         if (std::optional<car::DriverInput> in = car->takeAppliedInput()) {
             // What the physics used this step (the on-screen pedal's full throttle included).
-            c = {in->throttle, in->brake, in->steer, in->handbrake};
+            c = {in->throttle, in->brake, in->steer, in->handbrake, in->digital};
         } else {
-            c = {car->throttleInput, car->brakeInput, car->steerInput, car->handbrakeInput};
+            c = {car->throttleInput, car->brakeInput, car->steerInput, car->handbrakeInput,
+                 car->digitalSteerInput};
             if (!car->driven() && engine_.service<CarSystem>().gasHeld()) c.throttle = 1;
         }
     }

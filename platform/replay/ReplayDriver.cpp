@@ -21,6 +21,7 @@ void ReplayDriver::fixedUpdate() {
     car->brakeInput = c.brake;
     car->steerInput = c.steer;
     car->handbrakeInput = c.handbrake;
+    car->digitalSteerInput = c.digital;
 }
 
 void ReplayDriver::onDisable() {

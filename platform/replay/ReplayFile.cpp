@@ -186,7 +186,7 @@ std::vector<std::uint8_t> encode(const Replay& r) {
     w.u32(static_cast<std::uint32_t>(runs.size()));
     for (const auto& [n, c] : runs) {
         w.u16(n);
-        w.u8(c.handbrake ? 1 : 0);
+        w.u8(static_cast<std::uint8_t>((c.handbrake ? 1 : 0) | (c.digital ? 2 : 0)));
         w.f32(c.throttle);
         w.f32(c.brake);
         w.f32(c.steer);
@@ -272,7 +272,9 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::string_view expected
     for (std::uint32_t i = 0; i < runCount && in.ok(); ++i) {
         std::uint16_t n = in.u16();
         Controls c;
-        c.handbrake = (in.u8() & 1) != 0;
+        const std::uint8_t flags = in.u8();
+        c.handbrake = (flags & 1) != 0;
+        c.digital = (flags & 2) != 0;
         c.throttle = in.f32();
         c.brake = in.f32();
         c.steer = in.f32();

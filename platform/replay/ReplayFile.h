@@ -11,7 +11,8 @@
 //   the run: u8 flags (bit 0 its clock started, bit 1 it finished) | u32 step its clock
 //     started at | u32 steps from then to its end
 //   u16 steps between poses | u32 poses, each: f32 x, y, z | i16 x, y, z, w rotation (x 32767)
-//   u32 control runs, each: u16 steps | u8 flags (bit 0 handbrake) | f32 throttle, brake, steer
+//   u32 control runs, each: u16 steps | u8 flags (bit 0 handbrake, bit 1
+//     digital steering) | f32 throttle, brake, steer
 //   u32 events, each: u32 frame | u8 kind | u8 key | f32 x | f32 y
 //     | str the object's path, for a press, toggle or slider
 //   the end of the run: str scene | u8 has a car | f32 x, y, z of the current car
@@ -55,6 +56,7 @@ struct PrefValue {
 struct Controls {
     float throttle = 0, brake = 0, steer = 0;
     bool handbrake = false;
+    bool digital = false;  // the steering was on/off (keys, buttons)
     bool operator==(const Controls&) const = default;
 };
 

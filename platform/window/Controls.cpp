@@ -205,7 +205,8 @@ void Controls::beforeFrame() {
                      ((h(Key::LeftArrow) || h(Key::A)) ? 1.0f : 0.0f);
     c.keyThrottle = std::max({keyThrottle, padRT_, std::max(padY_, 0.0f)});
     c.keyBrake = std::max({keyBrake, padLT_, std::max(-padY_, 0.0f)});
-    c.keySteer = std::fabs(padX_) > std::fabs(keySteer) ? padX_ : keySteer;
+    c.keySteerDigital = !(std::fabs(padX_) > std::fabs(keySteer));
+    c.keySteer = c.keySteerDigital ? keySteer : padX_;
     c.keyHandbrake = h(Key::Space) || padHandbrake_;
 
     // The phone's own controls, by the package's control mode.

@@ -164,6 +164,41 @@ TEST_F(World, ReactivatedInsideATriggerEntersAgain) {
     EXPECT_EQ(zoneLog.exits, 1);
 }
 
+// Keys and on-screen buttons steer on/off (the car eases them); a stick, tilt or wheel is
+// analog. With nothing pushed the control mode decides, so a released key still eases out.
+TEST(MobileInput, SaysWhetherTheSteeringIsDigital) {
+    struct Case {
+        const char* what;
+        car::MobileControl mode;
+        RawCarControls raw;
+        float steer;
+        bool digital;
+    };
+    auto raw = [](auto set) {
+        RawCarControls r;
+        set(r);
+        return r;
+    };
+    const Case cases[] = {
+        {"arrow key", car::MobileControl::Tilt, raw([](RawCarControls& r) { r.keySteer = -1; }), -1, true},
+        {"pad stick", car::MobileControl::TouchButtons,
+         raw([](RawCarControls& r) { r.keySteer = 0.4f, r.keySteerDigital = false; }), 0.4f, false},
+        {"on-screen arrow", car::MobileControl::SteeringWheel, raw([](RawCarControls& r) { r.rightButton = true; }), 1,
+         true},
+        {"tilt", car::MobileControl::Tilt, raw([](RawCarControls& r) { r.tilt = 0.3f; }), 0.3f, false},
+        {"wheel beats a weaker key", car::MobileControl::SteeringWheel,
+         raw([](RawCarControls& r) { r.wheel = -0.9f, r.keySteer = 0.5f; }), -0.9f, false},
+        {"nothing, buttons mode", car::MobileControl::TouchButtons, {}, 0, true},
+        {"nothing, joystick mode", car::MobileControl::Joystick, {}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        car::DriverInput in = mobileInput(c.mode, c.raw, false);
+        EXPECT_FLOAT_EQ(in.steer, c.steer);
+        EXPECT_EQ(in.digital, c.digital);
+    }
+}
+
 TEST_F(World, CarWithoutControlTakesNoDriverInput) {
     struct Case {
         const char* name;

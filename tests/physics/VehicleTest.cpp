@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/car/Vehicle.h"
 
@@ -119,6 +121,53 @@ TEST(Vehicle, BrakeStopsThenReversesAndBoostRaisesTheLimit) {
     }
     EXPECT_GT(b.vehicle->speedKmh(), 62.0f);
     EXPECT_LE(b.vehicle->speedKmh(), 60.0f * layout.boostTopSpeedFactor);
+}
+
+// Heading in degrees about the vertical, positive to the right (towards +x).
+float headingDeg(const Track& t) {
+    const btVector3 fwd = t.world.pose(t.car.body).getBasis().getColumn(2);
+    return std::atan2(fwd.x(), fwd.z()) * 57.2957795f;
+}
+
+// On/off steering at about 70 km/h, throttle held: a tap turns the car a little, equal
+// opposite taps cancel, and once the keys are let go the car runs straight on its new heading.
+TEST(Vehicle, DigitalTapsTurnALittleAndTheCarRunsStraightAfter) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<float, float>> taps;  // steer, seconds
+        float minTurnDeg, maxTurnDeg;               // heading change, absolute
+    };
+    const Case cases[] = {
+        {"0.1 s tap", {{1, 0.1f}}, 0.3f, 2.5f},
+        {"0.3 s left then right", {{-1, 0.3f}, {1, 0.3f}}, 0.0f, 1.5f},
+        {"held for 1 s", {{1, 1.0f}}, 15.0f, 60.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Track t(HandlingProfile::Simulator);
+        t.drive({1, 0, 0, false, true}, 3);
+        ASSERT_GT(t.vehicle->speedKmh(), 60.0f);
+        const float before = headingDeg(t);
+        for (auto [steer, seconds] : c.taps) t.drive({1, 0, steer, false, true}, seconds);
+        t.drive({1, 0, 0, false, true}, 0.7f);
+        const float turned = headingDeg(t) - before;
+        EXPECT_GE(std::fabs(turned), c.minTurnDeg);
+        EXPECT_LE(std::fabs(turned), c.maxTurnDeg);
+        t.drive({1, 0, 0, false, true}, 2);
+        EXPECT_NEAR(headingDeg(t) - before, turned, 0.2f) << "no yaw without steering";
+    }
+}
+
+// Analog steering keeps its precision: the wheels take the stick as it is, where digital
+// steering eases in; a held digital key still reaches full lock at a standstill.
+TEST(Vehicle, AnalogSteeringIsTakenAsItComesAndDigitalEasesIn) {
+    Track analog(HandlingProfile::Simulator), digital(HandlingProfile::Simulator);
+    analog.drive({0, 0, 0.5f, false, false}, 0.04f);
+    digital.drive({0, 0, 0.5f, false, true}, 0.04f);
+    EXPECT_FLOAT_EQ(analog.vehicle->easedSteer(), 0.5f);
+    EXPECT_LT(digital.vehicle->easedSteer(), 0.25f);
+    digital.drive({0, 0, 1, false, true}, 1);
+    EXPECT_NEAR(digital.vehicle->steerAngleDeg(), handlingFor(HandlingProfile::Simulator).maxSteerDeg, 0.5f);
 }
 
 TEST(Vehicle, KinematicOrDisabledChassisIsLeftAlone) {

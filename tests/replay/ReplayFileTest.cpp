@@ -18,11 +18,12 @@ Replay sample() {
     r.fps = 60;
     r.scene = "GamePlay";
     r.prefs = {{"modes", 1}, {"Volume", 0.75f}, {"PlayerName", std::string("Ann")}};
-    // A held throttle, a turn, a handbrake moment: runs of different lengths.
+    // A held throttle, a turn, a handbrake moment, a steering key: runs of different lengths.
     for (int i = 0; i < 300; ++i) r.steps.push_back({1.0f, 0, 0, false});
     for (int i = 0; i < 50; ++i)
         r.steps.push_back({0.5f, 0, -0.3f + 0.01f * static_cast<float>(i), false});
     for (int i = 0; i < 20; ++i) r.steps.push_back({0, 0.25f, 0, true});
+    for (int i = 0; i < 10; ++i) r.steps.push_back({1.0f, 0, 1, false, true});  // a key held
     r.events = {{3, EventKind::KeyDown, 7, 0, 0, {}},
                 {4, EventKind::KeyUp, 7, 0, 0, {}},
                 {90, EventKind::PointerDown, 0, 640.5f, 12, {}},
@@ -39,7 +40,7 @@ Replay sample() {
     r.frameTimes.assign(400, 1.0f / 60);
     r.frameTimes[200] = 0.25f;
     r.run = {true, true, 280, 90};
-    for (int i = 0; i < 370 / kPoseEvery; ++i)
+    for (int i = 0; i < 380 / kPoseEvery; ++i)
         r.poses.push_back({{0.5f * static_cast<float>(i), 2, -1}, {0, 12000, -3, 30000}});
     r.endScene = "GamePlay";
     r.endHasCar = true;
