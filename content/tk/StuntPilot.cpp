@@ -174,7 +174,7 @@ StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunScreens& screen
         }
         wasHeld = held;
         if (human) {
-            if (held) human->letGo();
+            if (held) human->letGo(engine.time().time);
             else human->drive(engine.time().time, sd::viewOf(*car));
         } else {
             const int next = nextPoint();
@@ -182,6 +182,7 @@ StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunScreens& screen
             holdBoost(options.boost && hints[static_cast<size_t>(next)].boost && !pilot->finished);
         }
         engine.frame();
+        if (options.eachFrame) options.eachFrame();
         if (options.eachSecond && engine.time().time - start >= nextSecond) {
             nextSecond += 1;
             options.eachSecond();

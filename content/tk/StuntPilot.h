@@ -21,6 +21,7 @@ struct StuntRunOptions {
     float speedScale = 1.0f;  // drive this much faster or slower than the route asks
     float timeout = 240;      // game seconds
     std::function<void()> eachSecond;  // called once a second of game time, for watchers
+    std::function<void()> eachFrame;   // called after every frame of the run (a trace of it)
     // Drive as a person with keys (sd::HumanPilot) instead of the autopilot. Its presses go
     // to INPUT, or to the keyboard's controls and the boost button when none is given.
     bool human = false;

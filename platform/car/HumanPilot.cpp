@@ -12,7 +12,21 @@ namespace {
 
 // The wheelbase and the lock it reckons with when it turns the bend it sees into steering.
 constexpr float kWheelbase = 2.7f;
-constexpr float kLockDeg = 25.0f;
+constexpr float kLockDeg = 35.0f;
+constexpr float kG = 9.81f;
+// Where it looks: the road's middle this many seconds ahead (and 6 m more).
+constexpr float kAimSeconds = 0.9f;
+// How much of the turn the car is already making beyond what the bend ahead needs it steers
+// out again, as a share of a full turn.
+constexpr float kYawDamping = 0.3f;
+// How far ahead along the road it looks for bends to slow for, metres; the share of the car's
+// full turn it takes a bend with (the rest is room for corrections); how hard it reckons it
+// brakes for one, m/s².
+constexpr float kBendLookAhead = 250.0f;
+constexpr float kBendGrip = 0.55f / 0.75f;
+constexpr float kBraking = 4.0f;
+// Over how long it judges how fast the car turns, seconds.
+constexpr double kTurnWindow = 0.1;
 
 float wrapDeg(float a) {
     while (a > 180) a -= 360;
@@ -38,7 +52,8 @@ void KeyboardPilotInput::press(const PilotKeys& keys) {
 }
 
 PilotView viewOf(const CarController& car) {
-    return {car.transform().position(), car.transform().rotation(), car.speedKmh()};
+    const car::Vehicle* v = const_cast<CarController&>(car).vehicle();
+    return {car.transform().position(), car.transform().rotation(), car.speedKmh(), !v || v->wheelsOnGround() > 0};
 }
 
 HumanPilot::HumanPilot(PilotInput& input, HumanPilotSettings settings) : input_(input), settings_(settings) {}
@@ -50,7 +65,6 @@ void HumanPilot::follow(std::vector<PilotWaypoint> route, bool loop) {
     next_ = 0;
     finished_ = route_.size() < 2;
     seen_.clear();
-    haveLast_ = false;
     steerSum_ = 0;
 }
 
@@ -74,7 +88,6 @@ void HumanPilot::resumeNear(Vec3 position) {
     next_ = wrap(segment_ + 1);
     finished_ = false;
     seen_.clear();
-    haveLast_ = false;
     steerSum_ = 0;
 }
 
@@ -98,17 +111,34 @@ Vec3 HumanPilot::pointAlong(int segment, float t, float ahead) const {
     return at + dir * (ahead / std::max(dir.length(), 1e-6f));
 }
 
+// The radius of the road's bend at route point I (the circle through it and its neighbours),
+// seen from above; very large on a straight.
+float HumanPilot::bendRadius(int i) const {
+    const int n = static_cast<int>(route_.size());
+    if (!loop_ && (i <= 0 || i >= n - 1)) return 1e6f;
+    const Vec3 a = flat(route_[static_cast<size_t>(wrap(i - 1))].at), b = flat(route_[static_cast<size_t>(i)].at),
+               c = flat(route_[static_cast<size_t>(wrap(i + 1))].at);
+    const float area2 = std::fabs((b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x));
+    if (area2 < 1e-4f) return 1e6f;
+    return distance(a, b) * distance(b, c) * distance(c, a) / (2 * area2);
+}
+
+// Whether route point I is the lip of a ramp: the road climbs to it and falls away after it.
+bool HumanPilot::rampLip(int i) const {
+    const int n = static_cast<int>(route_.size());
+    if (!loop_ && (i <= 0 || i >= n - 1)) return false;
+    const float y = route_[static_cast<size_t>(i)].at.y;
+    return y - route_[static_cast<size_t>(wrap(i - 1))].at.y > 1.0f && route_[static_cast<size_t>(wrap(i + 1))].at.y < y;
+}
+
 HumanPilot::Seen HumanPilot::look(double time, const PilotView& car) {
     Seen s;
     s.time = time;
     s.speedKmh = car.speedKmh;
+    s.flying = !car.onGround;
     const Vec3 forward = flat(car.rotation * Vec3{0, 0, 1});
     const float yaw = yawOf(forward);
-    if (haveLast_ && time > lastTime_)
-        s.yawRateDeg = wrapDeg(yaw - lastYawDeg_) / static_cast<float>(time - lastTime_);
-    haveLast_ = true;
-    lastYawDeg_ = yaw;
-    lastTime_ = time;
+    s.yawDeg = yaw;
 
     // Where along the road the car is: the nearest of the stretches about the one it was on.
     const int n = static_cast<int>(route_.size());
@@ -140,13 +170,24 @@ HumanPilot::Seen HumanPilot::look(double time, const PilotView& car) {
 
     // The road ahead: the point on its middle a little more than a second away.
     const float v = car.speedKmh / 3.6f;
-    const float reach = std::clamp(6.0f + v * 0.9f, 10.0f, 45.0f);
+    const float reach = std::clamp(6.0f + v * kAimSeconds, 10.0f, 45.0f);
     const Vec3 aim = pointAlong(segment_, std::clamp(along, 0.0f, 1.0f), reach);
     s.aimDeg = wrapDeg(yawOf(flat(aim - car.position)) - yaw);
 
-    // The speed to drive at: what the stretch it is on asks for, less in a sharp bend.
-    s.wantKmh = route_[static_cast<size_t>(next_)].speedKmh * settings_.speedScale *
-                std::clamp(1.0f - std::fabs(s.aimDeg) / 120.0f, 0.35f, 1.0f);
+    // The speed to drive at: what the stretch it is on asks for, and no faster than the bends
+    // it sees coming let it take them, braking for them in time.
+    s.wantKmh = route_[static_cast<size_t>(next_)].speedKmh * settings_.speedScale;
+    float ahead = distance(flat(route_[static_cast<size_t>(next_)].at), flat(car.position));
+    for (int k = 0; k < n && ahead < kBendLookAhead; ++k) {
+        const int j = loop_ ? wrap(next_ + k) : next_ + k;
+        if (j + 1 >= n && !loop_) break;
+        // Over a ramp's lip it cannot see, and it does not brake for what lies beyond a jump.
+        if (k > 0 && rampLip(j)) break;
+        const float r = bendRadius(j);
+        const float bend = std::sqrt(kBendGrip * settings_.turnG * kG * r);
+        s.wantKmh = std::min(s.wantKmh, std::sqrt(bend * bend + 2 * kBraking * ahead) * 3.6f);
+        ahead += distance(flat(route_[static_cast<size_t>(wrap(j + 1))].at), flat(route_[static_cast<size_t>(j)].at));
+    }
     s.boost = route_[static_cast<size_t>(next_)].boost;
     return s;
 }
@@ -162,12 +203,14 @@ PilotKeys HumanPilot::decide(const Seen& s) {
     // Steering: the bend to the point ahead, as the wheel angle that would carry the car
     // there, less the turn the car already has on it beyond what that bend needs.
     const float v = std::max(s.speedKmh / 3.6f, 1.0f);
-    const float reach = std::clamp(6.0f + v * 0.9f, 10.0f, 45.0f);
+    const float reach = std::clamp(6.0f + v * kAimSeconds, 10.0f, 45.0f);
     const float curvature = 2 * std::sin(s.aimDeg * kDeg2Rad) / reach;
-    const float wheelDeg = std::atan(kWheelbase * curvature) * kRad2Deg;
-    const float wantYawRate = v * curvature * kRad2Deg;
-    float ask = wheelDeg / kLockDeg - 0.01f * (s.yawRateDeg - wantYawRate);
+    const float tightest = std::min(std::tan(kLockDeg * kDeg2Rad) / kWheelbase, settings_.turnG * kG / (v * v));
+    const float fullTurn = tightest * v * kRad2Deg;  // degrees a second at full steering
+    float ask = curvature / tightest - kYawDamping * (s.yawRateDeg - v * curvature * kRad2Deg) / fullTurn;
     ask = std::clamp(ask, -1.0f, 1.0f);
+    // In the air the wheels steer nothing: it lets go and lands straight.
+    if (s.flying) ask = 0, steerSum_ = 0;
     // Taps: steering held for a share of the time that matches what it asks for.
     steerSum_ = std::clamp(steerSum_ + ask, -1.5f, 1.5f);
     if (steerSum_ >= 0.5f) {
@@ -196,17 +239,32 @@ void HumanPilot::letGo() {
     steerSum_ = 0;
 }
 
+void HumanPilot::letGo(double time) {
+    steerSum_ = 0;
+    if (keys_ == PilotKeys{} || time < nextDecision_) return;
+    nextDecision_ = time + settings_.keyInterval - 1e-6;
+    press({});
+}
+
 void HumanPilot::drive(double time, const PilotView& car) {
     if (route_.size() < 2) return;
     seen_.push_back(look(time, car));
     if (time < nextDecision_) return;
-    // What it acts on: the latest look at least its reaction time old.
+    // What it acts on: the latest look at least its reaction time old, and how fast the
+    // heading turned over the tenth of a second before it.
     const double seenBy = time - settings_.reactionSeconds + 1e-6;
-    while (seen_.size() > 1 && seen_[1].time <= seenBy) seen_.pop_front();
-    if (seen_.front().time > seenBy) return;  // it has not looked long enough yet
+    size_t now = 0;
+    while (now + 1 < seen_.size() && seen_[now + 1].time <= seenBy) ++now;
+    if (seen_[now].time > seenBy) return;  // it has not looked long enough yet
+    size_t then = 0;
+    while (then + 1 < now && seen_[then + 1].time <= seen_[now].time - kTurnWindow) ++then;
+    seen_.erase(seen_.begin(), seen_.begin() + static_cast<std::ptrdiff_t>(then));
+    now -= then;
+    Seen& s = seen_[now];
+    if (now > 0) s.yawRateDeg = wrapDeg(s.yawDeg - seen_[0].yawDeg) / static_cast<float>(s.time - seen_[0].time);
     // It makes up its mind once a key interval, so what it holds changes no more often.
     nextDecision_ = time + settings_.keyInterval - 1e-6;
-    press(decide(seen_.front()));
+    press(decide(s));
 }
 
 }  // namespace sd

@@ -62,6 +62,9 @@ struct HumanPilotSettings {
     float keyInterval = 0.1f;      // the shortest time between two changes of the keys held
     float speedScale = 1.0f;       // drive this much faster or slower than the route asks
     bool useBoost = true;          // hold the boost where the route asks for it
+    // How hard the car turns with the steering held at speed, in g: what a player learns of
+    // the car in the first bends. The pilot steers and slows for bends by it.
+    float turnG = 0.75f;
 };
 
 // What the pilot looks at: its car's pose and speedometer.
@@ -69,6 +72,7 @@ struct PilotView {
     Vec3 position;
     Quat rotation;
     float speedKmh = 0;
+    bool onGround = true;  // a wheel touches the ground
 };
 PilotView viewOf(const CarController& car);
 
@@ -83,7 +87,10 @@ class HumanPilot {
     void resumeNear(Vec3 position);
     // One look at the car at game time TIME; called every frame or step it drives.
     void drive(double time, const PilotView& car);
-    // Lets go of every key (the car is held, the run is over).
+    // Lets go of every key while the car is held (a respawn, the finish), as soon as it may
+    // change what it holds at game time TIME.
+    void letGo(double time);
+    // Lets go of every key at once: the run is over.
     void letGo();
 
     int next() const { return next_; }  // the route point the car is heading for
@@ -98,16 +105,20 @@ class HumanPilot {
         double time = 0;
         float offset = 0;      // metres right of the road's middle
         float aimDeg = 0;      // the road ahead, degrees right of the car's heading
+        float yawDeg = 0;      // the car's heading
         float yawRateDeg = 0;  // how fast the heading turns, degrees a second to the right
         float speedKmh = 0;
         float wantKmh = 0;  // the speed the road ahead asks for here
         bool boost = false;
+        bool flying = false;  // no wheel on the ground
         bool done = false;  // past the route's end
     };
 
     Seen look(double time, const PilotView& car);
     PilotKeys decide(const Seen& s);
     int wrap(int i) const;
+    float bendRadius(int i) const;
+    bool rampLip(int i) const;
     Vec3 pointAlong(int segment, float t, float ahead) const;
     void press(const PilotKeys& keys);
 
@@ -120,9 +131,6 @@ class HumanPilot {
     bool finished_ = false;
     std::deque<Seen> seen_;
     double nextDecision_ = 0;
-    bool haveLast_ = false;
-    float lastYawDeg_ = 0;
-    double lastTime_ = 0;
     float steerSum_ = 0;  // steering asked for but not yet tapped
     PilotKeys keys_;
     int changes_ = 0;

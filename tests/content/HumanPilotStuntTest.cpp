@@ -3,10 +3,13 @@
 // ones within the respawns a level gives.
 #include <gtest/gtest.h>
 
-#include <iostream>
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "content/Content.h"
 #include "content/tk/StuntPilot.h"
+#include "platform/car/CarComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
 
@@ -22,10 +25,24 @@ TEST_P(HumanStuntLevel, APersonWithKeysFinishesTheLevel) {
     engine.prefs().setInt("modes", 1);
     engine.prefs().setInt("stuntLevels", index);
     engine.loadScene("TK_Gameplay");
+    // What reaches the car's controls: keys only, changed at most ten times a second of game
+    // time (the pilot presses before a frame; the frame's start is when it pressed).
+    const RawCarControls& keys = engine.service<CarSystem>().controls;
+    RawCarControls held;
+    double frameStart = engine.time().time, lastChange = -1, closest = 1e9;
+    bool onlyKeys = true;
     content::StuntRunOptions o;
     o.human = true;
+    o.eachFrame = [&] {
+        const double now = std::exchange(frameStart, engine.time().time);
+        for (float k : {keys.keyThrottle, keys.keyBrake, keys.keySteer}) onlyKeys = onlyKeys && (k == 0 || std::fabs(k) == 1);
+        if (keys.keyThrottle == held.keyThrottle && keys.keyBrake == held.keyBrake && keys.keySteer == held.keySteer)
+            return;
+        held = keys;
+        if (lastChange >= 0) closest = std::min(closest, now - lastChange);
+        lastChange = now;
+    };
     content::StuntRunResult r = content::driveStuntLevel(engine, o);
-    std::cout << "level " << index + 1 << ": " << r.completed << " " << r.seconds << " s, " << r.respawns << " respawns, first fall " << r.firstFall << ", stopped " << r.stoppedAt << ", changes " << r.keyChanges << "\n";
     EXPECT_TRUE(r.completed) << "level " << index + 1 << (r.failed ? " failed" : " timed out") << " after "
                              << r.seconds << " s with " << r.respawns << " respawns; stopped before route point "
                              << r.stoppedAt;
@@ -33,7 +50,9 @@ TEST_P(HumanStuntLevel, APersonWithKeysFinishesTheLevel) {
         EXPECT_EQ(r.respawns, 0) << "level " << index + 1 << " needed a respawn, first before route point "
                                  << r.firstFall;
     }
-    EXPECT_LE(r.keyChanges, static_cast<int>(r.seconds * 10) + 1) << "more than ten key changes a second";
+    EXPECT_TRUE(onlyKeys) << "level " << index + 1 << ": a control between off and full";
+    EXPECT_GE(closest, 0.1 - 1e-4) << "level " << index + 1 << ": two key changes within a tenth of a second";
+    EXPECT_GT(r.keyChanges, 10) << "level " << index + 1 << ": hardly steered at all";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels1To30, HumanStuntLevel, ::testing::Range(0, 30));
