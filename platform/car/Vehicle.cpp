@@ -17,6 +17,8 @@ constexpr float kMsToKmh = 3.6f;
 // The drive force fades out over this many km/h below the top speed, so the car settles at
 // its top speed instead of passing it.
 constexpr float kTopSpeedBandKmh = 3.0f;
+// The handling's brake force is for a car of this mass (kg).
+constexpr float kBrakeReferenceMass = 1200.0f;
 // Holding a slide (profiles with a slide limit): the slide is held from this angle and speed
 // on; on the throttle it settles at kSlideHoldDeg, up to kSlideSteerDeg wider or narrower by
 // the steering, approaching it at kSlideSettleRate per second, while the tyres turn the
@@ -214,7 +216,9 @@ void Vehicle::holdSlide(const btTransform& pose, const btVector3& velocityBefore
     const float speedBefore = velocityBefore.length();
     const btVector3 fwd = pose.getBasis().getColumn(2);
     const btVector3 flatV = v - up * v.dot(up), flatF = fwd - up * fwd.dot(up);
-    if (flatV.length() < 1.0f || flatF.length() < 1e-3f) return;
+    // Travel behind the nose is reversing, not a slide: left alone (clamping it to the slide
+    // limit would throw a reversing car forwards).
+    if (flatV.length() < 1.0f || flatF.length() < 1e-3f || flatV.dot(flatF) < 0) return;
     const float slide = planarAngleDeg(flatF, flatV);
     // The way the travel turns to come round towards the heading (+1: a positive yaw).
     const float towards = up.dot(flatV.cross(flatF)) >= 0 ? 1.0f : -1.0f;
@@ -314,7 +318,8 @@ void Vehicle::beforeStep(float dt) {
         drive = -input_.brake * handling_.engineForce * 0.5f *
                 std::clamp(gap / kTopSpeedBandKmh, 0.0f, 1.0f);
     } else {
-        brake = input_.brake * handling_.brakeForce;
+        // The brakes grow with the car's mass, so every car stops alike.
+        brake = input_.brake * handling_.brakeForce * layout_.mass / kBrakeReferenceMass;
     }
     if (input_.throttle > 0 && drive == 0) {
         float force =

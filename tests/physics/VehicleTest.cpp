@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -168,6 +169,23 @@ TEST(Vehicle, AnalogSteeringIsTakenAsItComesAndDigitalEasesIn) {
     EXPECT_LT(digital.vehicle->easedSteer(), 0.25f);
     digital.drive({0, 0, 1, false, true}, 1);
     EXPECT_NEAR(digital.vehicle->steerAngleDeg(), handlingFor(HandlingProfile::Simulator).maxSteerDeg, 0.5f);
+}
+
+// Nosed into a barrier at full throttle, at an angle: the reverse backs the car out.
+TEST(Vehicle, ACarNosedIntoABarrierBacksOut) {
+    for (HandlingProfile p : {HandlingProfile::Simulator, HandlingProfile::Drift}) {
+        SCOPED_TRACE(std::string(profileName(p)));
+        Track t(p);
+        physics::ColliderDesc wall;
+        wall.shape = physics::ShapeDesc::box(btVector3(20, 0.6f, 0.4f));
+        t.world.createCollider(wall, {},
+                               btTransform(btQuaternion(btVector3(0, 1, 0), 0.5f), btVector3(0, 0.6f, 12)));
+        t.drive({1, 0, 0, false, true}, 4);
+        ASSERT_LT(t.vehicle->speedKmh(), 3.0f) << "the car is against the wall";
+        float fastest = 0;
+        t.drive({0, 1, 0, false, true}, 2, [&] { fastest = std::max(fastest, -t.vehicle->forwardSpeedKmh()); });
+        EXPECT_GE(fastest, 15.0f);
+    }
 }
 
 TEST(Vehicle, KinematicOrDisabledChassisIsLeftAlone) {
