@@ -200,8 +200,9 @@ PilotKeys HumanPilot::decide(const Seen& s) {
         steerSum_ = 0;
         return k;
     }
-    // Steering: the bend to the point ahead, as the wheel angle that would carry the car
-    // there, less the turn the car already has on it beyond what that bend needs.
+    // Steering: the bend that would carry the car to the point ahead, as a share of the
+    // tightest turn the car makes at this speed, less the turn it already has on it beyond
+    // what that bend needs.
     const float v = std::max(s.speedKmh / 3.6f, 1.0f);
     const float reach = std::clamp(6.0f + v * kAimSeconds, 10.0f, 45.0f);
     const float curvature = 2 * std::sin(s.aimDeg * kDeg2Rad) / reach;
@@ -211,6 +212,7 @@ PilotKeys HumanPilot::decide(const Seen& s) {
     ask = std::clamp(ask, -1.0f, 1.0f);
     // In the air the wheels steer nothing: it lets go and lands straight.
     if (s.flying) ask = 0, steerSum_ = 0;
+    input_.aim(ask);
     // Taps: steering held for a share of the time that matches what it asks for.
     steerSum_ = std::clamp(steerSum_ + ask, -1.5f, 1.5f);
     if (steerSum_ >= 0.5f) {

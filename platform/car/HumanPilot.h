@@ -31,11 +31,14 @@ struct PilotKeys {
     bool operator==(const PilotKeys&) const = default;
 };
 
-// Where the pilot's presses go. Called only when what it holds changes.
+// Where the pilot's presses go. `press` is called only when what it holds changes; `aim`
+// at every decision with the steering it wants before it turns that into taps (-1 full left
+// .. 1 full right), for a scheme that steers by a pointer's position rather than by keys.
 class PilotInput {
   public:
     virtual ~PilotInput() = default;
     virtual void press(const PilotKeys& keys) = 0;
+    virtual void aim(float /*steer*/) {}
 };
 
 // Presses the keys as the keyboard does: the key fields of the raw car controls. The boost is

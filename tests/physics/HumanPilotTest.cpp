@@ -18,8 +18,10 @@ struct Recorder : PilotInput {
         PilotKeys keys;
     };
     std::vector<Press> presses;
+    std::vector<float> aims;
     double now = 0;
     void press(const PilotKeys& keys) override { presses.push_back({now, keys}); }
+    void aim(float steer) override { aims.push_back(steer); }
 };
 
 // A straight road north along z, with a point every 20 m, at SPEED.
@@ -55,6 +57,10 @@ TEST(HumanPilot, SteersBackToTheRoadOnlyAfterItsReactionTime) {
             steered = steered || p.keys.steer() == -static_cast<int>(side);
         }
         EXPECT_TRUE(steered) << side;
+        // What a pointer scheme would steer by points the same way, and no further than full lock.
+        ASSERT_FALSE(rec.aims.empty());
+        EXPECT_LT(rec.aims.front() * side, 0);
+        for (float a : rec.aims) EXPECT_LE(std::fabs(a), 1.0f);
     }
 }
 
