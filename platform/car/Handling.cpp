@@ -56,7 +56,6 @@ Handling handlingFor(HandlingProfile profile, const Handling& custom) {
             h.driftAssist = 1.0f;
             h.slideLimitDeg = 55.0f;
             h.slideSpeedKeep = 0.7f;
-            h.digitalTurnG = 1.6f;  // slides end in a quick flick back onto the line
             return h;
         case HandlingProfile::Fun:
             h.frontGrip = 2.2f;

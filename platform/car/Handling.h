@@ -42,13 +42,15 @@ struct Handling {
     // slide on the throttle keeps slideSpeedKeep (0..1) of the speed its tyres would scrub off.
     float slideLimitDeg = 0.0f;
     float slideSpeedKeep = 0.0f;
-    // On/off steering (keys, buttons): the steering follows the control with this time
-    // constant in seconds both ways, and a full turn at speed asks for digitalTurnG sideways;
+    // On/off steering (keys, buttons): the steering eases in with this time constant in
+    // seconds and is back at the centre once released; a full turn at speed asks for
+    // digitalTurnG sideways;
     // the stability aid (0..1) holds the yaw to the rate the steering asks for while the car
     // grips. A slide the handbrake starts is left to the driver until it is caught.
     float digitalSteerTime = 0.1f;
-    float digitalTurnG = 0.75f;
+    float digitalTurnG = 1.8f;
     float stabilityAid = 1.0f;
+    float turnScrub = 0.3f;  // share of a digital turn's sideways acceleration taken off the speed
     bool frontDrive = false;
     bool rearDrive = true;
 };

@@ -279,10 +279,13 @@ void Vehicle::beforeStep(float dt) {
     const float top = layout_.topSpeedKmh * (boost ? layout_.boostTopSpeedFactor : 1.0f);
     const float speedShare = top > 0 ? std::clamp(std::fabs(fwdKmh) / top, 0.0f, 1.0f) : 1.0f;
 
-    // On/off steering eases in and out (the same both ways, so equal opposite taps cancel);
+    // On/off steering eases in and is back at the centre as soon as the key is let go or the
+    // other one pressed, so a tap to each side is the same ramp and equal opposite taps cancel;
     // analog steering is taken as it comes. A handbrake slide is the driver's until caught.
     if (input_.digital) {
         const float tau = std::max(handling_.digitalSteerTime, 1e-3f);
+        if (input_.steer * easedSteer_ <= 0 || std::fabs(input_.steer) < std::fabs(easedSteer_))
+            easedSteer_ = input_.steer * easedSteer_ > 0 ? input_.steer : 0.0f;
         easedSteer_ += (input_.steer - easedSteer_) * (1.0f - std::exp(-dt / tau));
     } else {
         easedSteer_ = input_.steer;
@@ -367,8 +370,15 @@ void Vehicle::beforeStep(float dt) {
         }
         // Stability aid of digital steering: the yaw follows what the steering asks for, so a
         // tap turns the car a little and it runs straight again once released.
-        if (aid > 0)
-            w += up * ((digitalYawRate(fwdKmh) - yawRate) * std::min(1.0f, kAidRate * dt) * aid);
+        if (aid > 0) {
+            const float wanted = digitalYawRate(fwdKmh);
+            w += up * ((wanted - yawRate) * std::min(1.0f, kAidRate * dt) * aid);
+            // A hard turn scrubs speed, as tyres working sideways do: a car held flat out
+            // into a bend slows to where it can take it.
+            const float speed = v.length();
+            const float shed = handling_.turnScrub * std::fabs(wanted) * (fwdKmh / kMsToKmh) * aid * dt;
+            if (shed > 0 && speed > shed) v *= (speed - shed) / speed;
+        }
         // Traction helper: damps yaw spin (the aid's job where it holds the yaw).
         if (handling_.tractionHelper > 0)
             w -= up * (yawRate * std::min(1.0f, handling_.tractionHelper * 2.0f * dt) * (1.0f - aid));
