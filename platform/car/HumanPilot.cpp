@@ -23,7 +23,7 @@ constexpr float kYawDamping = 0.3f;
 // full turn it takes a bend with (the rest is room for corrections); how hard it reckons it
 // brakes for one, m/s².
 constexpr float kBendLookAhead = 250.0f;
-constexpr float kBendGrip = 0.55f / 0.75f;
+constexpr float kBendGrip = 0.73f;
 constexpr float kBraking = 4.0f;
 // Over how long it judges how fast the car turns, seconds.
 constexpr double kTurnWindow = 0.1;

@@ -67,7 +67,7 @@ struct HumanPilotSettings {
     bool useBoost = true;          // hold the boost where the route asks for it
     // How hard the car turns with the steering held at speed, in g: what a player learns of
     // the car in the first bends. The pilot steers and slows for bends by it.
-    float turnG = 0.75f;
+    float turnG = 1.0f;
 };
 
 // What the pilot looks at: its car's pose and speedometer.
