@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "content/Content.h"
 #include "content/tk/StuntPilot.h"
@@ -56,3 +57,35 @@ TEST_P(HumanStuntLevel, APersonWithKeysFinishesTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels1To30, HumanStuntLevel, ::testing::Range(0, 30));
+
+// The same level played twice presses the same keys at the same moments and ends the same.
+TEST(HumanStuntRun, TwoRunsOfALevelAreTheSame) {
+    struct Run {
+        std::vector<std::pair<double, float>> steering;
+        content::StuntRunResult result;
+    };
+    auto play = [] {
+        Run run;
+        Engine engine;
+        engine.setPrefs(PreferenceStore::inMemory());
+        content::registerScenes(engine);
+        engine.prefs().setInt("modes", 1);
+        engine.prefs().setInt("stuntLevels", 3);
+        engine.loadScene("TK_Gameplay");
+        const RawCarControls& keys = engine.service<CarSystem>().controls;
+        content::StuntRunOptions o;
+        o.human = true;
+        o.eachFrame = [&] {
+            if (run.steering.empty() || run.steering.back().second != keys.keySteer)
+                run.steering.emplace_back(engine.time().time, keys.keySteer);
+        };
+        run.result = content::driveStuntLevel(engine, o);
+        return run;
+    };
+    const Run a = play(), b = play();
+    ASSERT_TRUE(a.result.completed);
+    EXPECT_GT(a.steering.size(), 10u);
+    EXPECT_EQ(a.steering, b.steering);
+    EXPECT_EQ(a.result.seconds, b.result.seconds);
+    EXPECT_EQ(a.result.keyChanges, b.result.keyChanges);
+}
