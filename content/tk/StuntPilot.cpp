@@ -156,8 +156,7 @@ StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunScreens& screen
             laidSeen = endless->laid;
             readRoute();
             if (human) {
-                human->follow(waypoints(), false);
-                human->resumeNear(carObj.transform().position());
+                human->reroute(waypoints(), carObj.transform().position());
             } else {
                 std::vector<sd::Vec3> fresh;
                 for (const Hint& h : hints) fresh.push_back(h.at);

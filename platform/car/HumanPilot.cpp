@@ -75,7 +75,20 @@ int HumanPilot::wrap(int i) const {
 }
 
 void HumanPilot::resumeNear(Vec3 position) {
-    if (route_.size() < 2) return;
+    placeNear(position);
+    seen_.clear();
+    steerSum_ = 0;
+}
+
+void HumanPilot::reroute(std::vector<PilotWaypoint> route, Vec3 position) {
+    route_ = std::move(route);
+    placeNear(position);
+}
+
+// Puts it on the stretch of the route nearest to POSITION.
+void HumanPilot::placeNear(Vec3 position) {
+    finished_ = route_.size() < 2;
+    if (finished_) return;
     float best = std::numeric_limits<float>::max();
     const int segments = static_cast<int>(route_.size()) - (loop_ ? 0 : 1);
     for (int i = 0; i < segments; ++i) {
@@ -86,9 +99,6 @@ void HumanPilot::resumeNear(Vec3 position) {
         if (d < best) best = d, segment_ = i;
     }
     next_ = wrap(segment_ + 1);
-    finished_ = false;
-    seen_.clear();
-    steerSum_ = 0;
 }
 
 // The point AHEAD metres further along the road than the point T of the way along SEGMENT.

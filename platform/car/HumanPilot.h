@@ -88,6 +88,9 @@ class HumanPilot {
     // Takes the road up again from the point ahead of POSITION (after a respawn), forgetting
     // what it saw before; it acts once it has looked for its reaction time.
     void resumeNear(Vec3 position);
+    // The road ahead changed (more of it laid, some behind taken away): follows ROUTE on from
+    // the car at POSITION, keeping what it has seen.
+    void reroute(std::vector<PilotWaypoint> route, Vec3 position);
     // One look at the car at game time TIME; called every frame or step it drives.
     void drive(double time, const PilotView& car);
     // Lets go of every key while the car is held (a respawn, the finish), as soon as it may
@@ -117,6 +120,7 @@ class HumanPilot {
         bool done = false;  // past the route's end
     };
 
+    void placeNear(Vec3 position);
     Seen look(double time, const PilotView& car);
     PilotKeys decide(const Seen& s);
     int wrap(int i) const;
