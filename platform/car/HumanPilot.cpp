@@ -51,12 +51,14 @@ void KeyboardPilotInput::press(const PilotKeys& keys) {
     boosting_ = keys.boost;
 }
 
-PilotView viewOf(const CarController& car) {
-    const car::Vehicle* v = const_cast<CarController&>(car).vehicle();
-    return {car.transform().position(), car.transform().rotation(), car.speedKmh(), !v || v->wheelsOnGround() > 0};
+PilotView viewOf(CarController& car) {
+    const car::Vehicle* v = car.vehicle();
+    return {car.transform().position(), car.transform().rotation(), car.speedKmh(),
+            !v || v->wheelsOnGround() > 0};
 }
 
-HumanPilot::HumanPilot(PilotInput& input, HumanPilotSettings settings) : input_(input), settings_(settings) {}
+HumanPilot::HumanPilot(PilotInput& input, HumanPilotSettings settings)
+    : input_(input), settings_(settings) {}
 
 void HumanPilot::follow(std::vector<PilotWaypoint> route, bool loop) {
     route_ = std::move(route);
@@ -92,9 +94,11 @@ void HumanPilot::placeNear(Vec3 position) {
     float best = std::numeric_limits<float>::max();
     const int segments = static_cast<int>(route_.size()) - (loop_ ? 0 : 1);
     for (int i = 0; i < segments; ++i) {
-        const Vec3 a = route_[static_cast<size_t>(i)].at, b = route_[static_cast<size_t>(wrap(i + 1))].at;
+        const Vec3 a = route_[static_cast<size_t>(i)].at,
+                   b = route_[static_cast<size_t>(wrap(i + 1))].at;
         const Vec3 ab = b - a;
-        const float t = std::clamp(dot(position - a, ab) / std::max(dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+        const float t =
+            std::clamp(dot(position - a, ab) / std::max(dot(ab, ab), 1e-6f), 0.0f, 1.0f);
         const float d = distance(a + ab * t, position);
         if (d < best) best = d, segment_ = i;
     }
@@ -117,7 +121,8 @@ Vec3 HumanPilot::pointAlong(int segment, float t, float ahead) const {
         if (loop_ && i == segment) break;
     }
     // Past the end of an open route: straight on along its last stretch.
-    const Vec3 dir = flat(route_[static_cast<size_t>(last)].at - route_[static_cast<size_t>(std::max(last - 1, 0))].at);
+    const Vec3 dir = flat(route_[static_cast<size_t>(last)].at -
+                          route_[static_cast<size_t>(std::max(last - 1, 0))].at);
     return at + dir * (ahead / std::max(dir.length(), 1e-6f));
 }
 
@@ -126,7 +131,8 @@ Vec3 HumanPilot::pointAlong(int segment, float t, float ahead) const {
 float HumanPilot::bendRadius(int i) const {
     const int n = static_cast<int>(route_.size());
     if (!loop_ && (i <= 0 || i >= n - 1)) return 1e6f;
-    const Vec3 a = flat(route_[static_cast<size_t>(wrap(i - 1))].at), b = flat(route_[static_cast<size_t>(i)].at),
+    const Vec3 a = flat(route_[static_cast<size_t>(wrap(i - 1))].at),
+               b = flat(route_[static_cast<size_t>(i)].at),
                c = flat(route_[static_cast<size_t>(wrap(i + 1))].at);
     const float area2 = std::fabs((b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x));
     if (area2 < 1e-4f) return 1e6f;
@@ -138,7 +144,8 @@ bool HumanPilot::rampLip(int i) const {
     const int n = static_cast<int>(route_.size());
     if (!loop_ && (i <= 0 || i >= n - 1)) return false;
     const float y = route_[static_cast<size_t>(i)].at.y;
-    return y - route_[static_cast<size_t>(wrap(i - 1))].at.y > 1.0f && route_[static_cast<size_t>(wrap(i + 1))].at.y < y;
+    return y - route_[static_cast<size_t>(wrap(i - 1))].at.y > 1.0f &&
+           route_[static_cast<size_t>(wrap(i + 1))].at.y < y;
 }
 
 HumanPilot::Seen HumanPilot::look(double time, const PilotView& car) {
@@ -158,17 +165,21 @@ HumanPilot::Seen HumanPilot::look(double time, const PilotView& car) {
     for (int k = -1; k <= 4; ++k) {
         const int i = loop_ ? wrap(segment_ + k) : segment_ + k;
         if (i < 0 || i > lastSegment) continue;
-        const Vec3 a = route_[static_cast<size_t>(i)].at, b = route_[static_cast<size_t>(wrap(i + 1))].at;
+        const Vec3 a = route_[static_cast<size_t>(i)].at,
+                   b = route_[static_cast<size_t>(wrap(i + 1))].at;
         const Vec3 ab = b - a;
-        const float t = std::clamp(dot(car.position - a, ab) / std::max(dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+        const float t =
+            std::clamp(dot(car.position - a, ab) / std::max(dot(ab, ab), 1e-6f), 0.0f, 1.0f);
         const float d = distance(a + ab * t, car.position);
         if (d < best) best = d, bestT = t, bestSegment = i;
     }
     // Past the end of the last stretch only once the car has crossed its end line.
-    const Vec3 a = route_[static_cast<size_t>(bestSegment)].at, b = route_[static_cast<size_t>(wrap(bestSegment + 1))].at;
+    const Vec3 a = route_[static_cast<size_t>(bestSegment)].at,
+               b = route_[static_cast<size_t>(wrap(bestSegment + 1))].at;
     const Vec3 ab = flat(b - a);
     const float along = dot(flat(car.position - a), ab) / std::max(dot(ab, ab), 1e-6f);
-    if (bestT >= 1 && along >= 1 && bestSegment < lastSegment) bestSegment = bestSegment + 1, bestT = 0;
+    if (bestT >= 1 && along >= 1 && bestSegment < lastSegment)
+        bestSegment = bestSegment + 1, bestT = 0;
     segment_ = bestSegment;
     next_ = wrap(segment_ + 1);
     if (!loop_ && segment_ == lastSegment && along >= 1) finished_ = true;
@@ -196,7 +207,8 @@ HumanPilot::Seen HumanPilot::look(double time, const PilotView& car) {
         const float r = bendRadius(j);
         const float bend = std::sqrt(kBendGrip * settings_.turnG * kG * r);
         s.wantKmh = std::min(s.wantKmh, std::sqrt(bend * bend + 2 * kBraking * ahead) * 3.6f);
-        ahead += distance(flat(route_[static_cast<size_t>(wrap(j + 1))].at), flat(route_[static_cast<size_t>(j)].at));
+        ahead += distance(flat(route_[static_cast<size_t>(wrap(j + 1))].at),
+                          flat(route_[static_cast<size_t>(j)].at));
     }
     s.boost = route_[static_cast<size_t>(next_)].boost;
     return s;
@@ -216,9 +228,11 @@ PilotKeys HumanPilot::decide(const Seen& s) {
     const float v = std::max(s.speedKmh / 3.6f, 1.0f);
     const float reach = std::clamp(6.0f + v * kAimSeconds, 10.0f, 45.0f);
     const float curvature = 2 * std::sin(s.aimDeg * kDeg2Rad) / reach;
-    const float tightest = std::min(std::tan(kLockDeg * kDeg2Rad) / kWheelbase, settings_.turnG * kG / (v * v));
+    const float tightest =
+        std::min(std::tan(kLockDeg * kDeg2Rad) / kWheelbase, settings_.turnG * kG / (v * v));
     const float fullTurn = tightest * v * kRad2Deg;  // degrees a second at full steering
-    float ask = curvature / tightest - kYawDamping * (s.yawRateDeg - v * curvature * kRad2Deg) / fullTurn;
+    float ask =
+        curvature / tightest - kYawDamping * (s.yawRateDeg - v * curvature * kRad2Deg) / fullTurn;
     ask = std::clamp(ask, -1.0f, 1.0f);
     // In the air the wheels steer nothing: it lets go and lands straight.
     if (s.flying) ask = 0, steerSum_ = 0;
@@ -273,7 +287,9 @@ void HumanPilot::drive(double time, const PilotView& car) {
     seen_.erase(seen_.begin(), seen_.begin() + static_cast<std::ptrdiff_t>(then));
     now -= then;
     Seen& s = seen_[now];
-    if (now > 0) s.yawRateDeg = wrapDeg(s.yawDeg - seen_[0].yawDeg) / static_cast<float>(s.time - seen_[0].time);
+    if (now > 0)
+        s.yawRateDeg =
+            wrapDeg(s.yawDeg - seen_[0].yawDeg) / static_cast<float>(s.time - seen_[0].time);
     // It makes up its mind once a key interval, so what it holds changes no more often.
     nextDecision_ = time + settings_.keyInterval - 1e-6;
     press(decide(s));

@@ -45,7 +45,8 @@ class PilotInput {
 // a button on screen in most scenes; BOOST presses and releases it (none: no boost).
 class KeyboardPilotInput : public PilotInput {
   public:
-    explicit KeyboardPilotInput(RawCarControls& controls, std::function<void(bool held)> boost = {});
+    explicit KeyboardPilotInput(RawCarControls& controls,
+                                std::function<void(bool held)> boost = {});
     void press(const PilotKeys& keys) override;
 
   private:
@@ -77,7 +78,7 @@ struct PilotView {
     float speedKmh = 0;
     bool onGround = true;  // a wheel touches the ground
 };
-PilotView viewOf(const CarController& car);
+PilotView viewOf(CarController& car);
 
 class HumanPilot {
   public:
@@ -117,7 +118,7 @@ class HumanPilot {
         float wantKmh = 0;  // the speed the road ahead asks for here
         bool boost = false;
         bool flying = false;  // no wheel on the ground
-        bool done = false;  // past the route's end
+        bool done = false;    // past the route's end
     };
 
     void placeNear(Vec3 position);

@@ -36,23 +36,26 @@ TEST_P(HumanStuntLevel, APersonWithKeysFinishesTheLevel) {
     o.human = true;
     o.eachFrame = [&] {
         const double now = std::exchange(frameStart, engine.time().time);
-        for (float k : {keys.keyThrottle, keys.keyBrake, keys.keySteer}) onlyKeys = onlyKeys && (k == 0 || std::fabs(k) == 1);
-        if (keys.keyThrottle == held.keyThrottle && keys.keyBrake == held.keyBrake && keys.keySteer == held.keySteer)
+        for (float k : {keys.keyThrottle, keys.keyBrake, keys.keySteer})
+            onlyKeys = onlyKeys && (k == 0 || std::fabs(k) == 1);
+        if (keys.keyThrottle == held.keyThrottle && keys.keyBrake == held.keyBrake &&
+            keys.keySteer == held.keySteer)
             return;
         held = keys;
         if (lastChange >= 0) closest = std::min(closest, now - lastChange);
         lastChange = now;
     };
     content::StuntRunResult r = content::driveStuntLevel(engine, o);
-    EXPECT_TRUE(r.completed) << "level " << index + 1 << (r.failed ? " failed" : " timed out") << " after "
-                             << r.seconds << " s with " << r.respawns << " respawns; stopped before route point "
-                             << r.stoppedAt;
+    EXPECT_TRUE(r.completed) << "level " << index + 1 << (r.failed ? " failed" : " timed out")
+                             << " after " << r.seconds << " s with " << r.respawns
+                             << " respawns; stopped before route point " << r.stoppedAt;
     if (index < 10) {
-        EXPECT_EQ(r.respawns, 0) << "level " << index + 1 << " needed a respawn, first before route point "
-                                 << r.firstFall;
+        EXPECT_EQ(r.respawns, 0) << "level " << index + 1
+                                 << " needed a respawn, first before route point " << r.firstFall;
     }
     EXPECT_TRUE(onlyKeys) << "level " << index + 1 << ": a control between off and full";
-    EXPECT_GE(closest, 0.1 - 1e-4) << "level " << index + 1 << ": two key changes within a tenth of a second";
+    EXPECT_GE(closest, 0.1 - 1e-4)
+        << "level " << index + 1 << ": two key changes within a tenth of a second";
     EXPECT_GT(r.keyChanges, 10) << "level " << index + 1 << ": hardly steered at all";
 }
 

@@ -50,10 +50,12 @@ TEST(HumanPilot, SteersBackToTheRoadOnlyAfterItsReactionTime) {
         pilot.follow(straight(50), false);
         run(pilot, rec, 0, 1.0, [&](double) { return PilotView{{3 * side, 0, 30}, Quat{}, 50}; });
         ASSERT_FALSE(rec.presses.empty()) << side;
-        EXPECT_GE(rec.presses.front().time, 0.2 - 1e-9) << "it acted before it could have seen the car";
+        EXPECT_GE(rec.presses.front().time, 0.2 - 1e-9)
+            << "it acted before it could have seen the car";
         bool steered = false;
         for (const auto& p : rec.presses) {
-            EXPECT_NE(p.keys.steer(), static_cast<int>(side)) << "steered away from the road at " << p.time;
+            EXPECT_NE(p.keys.steer(), static_cast<int>(side))
+                << "steered away from the road at " << p.time;
             steered = steered || p.keys.steer() == -static_cast<int>(side);
         }
         EXPECT_TRUE(steered) << side;
@@ -76,7 +78,8 @@ TEST(HumanPilot, ChangesWhatItHoldsAtMostTenTimesASecondWhateverItSees) {
     });
     ASSERT_GT(rec.presses.size(), 10u);
     for (size_t i = 1; i < rec.presses.size(); ++i)
-        EXPECT_GE(rec.presses[i].time - rec.presses[i - 1].time, 0.1 - 1e-6) << "at " << rec.presses[i].time;
+        EXPECT_GE(rec.presses[i].time - rec.presses[i - 1].time, 0.1 - 1e-6)
+            << "at " << rec.presses[i].time;
     EXPECT_LE(pilot.changes(), 51);
 }
 
@@ -85,7 +88,7 @@ TEST(HumanPilot, ChangesWhatItHoldsAtMostTenTimesASecondWhateverItSees) {
 TEST(HumanPilot, BrakesForABendItSeesButNotOverARampsLip) {
     for (bool ramp : {false, true}) {
         std::vector<PilotWaypoint> route = straight(100, 6);  // to z = 100
-        if (ramp) route[3].at.y = 3;                         // the lip at z = 60
+        if (ramp) route[3].at.y = 3;                          // the lip at z = 60
         for (int i = 1; i <= 9; ++i) {
             const float a = static_cast<float>(i) * 20 * kDeg2Rad;
             route.push_back({{-10 + 10 * std::cos(a), 0, 100 + 10 * std::sin(a)}, 100});
@@ -96,7 +99,8 @@ TEST(HumanPilot, BrakesForABendItSeesButNotOverARampsLip) {
         run(pilot, rec, 0, 1.0, [](double) { return PilotView{{0, 0, 30}, Quat{}, 100}; });
         bool braked = false;
         for (const auto& p : rec.presses) braked = braked || p.keys.down;
-        EXPECT_EQ(braked, !ramp) << (ramp ? "braked before a jump" : "ran into the hairpin at 100 km/h");
+        EXPECT_EQ(braked, !ramp) << (ramp ? "braked before a jump"
+                                          : "ran into the hairpin at 100 km/h");
     }
 }
 
@@ -107,5 +111,6 @@ TEST(HumanPilot, LetsGoOfTheSteeringInTheAir) {
     PilotView flying{{4, 5, 40}, Quat{}, 60};
     flying.onGround = false;
     run(pilot, rec, 0, 1.0, [&](double) { return flying; });
-    for (const auto& p : rec.presses) EXPECT_EQ(p.keys.steer(), 0) << "steered in the air at " << p.time;
+    for (const auto& p : rec.presses)
+        EXPECT_EQ(p.keys.steer(), 0) << "steered in the air at " << p.time;
 }
