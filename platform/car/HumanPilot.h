@@ -6,11 +6,12 @@
 // road's middle, its heading against the road's direction, the bend coming up) and the
 // speedometer. It reacts late: what it acts on is what the car did `reactionSeconds` ago. It
 // presses keys only: steering left, right or straight, throttle, brake and boost on or off,
-// and changes what it holds at most once every `keyInterval` seconds. Between taps of a key
-// it steers by how often and how long it taps, as a person does.
+// and changes what it holds at most once every `keyInterval` seconds. A gentle bend it takes
+// as a person does on keys: by how often and how long it taps. It slows for the bends it sees
+// coming (but not for what lies beyond a ramp's lip) and lets go of the steering in the air.
 //
-// The road it follows is a route of points, each with the speed to drive at from there and
-// whether to hold the boost. What it presses goes to a `PilotInput`: the keyboard's key fields
+// The road it follows is a route of points, each with the speed to drive at on the stretch
+// leading to it and whether to hold the boost there. What it presses goes to a `PilotInput`: the keyboard's key fields
 // by default, another input scheme (a pointer on screen) through an adapter of its own.
 // Everything is computed from game time and the car's pose, so a run is deterministic.
 #include <deque>
@@ -57,8 +58,8 @@ class KeyboardPilotInput : public PilotInput {
 
 struct PilotWaypoint {
     Vec3 at;
-    float speedKmh = 60;  // the speed to drive at from here
-    bool boost = false;   // hold the boost from here
+    float speedKmh = 60;  // the speed to drive at on the way to this point
+    bool boost = false;   // hold the boost on the way to this point
 };
 
 struct HumanPilotSettings {
