@@ -2,11 +2,13 @@
 
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "content/tk/EndlessTrack.h"
 #include "platform/car/CarComponents.h"
+#include "platform/car/HumanPilot.h"
 #include "platform/physics/Components.h"
 #include "play/Custom.h"
 #include "track/GameTriggers.h"
@@ -89,18 +91,48 @@ StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunScreens& screen
     }
 
     sd::GameObject& carObj = car->gameObject();
-    auto* pilot = carObj.getComponent<sd::WaypointAutopilot>();
-    if (!pilot) pilot = &carObj.addComponent<sd::WaypointAutopilot>();
-    std::vector<sd::Vec3> points;
-    for (const Hint& h : hints) points.push_back(h.at);
-    pilot->follow(points, false);
-    pilot->setEnabled(true);
+    auto waypoints = [&] {
+        std::vector<sd::PilotWaypoint> out;
+        for (const Hint& h : hints) out.push_back({h.at, h.speed, h.boost});
+        return out;
+    };
+    // The boost button, pressed and released as a finger would.
+    bool holding = false;
+    auto holdBoost = [&](bool want) {
+        noscontroller* nos = noscontroller::instance.get();
+        if (!nos || want == holding) return;
+        if (want) nos->mouseDown();
+        else nos->mouseUp();
+        holding = want;
+        r.boosted = r.boosted || want;
+    };
+
+    // One of two drivers: the autopilot on the car, or a person at the keys.
+    sd::WaypointAutopilot* pilot = nullptr;
+    std::optional<sd::KeyboardPilotInput> keyboard;
+    std::optional<sd::HumanPilot> human;
+    if (options.human) {
+        sd::PilotInput* input = options.input;
+        if (!input) input = &keyboard.emplace(engine.service<sd::CarSystem>().controls, holdBoost);
+        sd::HumanPilotSettings settings;
+        settings.speedScale = options.speedScale;
+        settings.useBoost = options.boost;
+        human.emplace(*input, settings);
+        human->follow(waypoints(), false);
+    } else {
+        pilot = carObj.getComponent<sd::WaypointAutopilot>();
+        if (!pilot) pilot = &carObj.addComponent<sd::WaypointAutopilot>();
+        std::vector<sd::Vec3> points;
+        for (const Hint& h : hints) points.push_back(h.at);
+        pilot->follow(points, false);
+        pilot->setEnabled(true);
+    }
+    auto nextPoint = [&] { return std::clamp(human ? human->next() : pilot->next, 0, static_cast<int>(hints.size()) - 1); };
 
     const sd::Ref<sd::GameObject>& complete = screens.complete;
     const sd::Ref<sd::GameObject>& failed = screens.failed;
     const sd::Ref<sd::GameObject>& offer = screens.offer;
     auto showing = [](const sd::Ref<sd::GameObject>& g) { return g && g->activeInHierarchy(); };
-    bool holding = false;
     int laidSeen = endless ? endless->laid : 0;
     double nextSecond = 1;
     bool wasHeld = false;  // the car was held for a respawn
@@ -120,42 +152,52 @@ StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunScreens& screen
             continue;
         }
         if (endless && endless->laid != laidSeen) {
-            const sd::Vec3 target = hints[static_cast<size_t>(std::clamp(pilot->next, 0, static_cast<int>(hints.size()) - 1))].at;
+            const sd::Vec3 target = hints[static_cast<size_t>(nextPoint())].at;
             laidSeen = endless->laid;
             readRoute();
-            std::vector<sd::Vec3> fresh;
-            for (const Hint& h : hints) fresh.push_back(h.at);
-            pilot->follow(fresh, false);
-            pilot->next = resumeFrom(hints, target) - 1;
+            if (human) {
+                human->reroute(waypoints(), carObj.transform().position());
+            } else {
+                std::vector<sd::Vec3> fresh;
+                for (const Hint& h : hints) fresh.push_back(h.at);
+                pilot->follow(fresh, false);
+                pilot->next = resumeFrom(hints, target) - 1;
+            }
         }
         // After a respawn the car is put back behind where it fell: drive on from there.
         const bool held = body && body->isKinematic();
-        if (held && !wasHeld && r.firstFall < 0) r.firstFall = pilot->next;
-        if (wasHeld && !held) pilot->next = resumeFrom(hints, carObj.transform().position());
+        if (held && !wasHeld && r.firstFall < 0) r.firstFall = nextPoint();
+        if (wasHeld && !held) {
+            if (human) human->resumeNear(carObj.transform().position());
+            else pilot->next = resumeFrom(hints, carObj.transform().position());
+        }
         wasHeld = held;
-        const int next = std::clamp(pilot->next, 0, static_cast<int>(hints.size()) - 1);
-        pilot->targetSpeed = hints[static_cast<size_t>(next)].speed * options.speedScale;
-        const bool wantBoost = options.boost && hints[static_cast<size_t>(next)].boost && !pilot->finished;
-        if (noscontroller* nos = noscontroller::instance.get(); nos && wantBoost != holding) {
-            if (wantBoost) nos->mouseDown();
-            else nos->mouseUp();
-            holding = wantBoost;
-            r.boosted = r.boosted || wantBoost;
+        if (human) {
+            if (held) human->letGo(engine.time().time);
+            else human->drive(engine.time().time, sd::viewOf(*car));
+        } else {
+            const int next = nextPoint();
+            pilot->targetSpeed = hints[static_cast<size_t>(next)].speed * options.speedScale;
+            holdBoost(options.boost && hints[static_cast<size_t>(next)].boost && !pilot->finished);
         }
         engine.frame();
+        if (options.eachFrame) options.eachFrame();
         if (options.eachSecond && engine.time().time - start >= nextSecond) {
             nextSecond += 1;
             options.eachSecond();
         }
     }
-    if (holding)
-        if (noscontroller* nos = noscontroller::instance.get()) nos->mouseUp();
+    if (human) {
+        human->letGo();
+        r.keyChanges = human->changes();
+    }
+    holdBoost(false);
     if (GameTriggers* t = GameTriggers::instance.get()) {
         r.respawns = t->failtime;
         r.coins = t->coinscount;
     }
     r.seconds = static_cast<float>(engine.time().time - start);
-    r.stoppedAt = pilot->next;
+    r.stoppedAt = hints.empty() ? -1 : nextPoint();
     return r;
 }
 
