@@ -1,14 +1,15 @@
 // Driving with the mouse alone, without a window: the desktop controls get the pointer's moves
-// and presses as the window would pass them, and a player with only a pointer finishes the
-// first stunt levels in each control scheme. Plus the mouse meanings the schemes rest on:
-// the tilt's dead zone and edge lock, the level tilt over the on-screen buttons, the wheel's
-// full lock at a drag of its own width and its spring back, and the automatic throttle.
+// and presses as the window would pass them. In each control scheme a steady pointer player
+// (PointerPilot) and the human-model pilot with its hands on the mouse (MousePilotInput)
+// finish stunt levels 1-3 without a fall.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "MousePilotInput.h"
 #include "PointerPilot.h"
 #include "content/Content.h"
+#include "content/tk/StuntPilot.h"
 #include "platform/car/CarComponents.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/window/Controls.h"
@@ -81,6 +82,34 @@ TEST_P(MouseDrivesStuntLevel, ThePointerAloneFinishesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachScheme, MouseDrivesStuntLevel,
+                         ::testing::Combine(::testing::ValuesIn(kSchemes), ::testing::Range(0, 3)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "Level" +
+                                    std::to_string(std::get<1>(info.param) + 1);
+                         });
+
+// The human-model pilot (a person's eyes, 200 ms late, at most ten changes a second) with its
+// hands on the mouse instead of the keys.
+class HumanWithTheMouse : public ::testing::TestWithParam<std::tuple<SchemeCase, int>> {};
+
+TEST_P(HumanWithTheMouse, FinishesTheLevel) {
+    const auto [scheme, index] = GetParam();
+    StuntLevel level(index, scheme.mode);
+    wtest::MousePilotInput hands(level.engine, level.mouse());
+    content::StuntRunOptions o;
+    o.human = true;
+    o.input = &hands;
+    o.eachFrame = [&] { level.controls.beforeFrame(); };
+    const content::StuntRunResult r = content::driveStuntLevel(level.engine, o);
+    EXPECT_TRUE(r.completed) << scheme.name << ", level " << index + 1 << (r.failed ? ": failed" : ": timed out")
+                             << " after " << r.seconds << " s with " << r.respawns
+                             << " respawns; stopped before route point " << r.stoppedAt;
+    EXPECT_EQ(r.respawns, 0) << scheme.name << ", level " << index + 1 << ": first fell before route point "
+                             << r.firstFall;
+    EXPECT_TRUE(level.controls.mouseDrives());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachScheme, HumanWithTheMouse,
                          ::testing::Combine(::testing::ValuesIn(kSchemes), ::testing::Range(0, 3)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "Level" +
