@@ -75,7 +75,6 @@ TEST_P(MouseDrivesInTheWindow, StuntLevelOneToTheFinish) {
                            << pilot.next() << " after " << respawns << " respawns";
     EXPECT_EQ(respawns, 0);
     EXPECT_EQ(named, std::string("Controls: ") + scheme.name) << "the HUD names the scheme as the settings do";
-    if (completed) wtest::keepIfAsked(app.capture(), (std::string("mouse_") + scheme.name).c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(EachScheme, MouseDrivesInTheWindow, ::testing::ValuesIn(kSchemes),
