@@ -33,7 +33,8 @@ void ControlSchemeView::update() {
     tk::setLabel(schemeLabel, "Controls: " + std::string(schemeName(mode)));
     tk::setLabel(autoGasLabel, cars.mouseAutoThrottle ? "Auto gas: On" : "Auto gas: Off");
     const sd::GameObject* w = wheel.get();
-    const auto* wheelRect = w && w->activeInHierarchy() ? w->getComponent<sd::RectTransform>() : nullptr;
+    const auto* wheelRect =
+        w && w->activeInHierarchy() ? w->getComponent<sd::RectTransform>() : nullptr;
     cars.wheelSpanPixels = wheelRect ? wheelRect->screenRect().width : 0.0f;
     if (sd::RectTransform* knob = wheelKnob.get()) {
         // Full lock turns the knob 120 degrees from the top.

@@ -47,7 +47,9 @@ car::DriverInput mobileInput(car::MobileControl mode, const RawCarControls& raw,
         in.digital = mode == car::MobileControl::TouchButtons && raw.keySteerDigital;
     in.brake = std::clamp(std::max(brake, raw.keyBrake), 0.0f, 1.0f);
     if (raw.autoThrottle && in.brake == 0)
-        throttle = std::max(throttle, std::clamp((RawCarControls::kAutoThrottleKmh - speedKmh) / 10.0f, 0.0f, 1.0f));
+        throttle =
+            std::max(throttle,
+                     std::clamp((RawCarControls::kAutoThrottleKmh - speedKmh) / 10.0f, 0.0f, 1.0f));
     in.throttle = std::clamp(std::max(throttle, raw.keyThrottle), 0.0f, 1.0f);
     in.handbrake = raw.handbrakeButton || raw.keyHandbrake;
     return in;
@@ -176,7 +178,8 @@ void CarController::fixedUpdate() {
     ensureVehicle();
     if (!source_) {
         auto& cars = engine().service<CarSystem>();
-        car::DriverInput in = mobileInput(cars.settings.mobileController, cars.controls, false, speedKmh());
+        car::DriverInput in =
+            mobileInput(cars.settings.mobileController, cars.controls, false, speedKmh());
         throttleInput = in.throttle;
         brakeInput = in.brake;
         steerInput = in.steer;

@@ -58,7 +58,8 @@ Vec2 Controls::screen() const { return engine_.service<UISystem>().screenSize();
 float Controls::tiltFor(float share) {
     const float a = std::fabs(share);
     if (a <= kTiltDeadZone) return 0;
-    return std::copysign(std::min((a - kTiltDeadZone) / (kTiltFullLock - kTiltDeadZone), 1.0f), share);
+    return std::copysign(std::min((a - kTiltDeadZone) / (kTiltFullLock - kTiltDeadZone), 1.0f),
+                         share);
 }
 
 bool Controls::carOnRoad() const {
@@ -98,7 +99,8 @@ void Controls::mouseMove(Vec2 pos) {
     mouseInside_ = true;
     engine_.service<Input>().moveMouse(pos);
     if (dragStart_) dragNow_ = pos;
-    if (engine_.service<CarSystem>().settings.mobileController == car::MobileControl::Tilt && carOnRoad())
+    if (engine_.service<CarSystem>().settings.mobileController == car::MobileControl::Tilt &&
+        carOnRoad())
         mouseDrives_ = true;
 }
 

@@ -232,7 +232,8 @@ TEST(MobileInput, AutomaticThrottleCruisesAndGivesWayToTheBrake) {
         EXPECT_FLOAT_EQ(in.brake, c.brake);
     }
     RawCarControls off;
-    EXPECT_EQ(mobileInput(car::MobileControl::Tilt, off, false, 0).throttle, 0) << "off, the car waits for a pedal";
+    EXPECT_EQ(mobileInput(car::MobileControl::Tilt, off, false, 0).throttle, 0)
+        << "off, the car waits for a pedal";
 }
 
 TEST_F(World, CarWithoutControlTakesNoDriverInput) {

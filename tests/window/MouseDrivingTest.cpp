@@ -72,11 +72,13 @@ TEST_P(MouseDrivesStuntLevel, ThePointerAloneFinishesIt) {
         pilot.look();
         level.frame();
         completed = level.showing(Custom::instance->LevelCompleteDialogue);
-        failed = level.showing(Custom::instance->LevelFailDG) || level.showing(Custom::instance->continuebutton);
+        failed = level.showing(Custom::instance->LevelFailDG) ||
+                 level.showing(Custom::instance->continuebutton);
     }
     const int respawns = GameTriggers::instance ? GameTriggers::instance->failtime : -1;
-    EXPECT_TRUE(completed) << scheme.name << ", level " << index + 1 << (failed ? ": failed" : ": timed out")
-                           << " before route point " << pilot.next() << " after " << respawns << " respawns";
+    EXPECT_TRUE(completed) << scheme.name << ", level " << index + 1
+                           << (failed ? ": failed" : ": timed out") << " before route point "
+                           << pilot.next() << " after " << respawns << " respawns";
     EXPECT_EQ(respawns, 0) << scheme.name << ", level " << index + 1;
     EXPECT_TRUE(level.controls.mouseDrives());
 }
@@ -101,11 +103,12 @@ TEST_P(HumanWithTheMouse, FinishesTheLevel) {
     o.input = &hands;
     o.eachFrame = [&] { level.controls.beforeFrame(); };
     const content::StuntRunResult r = content::driveStuntLevel(level.engine, o);
-    EXPECT_TRUE(r.completed) << scheme.name << ", level " << index + 1 << (r.failed ? ": failed" : ": timed out")
-                             << " after " << r.seconds << " s with " << r.respawns
-                             << " respawns; stopped before route point " << r.stoppedAt;
-    EXPECT_EQ(r.respawns, 0) << scheme.name << ", level " << index + 1 << ": first fell before route point "
-                             << r.firstFall;
+    EXPECT_TRUE(r.completed) << scheme.name << ", level " << index + 1
+                             << (r.failed ? ": failed" : ": timed out") << " after " << r.seconds
+                             << " s with " << r.respawns << " respawns; stopped before route point "
+                             << r.stoppedAt;
+    EXPECT_EQ(r.respawns, 0) << scheme.name << ", level " << index + 1
+                             << ": first fell before route point " << r.firstFall;
     EXPECT_TRUE(level.controls.mouseDrives());
 }
 

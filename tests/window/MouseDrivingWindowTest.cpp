@@ -51,7 +51,8 @@ TEST_P(MouseDrivesInTheWindow, StuntLevelOneToTheFinish) {
     o.hidden = true;
     o.sound = false;
     WindowApp app(engine, o);
-    engine.service<QualitySettings>().setQualityLevel(0);  // the lightest drawing: this is about input
+    engine.service<QualitySettings>().setQualityLevel(
+        0);  // the lightest drawing: this is about input
 
     wtest::PointerPilot pilot(engine, {[&](Vec2 p) { app.sendMouseMotion(p); },
                                        [&](Vec2 p, bool down) { app.sendMouseButton(p, down); }});
@@ -64,17 +65,21 @@ TEST_P(MouseDrivesInTheWindow, StuntLevelOneToTheFinish) {
     for (int f = 0; f < engine.fps() * 90 && !completed && !failed; ++f) {
         pilot.look();
         ASSERT_TRUE(app.stepOneFrame());
-        if (GameObject* label = engine.find(std::string(wtest::PointerPilot::kControls) + "Scheme"); label && named.empty())
+        if (GameObject* label = engine.find(std::string(wtest::PointerPilot::kControls) + "Scheme");
+            label && named.empty())
             named = label->getComponent<Text>()->text;
         completed = showing(Custom::instance->LevelCompleteDialogue);
-        failed = showing(Custom::instance->LevelFailDG) || showing(Custom::instance->continuebutton);
+        failed =
+            showing(Custom::instance->LevelFailDG) || showing(Custom::instance->continuebutton);
     }
     pilot.letGo();
     const int respawns = GameTriggers::instance ? GameTriggers::instance->failtime : -1;
-    EXPECT_TRUE(completed) << scheme.name << (failed ? ": failed" : ": timed out") << " before route point "
-                           << pilot.next() << " after " << respawns << " respawns";
+    EXPECT_TRUE(completed) << scheme.name << (failed ? ": failed" : ": timed out")
+                           << " before route point " << pilot.next() << " after " << respawns
+                           << " respawns";
     EXPECT_EQ(respawns, 0);
-    EXPECT_EQ(named, std::string("Controls: ") + scheme.name) << "the HUD names the scheme as the settings do";
+    EXPECT_EQ(named, std::string("Controls: ") + scheme.name)
+        << "the HUD names the scheme as the settings do";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachScheme, MouseDrivesInTheWindow, ::testing::ValuesIn(kSchemes),

@@ -15,7 +15,8 @@ namespace wtest {
 
 class MousePilotInput : public sd::PilotInput {
   public:
-    MousePilotInput(sd::Engine& engine, Mouse mouse) : engine_(engine), pointer_(engine, std::move(mouse)) {}
+    MousePilotInput(sd::Engine& engine, Mouse mouse)
+        : engine_(engine), pointer_(engine, std::move(mouse)) {}
 
     void press(const sd::PilotKeys& keys) override {
         keys_ = keys;
@@ -36,7 +37,8 @@ class MousePilotInput : public sd::PilotInput {
         constexpr float kWheelbase = 2.7f, kG = 9.81f;
         const float v = std::max(car->speedKmh() / 3.6f, 1.0f);
         const sd::car::Handling h = engine_.service<sd::CarSystem>().settings.handling();
-        const float tightest = std::min(std::tan(h.maxSteerDeg * sd::kDeg2Rad) / kWheelbase, kG / (v * v));
+        const float tightest =
+            std::min(std::tan(h.maxSteerDeg * sd::kDeg2Rad) / kWheelbase, kG / (v * v));
         const float share = std::clamp(car->speedKmh() / std::max(car->maxspeed, 1.0f), 0.0f, 1.0f);
         const float lockDeg = h.maxSteerDeg + (h.highSpeedSteerDeg - h.maxSteerDeg) * share;
         const float wantDeg = std::atan(ask * tightest * kWheelbase) * sd::kRad2Deg;
@@ -52,7 +54,9 @@ class MousePilotInput : public sd::PilotInput {
         if (!steering && keys_.up) return pointer_.hold(pointer_.centreOf("Gas"));
         switch (mode) {
             case sd::car::MobileControl::TouchButtons:
-                if (steering) return pointer_.hold(pointer_.centreOf(keys_.right ? "SteerRight" : "SteerLeft"));
+                if (steering)
+                    return pointer_.hold(
+                        pointer_.centreOf(keys_.right ? "SteerRight" : "SteerLeft"));
                 return pointer_.release(pointer_.road());
             case sd::car::MobileControl::SteeringWheel:
                 return pointer_.steerWheel(aim_);

@@ -39,7 +39,9 @@ class OnePointer {
 
     OnePointer(sd::Engine& engine, Mouse mouse) : engine_(engine), mouse_(std::move(mouse)) {}
 
-    sd::car::MobileControl mode() const { return engine_.service<sd::CarSystem>().settings.mobileController; }
+    sd::car::MobileControl mode() const {
+        return engine_.service<sd::CarSystem>().settings.mobileController;
+    }
 
     // A place on the road, off every button: the middle of the window, a little up.
     sd::Vec2 road() const { return {screen().x * 0.5f, screen().y * 0.52f}; }
@@ -78,8 +80,10 @@ class OnePointer {
     }
     void steerTilt(float steer) {
         const float a = std::fabs(steer);
-        const float share = a < 0.02f ? 0.0f
-            : sd::Controls::kTiltDeadZone + a * (sd::Controls::kTiltFullLock - sd::Controls::kTiltDeadZone);
+        const float share =
+            a < 0.02f ? 0.0f
+                      : sd::Controls::kTiltDeadZone +
+                            a * (sd::Controls::kTiltFullLock - sd::Controls::kTiltDeadZone);
         release({screen().x * 0.5f * (1 + std::copysign(share, steer)), road().y});
     }
 
@@ -96,7 +100,8 @@ class PointerPilot {
   public:
     static constexpr const char* kControls = OnePointer::kControls;
 
-    PointerPilot(sd::Engine& engine, Mouse mouse) : engine_(engine), pointer_(engine, std::move(mouse)) {}
+    PointerPilot(sd::Engine& engine, Mouse mouse)
+        : engine_(engine), pointer_(engine, std::move(mouse)) {}
 
     // The level's route, once the level is built; false while there is none.
     bool ready() {
@@ -129,8 +134,8 @@ class PointerPilot {
             ++next_;
         }
         const Point& target = route_[static_cast<size_t>(next_)];
-        const sd::car::DriverInput want =
-            sd::steerTowards(pos, car->transform().rotation(), car->speedKmh(), target.at, target.kmh);
+        const sd::car::DriverInput want = sd::steerTowards(pos, car->transform().rotation(),
+                                                           car->speedKmh(), target.at, target.kmh);
         // The first press on the road hands the throttle to the mouse. Steering comes first:
         // it brakes on the straight before a bend, not in it.
         if (!started_) {
@@ -138,7 +143,8 @@ class PointerPilot {
             started_ = true;
             return;
         }
-        if (want.brake > 0.3f && std::fabs(want.steer) < 0.3f) return pointer_.hold(pointer_.centreOf("Brake"));
+        if (want.brake > 0.3f && std::fabs(want.steer) < 0.3f)
+            return pointer_.hold(pointer_.centreOf("Brake"));
         // Faster than the automatic throttle goes: the gas pedal, on a straight.
         if (target.kmh > sd::RawCarControls::kAutoThrottleKmh + 3 && car->speedKmh() < target.kmh &&
             std::fabs(want.steer) < 0.15f)
@@ -146,7 +152,8 @@ class PointerPilot {
         switch (pointer_.mode()) {
             case sd::car::MobileControl::TouchButtons:
                 if (std::fabs(want.steer) > 0.12f)
-                    return pointer_.hold(pointer_.centreOf(want.steer > 0 ? "SteerRight" : "SteerLeft"));
+                    return pointer_.hold(
+                        pointer_.centreOf(want.steer > 0 ? "SteerRight" : "SteerLeft"));
                 return pointer_.release(pointer_.road());
             case sd::car::MobileControl::SteeringWheel:
                 return pointer_.steerWheel(want.steer);
@@ -175,7 +182,8 @@ class PointerPilot {
         int best = 0;
         float bestDistance = 1e30f;
         for (size_t i = 0; i < route_.size(); ++i)
-            if (float d = sd::distance(route_[i].at, pos); d < bestDistance) bestDistance = d, best = static_cast<int>(i);
+            if (float d = sd::distance(route_[i].at, pos); d < bestDistance)
+                bestDistance = d, best = static_cast<int>(i);
         next_ = std::min(best + 1, static_cast<int>(route_.size()) - 1);
     }
 
