@@ -374,7 +374,7 @@ GameObject& savePoint(sd::Scene& s, GameObject* parent, Vec3 pos, float yaw, flo
 }
 
 void roadMarkings(sd::Scene& s, GameObject& road, float width, float length, float thickness, bool kerbRed, bool lines,
-                  bool kerbs) {
+                  bool kerbs, bool slopedKerbs) {
     const float top = thickness * 0.5f;
     // Flat paint casts no shadow worth a draw.
     auto flat = [](GameObject& g) { g.getComponent<sd::Renderer>()->castShadows = false; };
@@ -395,11 +395,19 @@ void roadMarkings(sd::Scene& s, GameObject& road, float width, float length, flo
     auto white = mat("KerbWhite", Color(0.9f, 0.9f, 0.9f));
     int blocks = std::clamp(static_cast<int>(length / 5.0f), 1, 8);
     float block = length / static_cast<float>(blocks);
+    const float kerbWidth = 0.6f, kerbHeight = 0.12f;
+    // A sloped kerb is tilted about the road's length so its top rises from the road's surface
+    // on the inside to kerbHeight at the edge.
+    const float tilt = slopedKerbs ? std::asin(kerbHeight / kerbWidth) : 0.0f;
+    const float centreY = slopedKerbs ? top - kerbHeight * 0.5f * std::cos(tilt) + kerbWidth * 0.5f * std::sin(tilt)
+                                      : top + kerbHeight * 0.5f;
     for (float side : {-1.0f, 1.0f})
         for (int i = 0; i < blocks; ++i)
             part(s, road, side < 0 ? "Kerb L" : "Kerb R", MeshShape::Bevel,
-                 {side * (width * 0.5f - 0.3f), top + 0.06f, -length * 0.5f + block * (static_cast<float>(i) + 0.5f)},
-                 {0.6f, 0.12f, block}, {(i % 2 == 0) == kerbRed ? red : white});
+                 {side * (width * 0.5f - kerbWidth * 0.5f), centreY,
+                  -length * 0.5f + block * (static_cast<float>(i) + 0.5f)},
+                 {kerbWidth, kerbHeight, block}, {(i % 2 == 0) == kerbRed ? red : white},
+                 Quat::euler(0, 0, side * tilt * sd::kRad2Deg));
 }
 
 }  // namespace content::models

@@ -144,8 +144,10 @@ sd::GameObject& crane(sd::Scene& s, sd::GameObject* parent, sd::Vec3 pos, float 
 // Markings for a road slab: ROAD's renderer is a slab WIDTH wide, LENGTH long along its z and
 // THICKNESS high, centred on ROAD. Adds kerbs in red and white blocks (KERBRED: which colour
 // comes first, so neighbouring pieces can alternate) unless KERBS is false, and, with LINES,
-// white edge lines and a dashed centre line.
+// white edge lines and a dashed centre line. SLOPEDKERBS tilts the kerbs so their tops rise
+// from the road's surface on the inside to the edge (the shape a solid kerb has; the caller
+// gives the "Kerb L" and "Kerb R" children their colliders).
 void roadMarkings(sd::Scene& s, sd::GameObject& road, float width, float length, float thickness,
-                  bool kerbRed, bool lines = true, bool kerbs = true);
+                  bool kerbRed, bool lines = true, bool kerbs = true, bool slopedKerbs = false);
 
 }  // namespace content::models

@@ -187,15 +187,24 @@ private:
             // A ramp: a yellow deck with a red lip at the top; kerbs like the road's.
             models::part(scene_, g, "Lip", sd::MeshShape::Bevel, {0, 0.56f, size.z * 0.5f - 0.6f}, {size.x, 0.12f, 0.5f},
                          {palette_.kerb});
-            models::roadMarkings(scene_, g, size.x, size.z, size.y, true, false);
+            models::roadMarkings(scene_, g, size.x, size.z, size.y, true, false, true, true);
         } else {
             // Lane lines on straight pieces; a banked curve's pieces keep only their kerbs.
-            models::roadMarkings(scene_, g, size.x, size.z, size.y, roadCount_ % 2 == 1, roll == 0 && widen == 0);
+            models::roadMarkings(scene_, g, size.x, size.z, size.y, roadCount_ % 2 == 1, roll == 0 && widen == 0, true,
+                                 true);
         }
+        solidKerbs(g);
         if (joined) smoothCrest(*last_.piece, g, pitch, roll == 0 && widen == 0 && last_.plain && last_.yaw == yaw_);
         last_ = {&g, cursor_ + dir, pitch, yaw_, roll == 0 && widen == 0};
         cursor_ += dir;
         track(cursor_);
+    }
+
+    // The kerbs of a road piece are solid: their slope glances a wheel back towards the road.
+    static void solidKerbs(GameObject& piece) {
+        for (const auto& child : piece.children())
+            if (child->name == "Kerb L" || child->name == "Kerb R")
+                child->addComponent<sd::BoxCollider>().size = child->getComponent<sd::Renderer>()->size;
     }
 
     // Pieces overlap a little so no gap opens between them. Where a slope tips over onto a

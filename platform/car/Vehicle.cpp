@@ -39,6 +39,12 @@ constexpr float kAidFullKmh = 15.0f;
 constexpr float kAidRate = 10.0f;
 constexpr float kSlideCaughtDeg = 8.0f;
 constexpr float kCaughtYawRate = 0.5f;  // radians a second: the tail has stopped swinging
+// Kerbs: ground that slopes across the car by more than this (the sine of the angle) under a
+// wheel is a kerb; travel up it is turned along it at kKerbRate per second and the nose turns
+// back at kKerbTurn radians a second for each unit of its sine towards the edge.
+constexpr float kKerbTilt = 0.09f;
+constexpr float kKerbRate = 8.0f;
+constexpr float kKerbTurn = 4.0f;
 
 // Wheel rays against the physics world, skipping the car's own body and triggers and
 // honouring the car's layer row of the collision matrix.
@@ -261,6 +267,30 @@ void Vehicle::holdSlide(const btTransform& pose, const btVector3& velocityBefore
     }
 }
 
+void Vehicle::glanceOffKerbs(const btTransform& pose, btVector3& v, btVector3& w, float dt) const {
+    const btVector3 right = pose.getBasis().getColumn(0), up = pose.getBasis().getColumn(1);
+    const btVector3 fwd = pose.getBasis().getColumn(2);
+    // A wheel on ground that slopes across the car, against the body: the kerb's slope.
+    btVector3 slope(0, 0, 0);
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+        const btWheelInfo::RaycastInfo& ray = vehicle_->m_wheelInfo[i].m_raycastInfo;
+        if (ray.m_isInContact && std::fabs(ray.m_contactNormalWS.dot(right)) > kKerbTilt)
+            slope += ray.m_contactNormalWS;
+    }
+    btVector3 back = slope - up * slope.dot(up);
+    if (back.length2() < 1e-6f) return;
+    // Back to the road is down the slope: travel up it is turned along the kerb, and a nose
+    // pointing at the edge is turned back.
+    back.normalize();
+    const float climbing = -v.dot(back);
+    if (climbing > 0) v += back * (climbing * std::min(1.0f, kKerbRate * dt));
+    const float noseOut = -fwd.dot(back);
+    if (noseOut <= 0) return;
+    const float turnBack = (up.cross(fwd).dot(back) >= 0 ? 1.0f : -1.0f) * kKerbTurn * noseOut;
+    const float yawRate = w.dot(up);
+    if (turnBack * yawRate < turnBack * turnBack) w += up * (turnBack - yawRate);
+}
+
 void Vehicle::beforeStep(float dt) {
     btRigidBody* rb = world_.rigidBody(chassis_);
     if (source_) setInput(source_());
@@ -388,6 +418,7 @@ void Vehicle::beforeStep(float dt) {
             w += up * (input_.steer * handling_.driftAssist * 2.5f * dt);
         if (handling_.slideLimitDeg > 0 || handling_.slideSpeedKeep > 0)
             holdSlide(pose, velocity, up, v, w, dt);
+        glanceOffKerbs(pose, v, w, dt);
         rb->setLinearVelocity(v);
         rb->setAngularVelocity(w);
     }

@@ -99,6 +99,8 @@ class Vehicle final : public physics::StepListener {
     // holds the car to (radians a second, positive to the right).
     float digitalYawRate(float fwdKmh) const;
     float aidShare(float fwdKmh) const;
+    // A wheel on a kerb (ground sloping across the car) glances the car back off it.
+    void glanceOffKerbs(const btTransform& pose, btVector3& v, btVector3& w, float dt) const;
     void holdSlide(const btTransform& pose, const btVector3& velocityBefore, const btVector3& up,
                    btVector3& v, btVector3& w, float dt) const;
 

@@ -114,9 +114,10 @@ TEST_P(StuntFall, EveryEdgeAtEverySpeedCostsARespawn) {
             const int before = t.failtime;
             play.launch(edges[e].at, edges[e].out, kmh);
             // Caught, or it never fell: the throw landed it on another stretch of the level (a
-            // hairpin brings the road back alongside) and it is still up there.
+            // hairpin brings the road back alongside) and it is still up there, or it crossed the
+            // finish line of the last stretch on the way down.
             const bool caught = play.runUntil([&] { return t.failtime > before; }) ||
-                                play.car().transform().position().y > lowest - 2;
+                                play.car().transform().position().y > lowest - 2 || t.onetime;
             ASSERT_TRUE(caught) << "level " << level + 1 << ": a car leaving at (" << edges[e].at.x << ", "
                                 << edges[e].at.y << ", " << edges[e].at.z << ") at " << kmh
                                 << " km/h was never caught; it is at (" << play.car().transform().position().x << ", "

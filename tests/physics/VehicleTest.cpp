@@ -188,6 +188,53 @@ TEST(Vehicle, ACarNosedIntoABarrierBacksOut) {
     }
 }
 
+// A kerb along +z at x 4.4..5: 0.12 m high at its outer edge, sloping down to the ground inside.
+void addKerb(Track& t) {
+    physics::ColliderDesc kerb;
+    kerb.shape = physics::ShapeDesc::box(btVector3(0.3f, 0.06f, 200));
+    const float tilt = std::asin(0.12f / 0.6f);
+    t.world.createCollider(
+        kerb, {},
+        btTransform(btQuaternion(btVector3(0, 0, 1), tilt),
+                    btVector3(4.7f, -0.06f * std::cos(tilt) + 0.3f * std::sin(tilt), 100)));
+}
+
+// Kerbs glance a car off: one running onto the kerb at a shallow angle is turned back along it,
+// and one crossing it at speed rides over it without being thrown up.
+TEST(Vehicle, AKerbTurnsAShallowCarBackAndDoesNotLaunchASteepOne) {
+    struct Case {
+        const char* what;
+        float yawDeg;  // heading towards the kerb
+        float kmh;
+        bool turnedBack;  // still on the inside of the kerb, heading along it
+    };
+    const Case cases[] = {{"5 degrees at 40 km/h", 5, 40, true},
+                          {"3 degrees at 90 km/h", 3, 90, true},
+                          {"45 degrees at 80 km/h", 45, 80, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Track t(HandlingProfile::Simulator);
+        addKerb(t);
+        const float yaw = c.yawDeg * 3.14159265f / 180;
+        t.world.setPose(t.car.body, btTransform(btQuaternion(btVector3(0, 1, 0), yaw),
+                                                btVector3(2.5f, 0.8f, 10)));
+        t.settle();
+        t.world.setLinearVelocity(t.car.body,
+                                  btVector3(std::sin(yaw), 0, std::cos(yaw)) * (c.kmh / 3.6f));
+        float highest = 0;
+        t.drive({0.3f, 0, 0, false, true}, 3,
+                [&] { highest = std::max(highest, t.world.pose(t.car.body).getOrigin().y()); });
+        const btVector3 at = t.world.pose(t.car.body).getOrigin();
+        EXPECT_LT(highest, 1.1f) << "not thrown up";
+        if (c.turnedBack) {
+            EXPECT_LT(at.x(), 4.9f);
+            EXPECT_LT(headingDeg(t), 1.0f);
+        } else {
+            EXPECT_GT(at.x(), 6.0f) << "over the kerb";
+        }
+    }
+}
+
 TEST(Vehicle, KinematicOrDisabledChassisIsLeftAlone) {
     Track t(HandlingProfile::Simulator);
     t.world.setKinematic(t.car.body, true);
