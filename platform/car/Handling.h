@@ -31,7 +31,7 @@ struct Handling {
     float steerRateDeg = 180.0f;       // how fast the wheels turn, degrees per second
     float engineForce = 9000.0f;       // newtons at the tyres at full throttle, low speed
     float topSpeedForceShare = 0.45f;  // share of engineForce left near top speed
-    float brakeForce = 10500.0f;       // newtons, all four wheels, for a 1200 kg car
+    float brakeForce = 9000.0f;        // newtons, all four wheels, up to 1200 kg (more above)
     float handbrakeForce = 6000.0f;    // newtons, rear wheels
     float rollInfluence = 0.1f;        // 0 = no body roll from tyre forces, 1 = full
     float steerHelper = 0.5f;          // 0..1: turns the velocity towards the heading

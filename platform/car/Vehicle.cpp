@@ -17,7 +17,7 @@ constexpr float kMsToKmh = 3.6f;
 // The drive force fades out over this many km/h below the top speed, so the car settles at
 // its top speed instead of passing it.
 constexpr float kTopSpeedBandKmh = 3.0f;
-// The handling's brake force is for a car of this mass (kg).
+// The handling's brake force is for a car of this mass (kg) or lighter.
 constexpr float kBrakeReferenceMass = 1200.0f;
 // Holding a slide (profiles with a slide limit): the slide is held from this angle and speed
 // on; on the throttle it settles at kSlideHoldDeg, up to kSlideSteerDeg wider or narrower by
@@ -351,8 +351,8 @@ void Vehicle::beforeStep(float dt) {
         drive = -input_.brake * handling_.engineForce * 0.5f *
                 std::clamp(gap / kTopSpeedBandKmh, 0.0f, 1.0f);
     } else {
-        // The brakes grow with the car's mass, so every car stops alike.
-        brake = input_.brake * handling_.brakeForce * layout_.mass / kBrakeReferenceMass;
+        // The brakes grow with a heavy car's mass, so a heavy car stops as well as the others.
+        brake = input_.brake * handling_.brakeForce * std::max(1.0f, layout_.mass / kBrakeReferenceMass);
     }
     if (input_.throttle > 0 && drive == 0) {
         float force =
