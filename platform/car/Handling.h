@@ -44,9 +44,9 @@ struct Handling {
     float slideSpeedKeep = 0.0f;
     // On/off steering (keys, buttons): the steering eases in with this time constant in
     // seconds and is back at the centre once released; a full turn at speed asks for
-    // digitalTurnG sideways;
-    // the stability aid (0..1) holds the yaw to the rate the steering asks for while the car
-    // grips. A slide the handbrake starts is left to the driver until it is caught.
+    // digitalTurnG sideways; the stability aid (0..1) holds the yaw to the rate the steering
+    // asks for while the car grips. A slide the handbrake starts is left to the driver until
+    // it is caught.
     float digitalSteerTime = 0.1f;
     float digitalTurnG = 1.8f;
     float stabilityAid = 1.0f;
