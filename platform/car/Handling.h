@@ -31,7 +31,7 @@ struct Handling {
     float steerRateDeg = 180.0f;       // how fast the wheels turn, degrees per second
     float engineForce = 9000.0f;       // newtons at the tyres at full throttle, low speed
     float topSpeedForceShare = 0.45f;  // share of engineForce left near top speed
-    float brakeForce = 10500.0f;       // newtons, all four wheels, for a 1200 kg car
+    float brakeForce = 9000.0f;        // newtons, all four wheels, up to 1200 kg (more above)
     float handbrakeForce = 6000.0f;    // newtons, rear wheels
     float rollInfluence = 0.1f;        // 0 = no body roll from tyre forces, 1 = full
     float steerHelper = 0.5f;          // 0..1: turns the velocity towards the heading
@@ -44,9 +44,9 @@ struct Handling {
     float slideSpeedKeep = 0.0f;
     // On/off steering (keys, buttons): the steering eases in with this time constant in
     // seconds and is back at the centre once released; a full turn at speed asks for
-    // digitalTurnG sideways;
-    // the stability aid (0..1) holds the yaw to the rate the steering asks for while the car
-    // grips. A slide the handbrake starts is left to the driver until it is caught.
+    // digitalTurnG sideways; the stability aid (0..1) holds the yaw to the rate the steering
+    // asks for while the car grips. A slide the handbrake starts is left to the driver until
+    // it is caught.
     float digitalSteerTime = 0.1f;
     float digitalTurnG = 1.8f;
     float stabilityAid = 1.0f;

@@ -17,7 +17,7 @@ constexpr float kMsToKmh = 3.6f;
 // The drive force fades out over this many km/h below the top speed, so the car settles at
 // its top speed instead of passing it.
 constexpr float kTopSpeedBandKmh = 3.0f;
-// The handling's brake force is for a car of this mass (kg).
+// The handling's brake force is for a car of this mass (kg) or lighter.
 constexpr float kBrakeReferenceMass = 1200.0f;
 // Holding a slide (profiles with a slide limit): the slide is held from this angle and speed
 // on; on the throttle it settles at kSlideHoldDeg, up to kSlideSteerDeg wider or narrower by
@@ -33,12 +33,13 @@ constexpr float kSlideGripG = 1.6f;  // sideways grip of a slide at 90 degrees, 
 // wheels alone steer: parking, reversing), pulls the yaw rate to the one asked for at
 // kAidRate per second, and takes over again from a handbrake slide once the slide is down to
 // kSlideCaughtDeg, the tail has stopped swinging and the steering is let go (until then the
-// driver is catching it).
+// driver is catching it), or once the car has gripped for kCaughtGripSeconds.
 constexpr float kAidFromKmh = 5.0f;
 constexpr float kAidFullKmh = 15.0f;
 constexpr float kAidRate = 10.0f;
 constexpr float kSlideCaughtDeg = 8.0f;
 constexpr float kCaughtYawRate = 0.5f;  // radians a second: the tail has stopped swinging
+constexpr float kCaughtGripSeconds = 0.6f;  // or the car has gripped this long
 // Kerbs: ground that slopes across the car by more than this (the sine of the angle) under a
 // wheel is a kerb; travel up it is turned along it at kKerbRate per second and the nose turns
 // back at kKerbTurn radians a second for each unit of its sine towards the edge.
@@ -199,6 +200,7 @@ void Vehicle::resetWheels() {
     steerDeg_ = 0;
     easedSteer_ = 0;
     handbrakeSlide_ = false;
+    gripSeconds_ = 0;
 }
 
 float Vehicle::digitalYawRate(float fwdKmh) const {
@@ -320,12 +322,15 @@ void Vehicle::beforeStep(float dt) {
     } else {
         easedSteer_ = input_.steer;
     }
+    // Gripping again for a while counts as caught too, even with the steering still held.
+    const bool gripping = slideAngleDeg() < kSlideCaughtDeg;
+    gripSeconds_ = gripping ? gripSeconds_ + dt : 0.0f;
     if (input_.handbrake)
         handbrakeSlide_ = true;
     else if (handbrakeSlide_ &&
-             ((slideAngleDeg() < kSlideCaughtDeg && input_.steer == 0 &&
+             ((gripping && input_.steer == 0 &&
                std::fabs(rb->getAngularVelocity().dot(up)) < kCaughtYawRate) ||
-              std::fabs(fwdKmh) < kAidFromKmh))
+              gripSeconds_ > kCaughtGripSeconds || std::fabs(fwdKmh) < kAidFromKmh))
         handbrakeSlide_ = false;
     const bool eased = input_.digital && !handbrakeSlide_;
     const float aid = eased ? aidShare(fwdKmh) : 0.0f;
@@ -351,8 +356,8 @@ void Vehicle::beforeStep(float dt) {
         drive = -input_.brake * handling_.engineForce * 0.5f *
                 std::clamp(gap / kTopSpeedBandKmh, 0.0f, 1.0f);
     } else {
-        // The brakes grow with the car's mass, so every car stops alike.
-        brake = input_.brake * handling_.brakeForce * layout_.mass / kBrakeReferenceMass;
+        // The brakes grow with a heavy car's mass, so a heavy car stops as well as the others.
+        brake = input_.brake * handling_.brakeForce * std::max(1.0f, layout_.mass / kBrakeReferenceMass);
     }
     if (input_.throttle > 0 && drive == 0) {
         float force =

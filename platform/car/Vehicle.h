@@ -115,6 +115,7 @@ class Vehicle final : public physics::StepListener {
     float steerDeg_ = 0;
     float easedSteer_ = 0;
     bool handbrakeSlide_ = false;  // a slide the handbrake started, not yet caught
+    float gripSeconds_ = 0;        // how long the car has gripped (under the caught angle)
     float antiRoll_ = 0;
     bool boostPending_ = false;
     bool boostedLastStep_ = false;

@@ -235,6 +235,25 @@ TEST(Vehicle, AKerbTurnsAShallowCarBackAndDoesNotLaunchASteepOne) {
     }
 }
 
+// On the keys, a drift comes from the handbrake and stays the driver's while it is held and
+// caught: the stability aid lets it slide, and once it is caught the car runs straight.
+TEST(Vehicle, DigitalHandbrakeDriftSlidesAndIsCaught) {
+    Track t(HandlingProfile::Drift);
+    t.drive({1, 0, 0, false, true}, 3);
+    float widest = 0;
+    auto slide = [&] { widest = std::max(widest, t.vehicle->slideAngleDeg()); };
+    t.drive({1, 0, 1, true, true}, 0.4f, slide);
+    t.drive({1, 0, 0, false, true}, 0.5f, slide);
+    EXPECT_GT(widest, 20.0f) << "the handbrake starts a slide";
+    EXPECT_GT(t.vehicle->slideAngleDeg(), 20.0f) << "held on the throttle";
+    t.drive({0, 0, -1, false, true}, 0.5f);
+    t.drive({0, 0, 0, false, true}, 1.5f);
+    EXPECT_LT(t.vehicle->slideAngleDeg(), 3.0f) << "caught";
+    const float heading = headingDeg(t);
+    t.drive({0, 0, 0, false, true}, 1);
+    EXPECT_NEAR(headingDeg(t), heading, 0.3f) << "and running straight";
+}
+
 TEST(Vehicle, KinematicOrDisabledChassisIsLeftAlone) {
     Track t(HandlingProfile::Simulator);
     t.world.setKinematic(t.car.body, true);

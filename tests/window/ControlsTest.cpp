@@ -80,6 +80,7 @@ TEST_F(ControlsFixture, KeysAndGamepadDriveTheCar) {
         EXPECT_EQ(raw().keyThrottle, c.throttle);
         EXPECT_EQ(raw().keyBrake, c.brake);
         EXPECT_EQ(raw().keySteer, c.steer);
+        EXPECT_TRUE(raw().keySteerDigital) << "keys steer on/off";
         EXPECT_EQ(raw().keyHandbrake, c.handbrake);
         for (Key k : c.keys) controls.key(k, false);
         frames(1);
@@ -96,6 +97,7 @@ TEST_F(ControlsFixture, KeysAndGamepadDriveTheCar) {
     controls.padAxis(Controls::PadAxis::TriggerRight, 0.8f);
     frames(1);
     EXPECT_LT(raw().keySteer, -0.4f);
+    EXPECT_FALSE(raw().keySteerDigital) << "the stick steers in proportion";
     EXPECT_FLOAT_EQ(raw().keyThrottle, 0.8f);
     controls.padAxis(Controls::PadAxis::LeftX, 0.1f);  // inside the dead zone
     controls.padRemoved();
