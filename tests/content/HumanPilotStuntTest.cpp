@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/tk/EndlessTrack.h"
 #include "content/tk/StuntPilot.h"
 #include "platform/car/CarComponents.h"
 #include "platform/core/Engine.h"
@@ -91,4 +92,24 @@ TEST(HumanStuntRun, TwoRunsOfALevelAreTheSame) {
     EXPECT_EQ(a.steering, b.steering);
     EXPECT_EQ(a.result.seconds, b.result.seconds);
     EXPECT_EQ(a.result.keyChanges, b.result.keyChanges);
+}
+
+// On the endless track the road is laid as the car drives: the pilot follows each new stretch
+// as it comes, for two minutes without a fall.
+TEST(HumanStuntRun, FollowsTheEndlessTrackAsItIsLaid) {
+    Engine engine;
+    engine.setPrefs(PreferenceStore::inMemory());
+    content::registerScenes(engine);
+    engine.prefs().setInt("modes", 3);
+    engine.loadScene("TK_Gameplay");
+    content::StuntRunOptions o;
+    o.human = true;
+    o.timeout = 120;
+    content::StuntRunResult r = content::driveStuntLevel(engine, o);
+    EXPECT_FALSE(r.failed);
+    EXPECT_EQ(r.respawns, 0) << "first fell before route point " << r.firstFall;
+    EXPECT_GE(r.seconds, 119.0f);
+    auto* track = engine.findObjectOfType<EndlessTrack>();
+    ASSERT_NE(track, nullptr);
+    EXPECT_GE(track->laid, 8) << "the car did not get far";
 }
