@@ -1,6 +1,7 @@
 #include "settings/ControlSchemeView.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/car/CarComponents.h"
 #include "play/Show.h"
@@ -9,12 +10,32 @@ SD_REGISTER(ControlSchemeView)
 
 using sd::car::MobileControl;
 
+std::string_view ControlSchemeView::schemeName(MobileControl mode) {
+    switch (mode) {
+        case MobileControl::TouchButtons:
+            return "Buttons";
+        case MobileControl::Tilt:
+            return "Tilt";
+        case MobileControl::SteeringWheel:
+            return "Wheel";
+        case MobileControl::Joystick:
+            return "Joystick";
+    }
+    return "";
+}
+
 void ControlSchemeView::update() {
-    const sd::CarSystem& cars = engine().service<sd::CarSystem>();
+    sd::CarSystem& cars = engine().service<sd::CarSystem>();
     const MobileControl mode = cars.settings.mobileController;
     for (const auto& b : touchButtons) tk::setActive(b, mode == MobileControl::TouchButtons);
     tk::setActive(wheel, mode == MobileControl::SteeringWheel);
     tk::setActive(tiltBar, mode == MobileControl::Tilt);
+    tk::setLabel(schemeLabel, "Controls: " + std::string(schemeName(mode)));
+    tk::setLabel(autoGasLabel, cars.mouseAutoThrottle ? "Auto gas: On" : "Auto gas: Off");
+    const sd::GameObject* w = wheel.get();
+    const auto* wheelRect =
+        w && w->activeInHierarchy() ? w->getComponent<sd::RectTransform>() : nullptr;
+    cars.wheelSpanPixels = wheelRect ? wheelRect->screenRect().width : 0.0f;
     if (sd::RectTransform* knob = wheelKnob.get()) {
         // Full lock turns the knob 120 degrees from the top.
         const float a = cars.controls.wheel * 120.0f * sd::kDeg2Rad;
@@ -23,3 +44,10 @@ void ControlSchemeView::update() {
     if (sd::RectTransform* marker = tiltMarker.get())
         marker->anchoredPosition = {cars.controls.tilt * tiltHalfWidth, 0};
 }
+
+void ControlSchemeView::autoGas() {
+    bool& on = engine().service<sd::CarSystem>().mouseAutoThrottle;
+    on = !on;
+}
+
+void ControlSchemeView::onDisable() { engine().service<sd::CarSystem>().wheelSpanPixels = 0; }

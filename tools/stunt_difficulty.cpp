@@ -1,8 +1,10 @@
 // Measures how hard each stunt level is by playing it: the playtest driver drives every level
 // with each car of the roster, first without the boost and, when that run needs a respawn,
-// again with the boost where the route asks for it. It prints a table (level, length, gaps,
-// the first car's finish time, and the share of runs that needed the boost or a respawn) and
-// can write it into a README between the markers <!-- difficulty --> and <!-- /difficulty -->.
+// again with the boost where the route asks for it; then the human-model pilot (keys only,
+// 200 ms late) plays it once with the first car. It prints a table (level, length, gaps, the
+// first car's finish time, the share of runs that needed the boost or a respawn, and the
+// human-model pilot's result) and can write it into a README between the markers
+// <!-- difficulty --> and <!-- /difficulty -->.
 //
 //   stunt_difficulty [--levels FIRST-LAST] [--cars N] [--readme FILE]
 #include <cstdio>
@@ -46,7 +48,7 @@ Shape shapeOf(std::string_view recipe) {
     return s;
 }
 
-content::StuntRunResult play(int level, int car, bool boost, float speedScale) {
+content::StuntRunResult play(int level, int car, bool boost, float speedScale, bool human = false) {
     sd::Engine engine;
     engine.setPrefs(sd::PreferenceStore::inMemory());
     content::registerScenes(engine);
@@ -57,6 +59,7 @@ content::StuntRunResult play(int level, int car, bool boost, float speedScale) {
     content::StuntRunOptions o;
     o.boost = boost;
     o.speedScale = speedScale;
+    o.human = human;
     return content::driveStuntLevel(engine, o);
 }
 
@@ -96,8 +99,8 @@ int main(int argc, char** argv) {
     sd::log::setStderrLevel(sd::LogLevel::Error);
 
     std::ostringstream table;
-    table << "| level | road m | gaps | longest gap m | narrowest m | coins | car 1: finish s, coins | runs needing the boost | runs needing a respawn |\n"
-          << "|---|---|---|---|---|---|---|---|---|\n";
+    table << "| level | road m | gaps | longest gap m | narrowest m | coins | car 1: finish s, coins | runs needing the boost | runs needing a respawn | human-model pilot, car 1 |\n"
+          << "|---|---|---|---|---|---|---|---|---|---|\n";
     int worst = 0;
     for (int level = first; level <= last; ++level) {
         const Shape shape = shapeOf(content::stuntLevelRecipes()[static_cast<size_t>(level - 1)]);
@@ -123,11 +126,21 @@ int main(int argc, char** argv) {
                 if (reference && !clean(b)) worst = level;
             }
         }
-        char row[256];
-        std::snprintf(row, sizeof row, "| %d | %.0f | %d | %.0f | %.0f | %d | %s, %d | %d of %d | %d of %d |\n", level,
+        // A person at the keys: finished in how long and with how many respawns, or not.
+        const content::StuntRunResult h = play(level - 1, 0, true, 1.0f, true);
+        if (first == last) std::cout << "  human-model pilot: " << (h.completed ? "finished" : "not finished") << ", "
+                                     << h.respawns << " respawns, " << h.seconds << " s\n";
+        char human[64];
+        if (h.completed)
+            std::snprintf(human, sizeof human, "%d s, %d respawn%s", static_cast<int>(h.seconds + 0.5f), h.respawns,
+                          h.respawns == 1 ? "" : "s");
+        else
+            std::snprintf(human, sizeof human, "not finished (%d respawns)", h.respawns);
+        char row[320];
+        std::snprintf(row, sizeof row, "| %d | %.0f | %d | %.0f | %.0f | %d | %s, %d | %d of %d | %d of %d | %s |\n", level,
                       shape.length, shape.gaps, shape.longestGap, shape.narrowest, shape.coins,
                       finish < 0 ? "-" : std::to_string(static_cast<int>(finish + 0.5f)).c_str(), picked, needBoost, runs,
-                      needRespawn, runs);
+                      needRespawn, runs, human);
         table << row;
         std::cout << row << std::flush;
     }

@@ -4,6 +4,7 @@
 
 #include "content/front/FrontLook.h"
 #include "content/front/SettingsLook.h"
+#include "play/Show.h"
 #include "settings/ControlSchemeView.h"
 
 namespace content::front {
@@ -55,6 +56,13 @@ void addDrivingControls(sd::Scene& s, GameObject& buttons) {
     view.tiltBar = sd::Ref<GameObject>(&tilt);
     view.tiltMarker = sd::Ref<sd::RectTransform>(marker.gameObject().getComponent<sd::RectTransform>());
     view.tiltHalfWidth = 265;
+
+    // Which scheme is in play, named as the settings name it, and the mouse's automatic gas.
+    sd::Text& scheme = ui::label(s, buttons, "Scheme", {580, 400}, {460, 50}, "Controls: Buttons", 30, kPadMark);
+    scheme.raycastTarget = false;
+    view.schemeLabel = sd::Ref<sd::Text>(&scheme);
+    sd::Button& autoGas = ui::button(s, buttons, "AutoGas", {580, 335}, {300, 64}, "Auto gas: On", &view, "autoGas", ui::kQuiet);
+    view.autoGasLabel = sd::Ref<sd::Text>(tk::labelOf(&autoGas.gameObject()));
 }
 
 void fillPauseMenu(sd::Scene& s, GameObject& pauseMenu, sd::Component& controller) {

@@ -11,7 +11,8 @@ namespace content::front {
 
 // The steering wheel and the tilt bar under BUTTONS (the driving controls' panel), and what
 // shows which: the steering pair "SteerLeft"/"SteerRight" with touch buttons, the wheel or the
-// tilt bar with theirs. Call it once the steering pair is built.
+// tilt bar with theirs; a label naming the scheme in play and the switch of the mouse's
+// automatic gas. Call it once the steering pair is built.
 void addDrivingControls(sd::Scene& s, sd::GameObject& buttons);
 
 // Fills the pause panel: its title, the settings rows on a `graphics_chnager`, and resume,

@@ -1,5 +1,9 @@
 #include "content/front/SettingsLook.h"
 
+#include <string>
+
+#include "settings/ControlSchemeView.h"
+
 namespace content::front {
 
 using sd::Color;
@@ -51,9 +55,11 @@ void settingsRows(sd::Scene& s, GameObject& parent, SettingsScreen& screen, floa
     choice(s, graphics, "Medium", 200, "Medium", screen, "updateGraphics", 1, screen.mediumGraphic);
     choice(s, graphics, "High", 470, "High", screen, "updateGraphics", 2, screen.highGraphic);
     GameObject& controls = row(s, parent, "Controls", topY - kRowGap, "Controls");
-    choice(s, controls, "Buttons", -70, "Buttons", screen, "arrow_controller", {}, screen.arrows);
-    choice(s, controls, "Wheel", 200, "Wheel", screen, "stering_controller", {}, screen.steering);
-    choice(s, controls, "Tilt", 470, "Tilt", screen, "tilt_controller", {}, screen.tilt);
+    using sd::car::MobileControl;
+    const auto name = [](MobileControl m) { return std::string(ControlSchemeView::schemeName(m)); };
+    choice(s, controls, "Buttons", -70, name(MobileControl::TouchButtons), screen, "arrow_controller", {}, screen.arrows);
+    choice(s, controls, "Wheel", 200, name(MobileControl::SteeringWheel), screen, "stering_controller", {}, screen.steering);
+    choice(s, controls, "Tilt", 470, name(MobileControl::Tilt), screen, "tilt_controller", {}, screen.tilt);
     GameObject& sound = row(s, parent, "Sound", topY - 2 * kRowGap, "Sound");
     choice(s, sound, "On", -70, "On", screen, "soundmanage", 1, screen.soundon);
     choice(s, sound, "Off", 200, "Off", screen, "soundmanage", 0, screen.soundoff);

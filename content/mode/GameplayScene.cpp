@@ -657,7 +657,7 @@ void buildGameplayScene(sd::Scene& s) {
     button(s, pauseMenu, "Steering", {-420, -300}, {300, 100}, "Wheel", &game,
            "stering_controller");
     button(s, pauseMenu, "Tilt", {0, -300}, {300, 100}, "Tilt", &game, "tilt_controller");
-    button(s, pauseMenu, "Arrows", {420, -300}, {300, 100}, "Arrows", &game, "arrow_controller");
+    button(s, pauseMenu, "Arrows", {420, -300}, {300, 100}, "Buttons", &game, "arrow_controller");
 
     // ---- Wiring of the run controller. ------------------------------------------------------
     game.pause = Obj(pauseMenu);

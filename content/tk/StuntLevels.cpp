@@ -37,7 +37,7 @@ bool readNumber(std::string_view& s, float& out) {
 // How many numbers each segment word takes.
 int arity(char kind) {
     switch (kind) {
-        case 'S': case 'W': case 'C': case 'E': case 'B': case 'F': case 'M': case 'O': case 'K': case 'V': return 1;
+        case 'S': case 'W': case 'C': case 'E': case 'B': case 'F': case 'M': case 'O': case 'K': case 'V': case 'H': case 'J': return 1;
         case 'U': case 'D': case 'A': case 'G': case 'L': case 'R': return 2;
         case 'P': case 'X': case 'N': case 'Y': return 0;
         default: return -1;
@@ -99,6 +99,7 @@ struct Palette {
     sd::MaterialPtr danger = std::make_shared<sd::Material>("Danger", Color(0.95f, 0.35f, 0.05f));
     sd::MaterialPtr mover = std::make_shared<sd::Material>("Mover", Color(0.85f, 0.1f, 0.35f));
     sd::MaterialPtr bottle = std::make_shared<sd::Material>("Bottle", Color(0.3f, 0.75f, 0.35f));
+    sd::MaterialPtr barrier = std::make_shared<sd::Material>("Barrier", Color(0.92f, 0.92f, 0.95f));
     sd::MaterialPtr flag = std::make_shared<sd::Material>("Flag", Color(0.1f, 0.4f, 1.0f));
     sd::MaterialPtr zone = std::make_shared<sd::Material>("DownForce", Color(0.4f, 0.3f, 1.0f, 0.25f));
     Palette() {
@@ -372,10 +373,27 @@ private:
             // no step where it meets a flat piece or a curve banked the other way.
             const float ease = std::min({1.0f, (static_cast<float>(i) + 1) / 3.0f, static_cast<float>(n - i) / 3.0f});
             piece(chord, 0, 1.0f, roll * ease, false);
+            if (barrier_ > 0) sideBarriers(*last_.piece, barrierBothSides_ ? 0 : -sign);
             waypoint();
             yaw_ += step * 0.5f;
         }
         pending_.boost = false;
+    }
+
+    // Low barriers along the edges of a road piece, on its top (ONLY: just the left -1 or the
+    // right 1 edge): they turn a car that runs wide back onto the road instead of letting it
+    // drop off.
+    void sideBarriers(GameObject& piece, float only) {
+        const Vec3 size = piece.getComponent<sd::BoxCollider>()->size;
+        const float thick = 0.4f;
+        for (float side : {-1.0f, 1.0f}) {
+            if (only != 0 && side != only) continue;
+            GameObject& g = make("Barrier", piece, {side * (size.x * 0.5f - thick * 0.5f), size.y * 0.5f + barrier_ * 0.5f, 0},
+                                 Quat{});
+            const Vec3 box3{thick, barrier_, size.z};
+            box(g, box3, false);
+            look(g, sd::MeshShape::Box, box3, palette_.barrier);
+        }
     }
 
     void savePoint() {
@@ -409,6 +427,11 @@ private:
             case 'O': pending_.sweepers = static_cast<int>(s.a); break;
             case 'F': pending_.downForce = s.a; break;
             case 'K': bank_ = s.a; break;
+            case 'H':
+            case 'J':
+                barrier_ = std::min(s.a, 2.0f);
+                barrierBothSides_ = s.kind == 'H';
+                break;
             case 'V': speed_ = std::max(10.0f, s.a); break;
             case 'N': pending_.boost = true; break;
             case 'P': savePoint(); break;
@@ -503,6 +526,8 @@ private:
     float yaw_ = 0;
     float width_ = 12;
     float bank_ = 0;
+    float barrier_ = 0;  // height of the side barriers along curves (0: none)
+    bool barrierBothSides_ = true;  // on both edges, or on the outside of the curve only
     float speed_ = 60;
     float rampAngle_ = 0;  // radians, of the last ramp
     int roadCount_ = 0;

@@ -12,6 +12,8 @@
 //   L<deg>/<len>      curve to the left by DEG degrees over LEN metres
 //   R<deg>/<len>      curve to the right
 //   K<deg>            bank the curves from here on by DEG degrees, inside edge low (0: flat)
+//   H<height>         low side barriers HEIGHT metres tall along the curves from here on (0: none)
+//   J<height>         the same along the outside edge of the curves only
 //   W<width>          the road's width from here on (default 12)
 //   C<n>              N coins along the middle of the next segment (over it, before a gap)
 //   E<n>              N coins along the edges of the next segment

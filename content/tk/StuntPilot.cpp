@@ -2,12 +2,14 @@
 
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "content/tk/EndlessTrack.h"
 #include "drift/ScoreManager.h"
 #include "platform/car/CarComponents.h"
+#include "platform/car/HumanPilot.h"
 #include "platform/physics/Components.h"
 #include "play/Custom.h"
 #include "play/GameManager.h"
@@ -64,8 +66,9 @@ StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunOptions& option
     for (int f = 0; f < 3 && !Custom::instance; ++f) engine.frame();
     Custom* game = Custom::instance.get();
     if (!game) return {};
-    StuntRunScreens screens{game->LevelCompleteDialogue, game->LevelFailDG, game->continuebutton,
-                            [ref = sd::Ref<Custom>(game)] { return ref ? ref->introSet() : nullptr; }};
+    StuntRunScreens screens{
+        game->LevelCompleteDialogue, game->LevelFailDG, game->continuebutton,
+        [ref = sd::Ref<Custom>(game)] { return ref ? ref->introSet() : nullptr; }};
     return driveStuntLevel(engine, screens, options);
 }
 
@@ -94,6 +97,7 @@ StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunScreens& screen
     // Everything below is held by reference that reads as missing once it is destroyed: a
     // new scene (a restart, a skip) takes the car away in the middle of the drive.
     const sd::Ref<sd::GameObject> carObj(&car->gameObject());
+    const sd::Ref<sd::CarController> carRef(car);
     const sd::Ref<sd::Rigidbody> body(car->rigidbody());
     auto held = [&] { return body && body->isKinematic(); };
 
@@ -108,26 +112,63 @@ StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunScreens& screen
         return r;
     }
 
-    auto* found = carObj->getComponent<sd::WaypointAutopilot>();
-    if (!found) found = &carObj->addComponent<sd::WaypointAutopilot>();
-    const sd::Ref<sd::WaypointAutopilot> pilot(found);
-    std::vector<sd::Vec3> points;
-    for (const Hint& h : hints) points.push_back(h.at);
-    pilot->follow(points, false);
-    pilot->setEnabled(true);
+    auto waypoints = [&] {
+        std::vector<sd::PilotWaypoint> out;
+        for (const Hint& h : hints) out.push_back({h.at, h.speed, h.boost});
+        return out;
+    };
+    // The boost button, pressed and released as a finger would.
+    bool holding = false;
+    auto holdBoost = [&](bool want) {
+        noscontroller* nos = noscontroller::instance.get();
+        if (!nos || want == holding) return;
+        if (want)
+            nos->mouseDown();
+        else
+            nos->mouseUp();
+        holding = want;
+        r.boosted = r.boosted || want;
+    };
+
+    // One of two drivers: the autopilot on the car, or a person at the keys.
+    sd::Ref<sd::WaypointAutopilot> pilot;
+    std::optional<sd::KeyboardPilotInput> keyboard;
+    std::optional<sd::HumanPilot> human;
+    if (options.human) {
+        sd::PilotInput* input = options.input;
+        if (!input) input = &keyboard.emplace(engine.service<sd::CarSystem>().controls, holdBoost);
+        sd::HumanPilotSettings settings;
+        settings.speedScale = options.speedScale;
+        settings.useBoost = options.boost;
+        human.emplace(*input, settings);
+        human->follow(waypoints(), false);
+    } else {
+        auto* found = carObj->getComponent<sd::WaypointAutopilot>();
+        if (!found) found = &carObj->addComponent<sd::WaypointAutopilot>();
+        pilot = sd::Ref<sd::WaypointAutopilot>(found);
+        std::vector<sd::Vec3> points;
+        for (const Hint& h : hints) points.push_back(h.at);
+        pilot->follow(points, false);
+        pilot->setEnabled(true);
+    }
+    auto nextPoint = [&] {
+        return std::clamp(human ? human->next() : pilot->next, 0,
+                          static_cast<int>(hints.size()) - 1);
+    };
+    auto routeFinished = [&] { return human ? human->finished() : pilot->finished; };
 
     const sd::Ref<sd::GameObject>& complete = screens.complete;
     const sd::Ref<sd::GameObject>& failed = screens.failed;
     const sd::Ref<sd::GameObject>& offer = screens.offer;
     auto showing = [](const sd::Ref<sd::GameObject>& g) { return g && g->activeInHierarchy(); };
-    bool holding = false;
     int laidSeen = endless ? endless->laid : 0;
     double nextSecond = 1;
     bool wasHeld = false;  // the car was held for a respawn
     sd::Vec3 lastPos = carObj->transform().position();
     double routeDoneAt = -1;  // game time the last waypoint was reached
     const double start = engine.time().time;
-    const long maxFrames = static_cast<long>(options.timeout * 3 * static_cast<float>(engine.fps()));
+    const long maxFrames =
+        static_cast<long>(options.timeout * 3 * static_cast<float>(engine.fps()));
     for (long f = 0; f < maxFrames && engine.time().time - start < options.timeout; ++f) {
         if (showing(complete)) {
             r.completed = true;
@@ -137,7 +178,7 @@ StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunScreens& screen
             r.failed = true;
             break;
         }
-        if (!carObj || !pilot) {
+        if (!carObj || !carRef || (!human && !pilot)) {
             r.leftPlay = true;
             break;
         }
@@ -146,13 +187,17 @@ StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunScreens& screen
             continue;
         }
         if (endless && endless->laid != laidSeen) {
-            const sd::Vec3 target = hints[static_cast<size_t>(std::clamp(pilot->next, 0, static_cast<int>(hints.size()) - 1))].at;
+            const sd::Vec3 target = hints[static_cast<size_t>(nextPoint())].at;
             laidSeen = endless->laid;
             readRoute();
-            std::vector<sd::Vec3> fresh;
-            for (const Hint& h : hints) fresh.push_back(h.at);
-            pilot->follow(fresh, false);
-            pilot->next = resumeFrom(hints, target) - 1;
+            if (human) {
+                human->reroute(waypoints(), carObj->transform().position());
+            } else {
+                std::vector<sd::Vec3> fresh;
+                for (const Hint& h : hints) fresh.push_back(h.at);
+                pilot->follow(fresh, false);
+                pilot->next = resumeFrom(hints, target) - 1;
+            }
         }
         // After a respawn the car is put back behind where it fell: drive on from there. The
         // TK scene holds the car still for a moment first; the mode scene and the classic
@@ -161,14 +206,18 @@ StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunScreens& screen
         const sd::Vec3 pos = carObj->transform().position();
         const bool putBack = !isHeld && sd::distance(pos, lastPos) > kPutBackJump;
         lastPos = pos;
-        if ((isHeld || putBack) && !wasHeld && r.firstFall < 0) r.firstFall = pilot->next;
+        if ((isHeld || putBack) && !wasHeld && r.firstFall < 0) r.firstFall = nextPoint();
         if ((wasHeld && !isHeld) || putBack) {
-            pilot->next = resumeFrom(hints, pos);
-            pilot->finished = false;
+            if (human) {
+                human->resumeNear(pos);
+            } else {
+                pilot->next = resumeFrom(hints, pos);
+                pilot->finished = false;
+            }
             routeDoneAt = -1;
         }
         wasHeld = isHeld;
-        if (options.endAtRouteEnd && pilot->finished) {
+        if (options.endAtRouteEnd && routeFinished()) {
             // Stop volumes and finish panels come a moment after the last waypoint.
             if (routeDoneAt < 0) routeDoneAt = engine.time().time;
             if (engine.time().time - routeDoneAt >= kEndScreenWait) {
@@ -176,32 +225,35 @@ StuntRunResult driveStuntLevel(sd::Engine& engine, const StuntRunScreens& screen
                 break;
             }
         }
-        const int next = std::clamp(pilot->next, 0, static_cast<int>(hints.size()) - 1);
-        pilot->targetSpeed = hints[static_cast<size_t>(next)].speed * options.speedScale;
-        const bool wantBoost = options.boost && hints[static_cast<size_t>(next)].boost && !pilot->finished;
-        if (noscontroller* nos = noscontroller::instance.get(); nos && wantBoost != holding) {
-            if (wantBoost) nos->mouseDown();
-            else nos->mouseUp();
-            holding = wantBoost;
-            r.boosted = r.boosted || wantBoost;
+        if (human) {
+            if (isHeld)
+                human->letGo(engine.time().time);
+            else
+                human->drive(engine.time().time, sd::viewOf(*carRef));
+        } else {
+            const int next = nextPoint();
+            pilot->targetSpeed = hints[static_cast<size_t>(next)].speed * options.speedScale;
+            holdBoost(options.boost && hints[static_cast<size_t>(next)].boost && !pilot->finished);
         }
         engine.frame();
+        if (options.eachFrame) options.eachFrame();
         if (options.eachSecond && engine.time().time - start >= nextSecond) {
             nextSecond += 1;
             options.eachSecond();
         }
     }
-    if (holding)
-        if (noscontroller* nos = noscontroller::instance.get()) nos->mouseUp();
+    if (human) {
+        human->letGo();
+        r.keyChanges = human->changes();
+    }
+    holdBoost(false);
     if (GameTriggers* t = GameTriggers::instance.get()) {
         r.respawns = t->failtime;
         r.coins = t->coinscount;
     }
     r.seconds = static_cast<float>(engine.time().time - start);
-    if (pilot) {
-        r.stoppedAt = pilot->next;
-        pilot->setEnabled(false);
-    }
+    r.stoppedAt = hints.empty() ? -1 : nextPoint();
+    if (pilot) pilot->setEnabled(false);
     return r;
 }
 

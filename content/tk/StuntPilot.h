@@ -1,13 +1,18 @@
 #pragma once
 // The playtest driver of the stunt levels: drives the loaded level of the TK gameplay scene
 // along its declared route at the speeds its waypoints ask for ("WP 3 v90 nos"), holding the
-// boost button where they say so, until the complete or failed dialogue shows (or the timeout:
+// boost button where they say so, either as the steady autopilot or as a person pressing keys
+// (sd::HumanPilot), until the complete or failed dialogue shows (or the timeout:
 // the endless track has no end). After a respawn it picks the route up again from where the
-// car was put back; on the endless track it follows the route as pieces are laid. Used by the level tests, the
-// difficulty tool and anything else that needs a level played as a steady driver would.
+// car was put back; on the endless track it follows the route as pieces are laid. Used by the level
+// tests, the difficulty tool and anything else that needs a level played as a steady driver would.
 #include <functional>
 
 #include "platform/core/Engine.h"
+
+namespace sd {
+class PilotInput;
+}
 
 namespace content {
 
@@ -19,6 +24,11 @@ struct StuntRunOptions {
     // few seconds (a route with no finish of its own, as on a drift track or in the city).
     bool endAtRouteEnd = false;
     std::function<void()> eachSecond;  // called once a second of game time, for watchers
+    std::function<void()> eachFrame;   // called after every frame of the run (a trace of it)
+    // Drive as a person with keys (sd::HumanPilot) instead of the autopilot. Its presses go
+    // to INPUT, or to the keyboard's controls and the boost button when none is given.
+    bool human = false;
+    sd::PilotInput* input = nullptr;
 };
 
 struct StuntRunResult {
@@ -33,6 +43,7 @@ struct StuntRunResult {
     bool routeDone = false;  // the last waypoint was reached with no end screen after it
     bool leftPlay = false;   // the car went away with no end screen (a new scene, say)
     bool started = false;    // there was a car and a route to drive
+    int keyChanges = 0;      // how often the human pilot changed the keys it held
 };
 
 // Waits out the stunt intro if it is still running, then drives. Needs the TK gameplay scene

@@ -388,12 +388,14 @@ void buildTKGameplay(sd::Scene& s) {
     nos._gas = Obj(gas);
     nos.vol = sd::Ref<sd::PostProcessVolume>(post.getComponent<sd::PostProcessVolume>());
     gc.nosbutton = Obj(nosButton);
-    auto& schemes = buttons.addComponent<Controls>();  // the three quick control-scheme buttons
-    ui::button(s, buttons, "Steering", {430, 470}, {140, 70}, "Wheel", &schemes,
-               "stering_controller", ui::kQuiet);
-    ui::button(s, buttons, "Tilt", {580, 470}, {140, 70}, "Tilt", &schemes, "tilt_controller",
+    // The three quick control-scheme buttons, in the settings' order and names; the label under
+    // them names the one in play (front::addDrivingControls).
+    auto& schemes = buttons.addComponent<Controls>();
+    ui::button(s, buttons, "Arrows", {430, 470}, {140, 70}, "Buttons", &schemes, "arrow_controller",
                ui::kQuiet);
-    ui::button(s, buttons, "Arrows", {730, 470}, {140, 70}, "Arrows", &schemes, "arrow_controller",
+    ui::button(s, buttons, "Steering", {580, 470}, {140, 70}, "Wheel", &schemes,
+               "stering_controller", ui::kQuiet);
+    ui::button(s, buttons, "Tilt", {730, 470}, {140, 70}, "Tilt", &schemes, "tilt_controller",
                ui::kQuiet);
     front::addDrivingControls(s, buttons);  // the wheel and the tilt bar; which controls show
 

@@ -12,7 +12,8 @@ SD_REGISTER(ScriptedDriver)
 SD_REGISTER(WaypointAutopilot)
 
 // ---- controls ---------------------------------------------------------------------------------
-car::DriverInput mobileInput(car::MobileControl mode, const RawCarControls& raw, bool gasHeld) {
+car::DriverInput mobileInput(car::MobileControl mode, const RawCarControls& raw, bool gasHeld,
+                             float speedKmh) {
     car::DriverInput in;
     float steer = 0, throttle = gasHeld ? 1.0f : 0.0f, brake = raw.brakeButton ? 1.0f : 0.0f;
     // The on-screen steering buttons work in every mode (a mouse cannot tilt a phone).
@@ -44,8 +45,12 @@ car::DriverInput mobileInput(car::MobileControl mode, const RawCarControls& raw,
         in.digital = chosen == buttons;
     else
         in.digital = mode == car::MobileControl::TouchButtons && raw.keySteerDigital;
-    in.throttle = std::clamp(std::max(throttle, raw.keyThrottle), 0.0f, 1.0f);
     in.brake = std::clamp(std::max(brake, raw.keyBrake), 0.0f, 1.0f);
+    if (raw.autoThrottle && in.brake == 0)
+        throttle =
+            std::max(throttle,
+                     std::clamp((RawCarControls::kAutoThrottleKmh - speedKmh) / 10.0f, 0.0f, 1.0f));
+    in.throttle = std::clamp(std::max(throttle, raw.keyThrottle), 0.0f, 1.0f);
     in.handbrake = raw.handbrakeButton || raw.keyHandbrake;
     return in;
 }
@@ -173,7 +178,8 @@ void CarController::fixedUpdate() {
     ensureVehicle();
     if (!source_) {
         auto& cars = engine().service<CarSystem>();
-        car::DriverInput in = mobileInput(cars.settings.mobileController, cars.controls, false);
+        car::DriverInput in =
+            mobileInput(cars.settings.mobileController, cars.controls, false, speedKmh());
         throttleInput = in.throttle;
         brakeInput = in.brake;
         steerInput = in.steer;

@@ -28,10 +28,17 @@ struct RawCarControls {
     float tilt = 0;   // device tilt as a share of full lock, -1..1
     float wheel = 0;  // on-screen steering wheel, -1..1
     Vec2 joystick;    // on-screen joystick: x steers, +y throttle, -y brake
+    // The automatic throttle: the car drives itself up to kAutoThrottleKmh and holds it
+    // unless a brake is held; the gas pedal (or a key) asks for more. The window sets it while
+    // the mouse drives, whose one pointer cannot hold the gas pedal and steer at once.
+    bool autoThrottle = false;
+    static constexpr float kAutoThrottleKmh = 70;
 };
 
-// Turns raw controls into car input under MODE; GASHELD is the on-screen gas pedal.
-car::DriverInput mobileInput(car::MobileControl mode, const RawCarControls& raw, bool gasHeld);
+// Turns raw controls into car input under MODE; GASHELD is the on-screen gas pedal, SPEEDKMH
+// the car's speed (for the automatic throttle).
+car::DriverInput mobileInput(car::MobileControl mode, const RawCarControls& raw, bool gasHeld,
+                             float speedKmh = 0);
 
 class GasPedal;
 
@@ -47,6 +54,12 @@ class CarSystem {
 
     car::CarSettings settings;
     RawCarControls controls;
+    // The automatic throttle for a player driving with the mouse (on unless switched off);
+    // keys and pads always drive their own throttle.
+    bool mouseAutoThrottle = true;
+    // Screen pixels across the on-screen steering wheel while it shows (0: none): a drag of
+    // that length turns it to full lock.
+    float wheelSpanPixels = 0;
 
     CarController* currentCar() const { return current_.get(); }
     bool gasHeld() const;

@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/UISystem.h"
 
 namespace sd {
@@ -34,15 +35,51 @@ bool callsAny(const Button& b, std::span<const std::string_view> ops) {
     return false;
 }
 
+bool drivingKey(Key k) {
+    switch (k) {
+        case Key::UpArrow:
+        case Key::DownArrow:
+        case Key::LeftArrow:
+        case Key::RightArrow:
+        case Key::W:
+        case Key::A:
+        case Key::S:
+        case Key::D:
+        case Key::Space:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 Vec2 Controls::screen() const { return engine_.service<UISystem>().screenSize(); }
+
+float Controls::tiltFor(float share) {
+    const float a = std::fabs(share);
+    if (a <= kTiltDeadZone) return 0;
+    return std::copysign(std::min((a - kTiltDeadZone) / (kTiltFullLock - kTiltDeadZone), 1.0f),
+                         share);
+}
+
+bool Controls::carOnRoad() const {
+    const CarController* car = engine_.service<CarSystem>().currentCar();
+    return car && car->enabled() && car->canControl;
+}
+
+bool Controls::overButton(Vec2 pos) const {
+    if (pressOnControl_) return true;
+    auto hit = engine_.service<UISystem>().hitTest(pos);
+    return hit && hit->handler;
+}
 
 void Controls::key(Key k, bool down) {
     if (k == Key::None || k == Key::Count) return;
     auto i = static_cast<size_t>(k);
     if (held_[i] == down) return;  // key repeat
     held_[i] = down;
+    if (down && drivingKey(k)) mouseDrives_ = false;
     Input& in = engine_.service<Input>();
     // Esc over a skippable full-screen ad skips it and goes no further: the screen under the ad
     // must not also take it as the back key.
@@ -67,6 +104,9 @@ void Controls::mouseMove(Vec2 pos) {
     mouseInside_ = true;
     engine_.service<Input>().moveMouse(pos);
     if (dragStart_) dragNow_ = pos;
+    if (engine_.service<CarSystem>().settings.mobileController == car::MobileControl::Tilt &&
+        carOnRoad())
+        mouseDrives_ = true;
 }
 
 void Controls::mouseButton(int button, bool down, Vec2 pos) {
@@ -88,12 +128,19 @@ void Controls::mouseButton(int button, bool down, Vec2 pos) {
     if (down) {
         // A drag that starts off every button steers (wheel and joystick modes).
         auto hit = engine_.service<UISystem>().hitTest(pos);
+        pressOnControl_ = hit && hit->handler;
         if (!hit || !hit->handler) {
             dragStart_ = pos;
             dragNow_ = pos;
+            wheelGrab_ = wheel_;
         }
+        // A press on the driving controls (or off every control) makes the mouse the driver;
+        // a click on a menu button does not.
+        if (carOnRoad() && (!hit || !hit->handler || !hit->handler->getComponent<Selectable>()))
+            mouseDrives_ = true;
     } else {
         dragStart_.reset();
+        pressOnControl_ = false;
     }
 }
 
@@ -111,6 +158,7 @@ void Controls::padButton(PadButton b, bool down) {
             break;
         case PadButton::X:
             padHandbrake_ = down;
+            if (down) mouseDrives_ = false;
             break;
         case PadButton::Start:
             if (down) pause();
@@ -139,6 +187,7 @@ void Controls::padAxis(PadAxis a, float v) {
             padRT_ = std::clamp(v, 0.0f, 1.0f);
             break;
     }
+    if (padX_ != 0 || padY_ != 0 || padLT_ > kDeadZone || padRT_ > kDeadZone) mouseDrives_ = false;
 }
 
 void Controls::padRemoved() {
@@ -151,6 +200,7 @@ void Controls::focusLost() {
     engine_.service<Input>().releaseAll();
     held_.fill(false);
     dragStart_.reset();
+    pressOnControl_ = false;
     padRemoved();
     setBoost(false, 1);
 }
@@ -212,28 +262,42 @@ void Controls::beforeFrame() {
     c.keySteer = c.keySteerDigital ? keySteer : padX_;
     c.keyHandbrake = h(Key::Space) || padHandbrake_;
 
-    // The phone's own controls, by the package's control mode.
-    Vec2 s = screen();
-    car::MobileControl mode = engine_.service<CarSystem>().settings.mobileController;
-    c.wheel = 0;
-    c.joystick = {};
-    if (dragStart_) {
-        Vec2 d = dragNow_ - *dragStart_;
-        if (mode == car::MobileControl::SteeringWheel) {
-            c.wheel = std::clamp(d.x / (0.2f * s.x), -1.0f, 1.0f);
-        } else if (mode == car::MobileControl::Joystick) {
-            float r = 0.12f * std::min(s.x, s.y);
-            Vec2 j{d.x / r, d.y / r};
-            float len = std::sqrt(j.x * j.x + j.y * j.y);
-            if (len > 1) j = j * (1 / len);
-            c.joystick = j;
-        }
-    }
-    if (mode == car::MobileControl::Tilt) {
-        float t = mouseInside_ ? (mouse_.x / s.x) * 2 - 1 : 0;
-        c.tilt = std::fabs(padX_) > 0 ? padX_ : std::clamp(t * 1.25f, -1.0f, 1.0f);
+    mobileControls(c);
+}
+
+void Controls::mobileControls(RawCarControls& c) {
+    const CarSystem& cars = engine_.service<CarSystem>();
+    const Vec2 s = screen();
+    const car::MobileControl mode = cars.settings.mobileController;
+    c.autoThrottle = mouseDrives_ && cars.mouseAutoThrottle;
+
+    // The wheel follows the drag from where it was taken hold of; let go, it springs back.
+    if (mode == car::MobileControl::SteeringWheel && dragStart_) {
+        const float span = cars.wheelSpanPixels > 0 ? cars.wheelSpanPixels : 0.3f * s.y;
+        wheel_ = std::clamp(wheelGrab_ + (dragNow_.x - dragStart_->x) / span, -1.0f, 1.0f);
     } else {
-        c.tilt = 0;
+        const float back = kWheelReturnRate / static_cast<float>(engine_.fps());
+        wheel_ = std::fabs(wheel_) <= back ? 0.0f : wheel_ - std::copysign(back, wheel_);
+    }
+    c.wheel = mode == car::MobileControl::SteeringWheel ? wheel_ : 0.0f;
+
+    c.joystick = {};
+    if (mode == car::MobileControl::Joystick && dragStart_) {
+        const Vec2 d = dragNow_ - *dragStart_;
+        const float r = 0.12f * std::min(s.x, s.y);
+        Vec2 j{d.x / r, d.y / r};
+        const float len = std::sqrt(j.x * j.x + j.y * j.y);
+        if (len > 1) j = j * (1 / len);
+        c.joystick = j;
+    }
+
+    // Tilt: the pointer's place across the window, held level while it is on a button.
+    c.tilt = 0;
+    if (mode == car::MobileControl::Tilt) {
+        if (std::fabs(padX_) > 0)
+            c.tilt = padX_;
+        else if (mouseInside_ && !overButton(mouse_))
+            c.tilt = tiltFor((mouse_.x / s.x) * 2 - 1);
     }
 }
 

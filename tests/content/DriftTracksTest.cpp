@@ -1,15 +1,18 @@
 // The three drift tracks: their courses leave room to slide (no corner tighter than the road
 // is wide, no stretch of road running into another), and in the real TK gameplay scene each
 // one is built with its 19 gates in driving order, a finish line, the sea, its route and its
-// scenery clear of the road.
+// scenery clear of the road. A person at the keys (the human-model pilot) drives a lap of each
+// without touching a barrier.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "content/Content.h"
 #include "content/drift/DriftTracks.h"
+#include "drift/ScoreManager.h"
 #include "drift/checkpoint.h"
 #include "platform/car/CarComponents.h"
+#include "platform/car/HumanPilot.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Components.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -27,6 +30,22 @@ float radius(Vec2 a, Vec2 b, Vec2 c) {
     if (area2 < 1e-6f) return 1e9f;
     return dist(a, b) * dist(b, c) * dist(c, a) / (2 * area2);
 }
+
+// Counts the car's knocks against the track's barriers.
+class BarrierHits : public Behaviour {
+    SD_COMPONENT(BarrierHits, Behaviour)
+  public:
+    int hits = 0;
+    std::string first;
+    void onCollisionEnter(const Collision& c) override {
+        const GameObject* wall = c.gameObject;
+        while (wall && wall->name != "Barriers") wall = wall->parent();
+        if (!wall) return;
+        if (hits++ == 0) first = c.gameObject->name;
+    }
+    static void describe(Describe<BarrierHits>&) {}
+};
+SD_REGISTER(BarrierHits)
 
 }  // namespace
 
@@ -128,3 +147,41 @@ TEST(DriftTracks, EachTrackHasItsGatesInDrivingOrderAFinishTheSeaAndARoute) {
         EXPECT_EQ(engine.service<CarSystem>().settings.behavior, car::HandlingProfile::Simulator);
     }
 }
+
+class HumanDriftLap : public ::testing::TestWithParam<int> {};
+
+TEST_P(HumanDriftLap, APersonWithKeysDrivesALapWithoutTouchingABarrier) {
+    const int modes = GetParam();
+    Engine engine;
+    engine.setPrefs(PreferenceStore::inMemory());
+    content::registerScenes(engine);
+    engine.prefs().setInt("modes", modes);
+    engine.loadScene("TK_Gameplay");
+    engine.frame();
+    GameObject* car = Custom::instance->My_corolla_car.get();
+    ASSERT_NE(car, nullptr);
+    CarController* driven = car->getComponent<CarController>();
+    ASSERT_NE(driven, nullptr);
+    auto& hits = car->addComponent<BarrierHits>();
+    auto* route = WaypointRoute::declaredRoute(engine);
+    ASSERT_NE(route, nullptr);
+    KeyboardPilotInput keys(engine.service<CarSystem>().controls);
+    HumanPilot person(keys);
+    std::vector<PilotWaypoint> points;
+    for (Vec3 p : route->points()) points.push_back({p, 50});
+    person.follow(points, route->loop);
+    auto lapDone = [] {
+        ScoreManager* score = ScoreManager::instance.get();
+        return score && score->levelcomplete && score->levelcomplete->activeInHierarchy();
+    };
+    for (int f = 0; f < 60 * 240 && !lapDone(); ++f) {
+        person.drive(engine.time().time, viewOf(*driven));
+        engine.frame();
+    }
+    EXPECT_TRUE(lapDone()) << "track " << modes - 4 << ": the lap did not end in " << engine.time().time
+                           << " s; gate " << (checkpoint::instance ? checkpoint::instance->collidernum : -1)
+                           << " was next";
+    EXPECT_EQ(hits.hits, 0) << "track " << modes - 4 << ": first knock on " << hits.first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, HumanDriftLap, ::testing::Values(5, 6, 7));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "content/tk/StuntLevels.h"
@@ -21,9 +22,9 @@ TEST(StuntRecipes, EveryLevelReadsWithoutErrorsAndBadWordsAreReported) {
         EXPECT_TRUE(r.errors.empty()) << "level " << i + 1 << ": " << r.errors.front();
         EXPECT_GT(r.segments.size(), i == 30 ? 1u : 5u);  // the endless level is a start stretch
     }
-    auto bad = content::parseRecipe("S10 Q4 U10 G5/x S-3 P");
-    EXPECT_EQ(bad.errors, (std::vector<std::string>{"Q4", "U10", "G5/x", "S-3"}));
-    EXPECT_EQ(bad.segments.size(), 2u);
+    auto bad = content::parseRecipe("S10 Q4 U10 G5/x S-3 H0.6 H P");
+    EXPECT_EQ(bad.errors, (std::vector<std::string>{"Q4", "U10", "G5/x", "S-3", "H"}));
+    EXPECT_EQ(bad.segments.size(), 3u);
 }
 
 // What every level is built with: ramps and gaps to jump, a save point, coins, a finish, a
@@ -68,6 +69,60 @@ TEST_P(StuntLevelShape, EveryLevelHasWhatAStuntLevelNeeds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, StuntLevelShape, ::testing::Range(0, 31));
+
+// Low side barriers line the bends of the first levels, less of them later, none in the last
+// ten: on the road's edges, low, and clear of the middle lane.
+TEST(StuntRoad, BarriersLineTheBendsOfTheFirstLevelsAndFewerLater) {
+    // Barriered edges of curve pieces, and curve pieces (each has two edges), ten levels each.
+    int lined[3] = {}, edges[3] = {};
+    for (int index = 0; index < 30; ++index) {
+        Engine engine;
+        Scene& scene = engine.emptyScene("Test");
+        GameObject& level =
+            content::buildStuntLevel(scene, index, content::stuntLevelRecipes()[static_cast<size_t>(index)], false, {});
+        std::vector<GameObject*> open{&level};
+        int barriers = 0;
+        while (!open.empty()) {
+            GameObject* g = open.back();
+            open.pop_back();
+            for (auto& c : g->children()) open.push_back(c.get());
+            if (g->name != "Barrier") continue;
+            ++barriers;
+            const BoxCollider* wall = g->getComponent<BoxCollider>();
+            const BoxCollider* road = g->parent()->getComponent<BoxCollider>();
+            ASSERT_NE(wall, nullptr);
+            ASSERT_NE(road, nullptr) << "a barrier stands on a road piece";
+            EXPECT_FALSE(wall->isTrigger);
+            EXPECT_LE(wall->size.y, 1.0f) << "level " << index + 1 << ": a barrier a car cannot see over";
+            const Vec3 at = g->transform().localPosition();
+            EXPECT_NEAR(std::abs(at.x) + wall->size.x * 0.5f, road->size.x * 0.5f, 0.01f) << "level " << index + 1;
+            EXPECT_GT(std::abs(at.x) - wall->size.x * 0.5f, 2.5f) << "level " << index + 1 << ": in the middle lane";
+            // A barrier on one edge only stands on the outside of the bend, away from where the
+            // road turns to.
+            if (index >= 10) {
+                const GameObject* piece = g->parent();
+                const auto& track = piece->parent()->children();
+                auto it = std::find_if(track.begin(), track.end(), [&](const auto& c) { return c.get() == piece; });
+                auto next = std::find_if(it + 1, track.end(), [](const auto& c) { return c->name.rfind("Road ", 0) == 0; });
+                ASSERT_TRUE(next != track.end());
+                const Vec3 ahead = (*next)->transform().position() - piece->transform().position();
+                const Vec3 right = piece->transform().rotation() * Vec3{1, 0, 0};
+                EXPECT_LT(at.x * dot(ahead, right), 0) << "level " << index + 1 << ": a barrier inside the bend";
+            }
+        }
+        if (index < 10) {
+            EXPECT_GT(barriers, 0) << "level " << index + 1 << " has no barrier in its bends";
+        }
+        lined[index / 10] += barriers;
+        for (const auto& seg : content::parseRecipe(content::stuntLevelRecipes()[static_cast<size_t>(index)]).segments)
+            if (seg.kind == 'L' || seg.kind == 'R')
+                edges[index / 10] += 2 * std::max(3, static_cast<int>(std::ceil(seg.a / 10.0f)));
+    }
+    EXPECT_EQ(lined[0], edges[0]) << "every bend of the first ten levels has both edges lined";
+    EXPECT_GT(lined[1], 0);
+    EXPECT_LT(lined[1] * 2, edges[1]) << "less than half of the bends' edges of levels 11-20";
+    EXPECT_EQ(lined[2], 0);
+}
 
 // Road pieces overlap a little so no gap opens; where the road tips over a crest (a ramp or a
 // climb onto the flat, the flat onto a descent) no piece's look may stand up above the next

@@ -199,6 +199,43 @@ TEST(MobileInput, SaysWhetherTheSteeringIsDigital) {
     }
 }
 
+// The mouse's automatic throttle: full from a standstill, easing off into its cruising speed,
+// nothing while any brake is held (so BRAKE slows and, at a standstill, reverses); keys still
+// ask for more.
+TEST(MobileInput, AutomaticThrottleCruisesAndGivesWayToTheBrake) {
+    struct Case {
+        const char* what;
+        float kmh;
+        bool brakeButton;
+        float keyBrake, keyThrottle;
+        float throttle, brake;
+    };
+    const float cruise = RawCarControls::kAutoThrottleKmh;
+    const Case cases[] = {
+        {"standstill", 0, false, 0, 0, 1, 0},
+        {"nearing the cruise", cruise - 5, false, 0, 0, 0.5f, 0},
+        {"at the cruise", cruise, false, 0, 0, 0, 0},
+        {"past it", cruise + 30, false, 0, 0, 0, 0},
+        {"BRAKE held", 20, true, 0, 0, 0, 1},
+        {"brake key", 20, false, 1, 0, 0, 1},
+        {"throttle key past the cruise", cruise + 30, false, 0, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawCarControls raw;
+        raw.autoThrottle = true;
+        raw.brakeButton = c.brakeButton;
+        raw.keyBrake = c.keyBrake;
+        raw.keyThrottle = c.keyThrottle;
+        car::DriverInput in = mobileInput(car::MobileControl::Tilt, raw, false, c.kmh);
+        EXPECT_FLOAT_EQ(in.throttle, c.throttle);
+        EXPECT_FLOAT_EQ(in.brake, c.brake);
+    }
+    RawCarControls off;
+    EXPECT_EQ(mobileInput(car::MobileControl::Tilt, off, false, 0).throttle, 0)
+        << "off, the car waits for a pedal";
+}
+
 TEST_F(World, CarWithoutControlTakesNoDriverInput) {
     struct Case {
         const char* name;

@@ -4,6 +4,7 @@
 
 #include "platform/ads/AdSimulation.h"
 #include "platform/car/CarComponents.h"
+#include "platform/car/TouchControl.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -187,17 +188,40 @@ TEST_F(ControlsFixture, PTapsPauseThenResume) {
 
 TEST_F(ControlsFixture, MobileModesGetMouseMeanings) {
     auto& settings = engine.service<CarSystem>().settings;
+    auto& cars = engine.service<CarSystem>();
     element("Button", {0, 400}, {200, 100}).addComponent<Button>();
 
-    // Steering wheel: a drag off the buttons turns it; letting go centres it.
+    // Steering wheel: a drag off the buttons across the wheel's width is full lock.
     settings.mobileController = car::MobileControl::SteeringWheel;
+    cars.wheelSpanPixels = 300;
     controls.mouseButton(0, true, {960, 300});
-    controls.mouseMove({960 + 192, 300});
+    controls.mouseMove({960 + 150, 300});
     frames(1);
     EXPECT_NEAR(raw().wheel, 0.5f, 1e-4f);
-    controls.mouseButton(0, false, {960 + 192, 300});
+    controls.mouseMove({960 + 400, 300});
     frames(1);
+    EXPECT_EQ(raw().wheel, 1.0f);
+    // Let go: it springs back over a few frames, not at once.
+    controls.mouseButton(0, false, {960 + 400, 300});
+    frames(1);
+    const float afterOne = raw().wheel;
+    EXPECT_GT(afterOne, 0.5f);
+    EXPECT_LT(afterOne, 1.0f);
+    // Taken hold of again on its way back, it turns on from where it is.
+    controls.mouseButton(0, true, {500, 300});
+    frames(1);
+    EXPECT_FLOAT_EQ(raw().wheel, afterOne);
+    controls.mouseButton(0, false, {500, 300});
+    frames(engine.fps() / 4);
     EXPECT_EQ(raw().wheel, 0);
+    // With no wheel on screen to measure, a drag of 0.3 of the window's height is full lock.
+    cars.wheelSpanPixels = 0;
+    controls.mouseButton(0, true, {960, 300});
+    controls.mouseMove({960 - 0.15f * 1080, 300});
+    frames(1);
+    EXPECT_NEAR(raw().wheel, -0.5f, 1e-4f);
+    controls.mouseButton(0, false, {960 - 0.15f * 1080, 300});
+    frames(engine.fps() / 4);
 
     // A drag that starts on a button does not steer.
     controls.mouseButton(0, true, {960, 940});
@@ -214,16 +238,86 @@ TEST_F(ControlsFixture, MobileModesGetMouseMeanings) {
     EXPECT_NEAR(raw().joystick.y, 1.0f, 1e-4f);
     EXPECT_NEAR(raw().joystick.x, 0.0f, 1e-4f);
     controls.mouseButton(0, false, {500, 900});
+}
 
-    // Tilt: the pointer's place across the window, level in the middle.
-    settings.mobileController = car::MobileControl::Tilt;
-    controls.mouseMove({960, 500});
+// Tilt by the pointer: level in a dead zone round the middle, in proportion beyond it, full
+// lock only near the edges; held level while the pointer is on a button, so reaching for GAS
+// or NOS at the window's edge does not throw the car off the road.
+TEST_F(ControlsFixture, TiltFollowsThePointerWithADeadZoneAndIsLevelOverButtons) {
+    engine.service<CarSystem>().settings.mobileController = car::MobileControl::Tilt;
+    element("Gas", {820, -330}, {180, 240}).addComponent<GasPedal>();
+    struct Case {
+        const char* where;
+        float x, y;
+        float tilt;
+    } cases[] = {
+        {"middle", 960, 500, 0},
+        {"inside the dead zone", 960 + 0.06f * 960, 500, 0},
+        {"half way into the range", 960 + 0.49f * 960, 500, 0.5f},
+        {"a third to the left", 960 - (0.08f + 0.82f / 3) * 960, 500, -1.0f / 3},
+        {"near the right edge", 960 + 0.92f * 960, 500, 1},
+        {"at the left edge", 0, 500, -1},
+        {"over GAS at the edge", 960 + 820, 540 - 330, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        controls.mouseMove({c.x, c.y});
+        frames(1);
+        EXPECT_NEAR(raw().tilt, c.tilt, 1e-4f);
+    }
+    // Held down on GAS and dragged off it, the pointer still holds the pedal: still level.
+    controls.mouseButton(0, true, {960 + 820, 540 - 330});
+    controls.mouseMove({1900, 800});
     frames(1);
-    EXPECT_NEAR(raw().tilt, 0.0f, 1e-4f);
-    controls.mouseMove({1900, 500});
+    EXPECT_EQ(raw().tilt, 0);
+    controls.mouseButton(0, false, {1900, 800});
     frames(1);
     EXPECT_GT(raw().tilt, 0.9f);
     controls.mouseLeft();
     frames(1);
     EXPECT_EQ(raw().tilt, 0);
+}
+
+// The mouse takes the throttle over once it drives (a press on the road or the driving
+// controls, or a tilt), not for a click on a menu button; a driving key or the pad hands it
+// back; the HUD's switch turns it off.
+TEST_F(ControlsFixture, TheMouseGetsAnAutomaticThrottleWhileItDrives) {
+    auto& cars = engine.service<CarSystem>();
+    auto& menu = element("Menu", {0, 400}, {200, 100});
+    menu.addComponent<Button>();
+    element("Brake", {820, -90}, {180, 150}).addComponent<TouchControl>().kind = TouchKind::Brake;
+    auto press = [&](Vec2 p) {
+        controls.mouseButton(0, true, p);
+        frames(1);
+        controls.mouseButton(0, false, p);
+        frames(1);
+    };
+    press({960, 300});
+    EXPECT_FALSE(controls.mouseDrives()) << "no car on the road yet";
+
+    scene.create("Car").addComponent<CarController>();
+    frames(1);
+    press({960, 940});
+    EXPECT_FALSE(raw().autoThrottle) << "a menu button";
+    press({960 + 820, 540 - 90});
+    EXPECT_TRUE(raw().autoThrottle) << "BRAKE is a driving control";
+    controls.key(Key::UpArrow, true);
+    frames(1);
+    EXPECT_FALSE(raw().autoThrottle) << "the keys drive";
+    controls.key(Key::UpArrow, false);
+    press({960, 300});
+    EXPECT_TRUE(raw().autoThrottle) << "a press on the road";
+    controls.padAxis(Controls::PadAxis::TriggerRight, 1);
+    frames(1);
+    EXPECT_FALSE(raw().autoThrottle) << "the pad drives";
+    controls.padAxis(Controls::PadAxis::TriggerRight, 0);
+
+    cars.settings.mobileController = car::MobileControl::Tilt;
+    controls.mouseMove({1200, 500});
+    frames(1);
+    EXPECT_TRUE(raw().autoThrottle) << "tilting drives";
+    cars.mouseAutoThrottle = false;
+    frames(1);
+    EXPECT_TRUE(controls.mouseDrives());
+    EXPECT_FALSE(raw().autoThrottle) << "switched off";
 }
