@@ -305,10 +305,13 @@ void Custom::setupStuntLevel() {
     intro_ = ObjRef(childOf(&level, {1, 0}));
     if (!objectl) sd::logWarning(sd::cat("Custom: ", level.name, " has no start point (child 0)"));
     tk::setActive(intro_, true);
-    // The intro panel shows the level's medal targets and the saved best.
+    // The intro panel shows the level's medal times and the saved best; the endless track has
+    // no medals.
     if (sd::GameObject* panel = stuntTimer.get())
-        if (auto* medals = panel->getComponentInChildren<StuntMedalPanel>(true))
+        if (auto* medals = panel->getComponentInChildren<StuntMedalPanel>(true)) {
+            medals->gameObject().setActive(tk::stuntMedalTimes(stuntLevels).has_value());
             medals->showSaved(stuntLevels);
+        }
     startSequence(releaseCar());
 }
 

@@ -51,7 +51,7 @@ void StuntMedalPanel::showSaved(int lvl) {
     showTargets(lvl);
     const tk::StuntRecord r = tk::readStuntRecord(engine().prefs(), lvl);
     tk::setLabel(time, r.bestMs > 0 ? "Best " + tk::formatRunTime(r.bestMs) : "");
-    showMedal(r.medal, "");
+    showMedal(r.medal, "No medal yet");
 }
 
 void StuntMedalPanel::showFinish(int lvl, const tk::StuntFinish& f) {

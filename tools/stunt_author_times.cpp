@@ -1,9 +1,7 @@
-// Measures the author time of each stunt level, the time its medals are set from: the
-// playtest driver drives the level with the first car at the route's speeds, once without the
-// boost and once with it where the route asks, and the faster finish without a respawn (else
-// the faster finish) is the author time, as the game itself timed it. It writes the table of
-// author times as a source file and, optionally, the medal table into a README between the
-// markers <!-- medals --> and <!-- /medals -->.
+// Measures the author time of each stunt level, the time its medals are set from
+// (content/tk/AuthorTime.h). It writes the table of author times as a source file and,
+// optionally, the medal table into a README between the markers <!-- medals --> and
+// <!-- /medals -->.
 //
 //   stunt_author_times [--write FILE] [--readme FILE]
 #include <cstdio>
@@ -14,54 +12,21 @@
 #include <string>
 #include <vector>
 
-#include "content/Content.h"
-#include "content/tk/StuntPilot.h"
+#include "content/tk/AuthorTime.h"
 #include "platform/base/Log.h"
-#include "platform/core/Engine.h"
-#include "platform/prefs/PreferenceStore.h"
 #include "play/StuntMedals.h"
 #include "play/StuntProgress.h"
 
 namespace {
 
-struct Run {
-    bool completed = false;
-    int respawns = 0;
-    int ms = 0;
-};
-
-Run play(int level, bool boost) {
-    sd::Engine engine;
-    engine.setPrefs(sd::PreferenceStore::inMemory());
-    content::registerScenes(engine);
-    engine.prefs().setInt("modes", 1);
-    engine.prefs().setInt("stuntLevels", level);
-    engine.prefs().setInt("carnum", 0);
-    engine.loadScene("TK_Gameplay");
-    content::StuntRunOptions o;
-    o.boost = boost;
-    const content::StuntRunResult r = content::driveStuntLevel(engine, o);
-    return {r.completed, r.respawns, tk::readStuntRecord(engine.prefs(), level).bestMs};
-}
-
-// The faster clean finish, else the faster finish; 0 when neither run finished.
+// The author time of LEVEL, with a word on stderr when the pilot needs a respawn or fails.
 int authorTime(int level) {
-    int best = 0;
-    bool bestClean = false;
-    for (bool boost : {false, true}) {
-        const Run r = play(level, boost);
-        if (!r.completed || r.ms <= 0) continue;
-        const bool clean = r.respawns == 0;
-        if (best == 0 || (clean && !bestClean) || (clean == bestClean && r.ms < best)) {
-            best = r.ms;
-            bestClean = clean;
-        }
-    }
-    if (best == 0)
+    const content::AuthorTime t = content::measureAuthorTime(level);
+    if (t.ms == 0)
         std::cerr << "level " << level + 1 << ": the pilot does not finish; it has no medals\n";
-    else if (!bestClean)
+    else if (!t.clean)
         std::cerr << "level " << level + 1 << ": the pilot finishes only with a respawn\n";
-    return best;
+    return t.ms;
 }
 
 std::string source(const std::vector<int>& times) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
+#include "content/tk/AuthorTime.h"
 #include "content/tk/StuntPilot.h"
 #include "frontend/TK_LevelSelection.h"
 #include "platform/base/Log.h"
@@ -131,6 +132,7 @@ TEST(StuntMedals, AFinishedLevelShowsItsMedalOnThePanelsAndTheLevelList) {
     for (int i = 0; i < 5; ++i) e.frame();
     EXPECT_EQ(textAt(e, "Canvas/StuntIntro/Medals/Targets"), targets);
     EXPECT_EQ(textAt(e, "Canvas/StuntIntro/Medals/MedalTime"), "");
+    EXPECT_EQ(textAt(e, "Canvas/StuntIntro/Medals/Medal"), "No medal yet");
 
     // The pilot's own run is the author time (or, where it needs the boost, within gold).
     content::StuntRunResult run = playLevel1(e, 1.0f);
@@ -187,6 +189,25 @@ TEST(StuntMedals, AFinishedLevelShowsItsMedalOnThePanelsAndTheLevelList) {
     EXPECT_TRUE(medal1->activeInHierarchy());
     EXPECT_EQ(medal1->getComponent<sd::Image>()->color, StuntMedalPanel::medalColor(first.won));
     EXPECT_FALSE(medal2->activeSelf());
+
+    // The endless track has no medals: its intro shows none.
+    e.prefs().setInt("modes", 3);
+    e.loadScene("TK_Gameplay");
+    for (int i = 0; i < 5; ++i) e.frame();
+    ASSERT_NE(e.find("Canvas/StuntIntro"), nullptr);
+    EXPECT_EQ(e.find("Canvas/StuntIntro/Medals"), nullptr);
 }
 
 }  // namespace
+
+// The committed author times are the pilot's times on the levels as they are now; after a
+// change to the levels or the handling, measure them again (content/README.md, "Medals").
+TEST(StuntMedals, TheAuthorTimesAreThePilotsTimesOnTheLevelsAsTheyAre) {
+    for (int level = 0; level <= 29; ++level) {
+        const content::AuthorTime t = content::measureAuthorTime(level);
+        EXPECT_EQ(t.ms, tk::stuntAuthorTimesMs()[static_cast<size_t>(level)])
+            << "level " << level + 1
+            << ": run build/tools/stunt_author_times --write play/StuntAuthorTimes.cpp --readme "
+               "content/README.md";
+    }
+}
