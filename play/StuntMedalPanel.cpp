@@ -58,6 +58,6 @@ void StuntMedalPanel::showFinish(int lvl, const tk::StuntFinish& f) {
     showTargets(lvl);
     tk::setLabel(time,
                  sd::cat("Time ", tk::formatRunTime(f.ms),
-                         f.newBest ? "" : sd::cat("   Best ", tk::formatRunTime(f.record.bestMs))));
+                         f.newBest ? "" : sd::cat("\nBest ", tk::formatRunTime(f.record.bestMs))));
     showMedal(f.won, "No medal");
 }

@@ -15,7 +15,7 @@ class StuntMedalPanel : public sd::Behaviour {
     // caller instead (the level-complete panel).
     int level = -1;
     sd::Ref<sd::Text> targets;  // "Author 28.10 s\nGold 31.00 s\n..."
-    sd::Ref<sd::Text> time;     // "Best 30.00 s" or "Time 31.42 s"
+    sd::Ref<sd::Text> time;     // "Best 30.00 s", or "Time 31.42 s" over the best
     sd::Ref<sd::Text> medal;    // "Gold medal" ...
     sd::Ref<sd::Image> medalIcon;
 

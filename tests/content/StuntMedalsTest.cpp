@@ -160,9 +160,8 @@ TEST(StuntMedals, AFinishedLevelShowsItsMedalOnThePanelsAndTheLevelList) {
     EXPECT_GT(slow.ms, first.ms);
     EXPECT_LT(slow.won, first.won);
     EXPECT_FALSE(slow.newBest);
-    EXPECT_EQ(
-        textAt(e, "Canvas/LevelComplete/MedalTime"),
-        sd::cat("Time ", tk::formatRunTime(slow.ms), "   Best ", tk::formatRunTime(first.ms)));
+    EXPECT_EQ(textAt(e, "Canvas/LevelComplete/MedalTime"),
+              sd::cat("Time ", tk::formatRunTime(slow.ms), "\nBest ", tk::formatRunTime(first.ms)));
     EXPECT_EQ(textAt(e, "Canvas/LevelComplete/Medal"),
               slow.won == Medal::None ? "No medal" : sd::cat(tk::medalName(slow.won), " medal"));
     EXPECT_EQ(e.prefs().getInt("StuntBestTime1"), first.ms);

@@ -11,6 +11,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/window/Font.h"
 #include "platform/window/WindowApp.h"
 #include "play/Custom.h"
 #include "play/StuntMedalPanel.h"
@@ -103,4 +104,38 @@ TEST(StuntMedalsWindow, TheCompletePanelAndTheLevelListShowTheMedals) {
         EXPECT_TRUE(drawnIn(list, medalOf(level + 1), StuntMedalPanel::medalColor(medal)));
     ASSERT_TRUE(medalOf(5));
     EXPECT_FALSE(medalOf(5)->activeSelf()) << "level 5 has no medal yet";
+}
+
+// The longest medal texts fit their labels on the intro and the level-complete panel: times of
+// up to a few minutes, a run slower than its best.
+TEST(StuntMedalsWindow, TheMedalTextsFitTheirLabels) {
+    std::string error;
+    std::unique_ptr<gfx::Font> font = gfx::Font::load(gfx::kDefaultFontPath, error);
+    ASSERT_TRUE(font) << error;
+    Engine engine;
+    content::registerScenes(engine);
+    engine.prefs().setInt("modes", 1);
+    engine.loadScene("TK_Gameplay");
+    engine.frame();
+    const std::pair<const char*, std::string> texts[] = {
+        {"Targets", tk::describeTargets(tk::medalTimesFor(299990))},
+        {"MedalTime", "Time " + tk::formatRunTime(449990) + "\nBest " + tk::formatRunTime(449990)},
+        {"Medal", "No medal yet"},
+        {"Medal", "Silver medal"},
+        {"Medal", "Author medal"},
+    };
+    for (const char* panel : {"Canvas/StuntIntro/Medals", "Canvas/LevelComplete"}) {
+        GameObject* g = engine.find("Canvas");
+        Transform* root = g ? g->transform().find(std::string(panel).substr(7)) : nullptr;
+        ASSERT_NE(root, nullptr) << panel;
+        for (const auto& [name, text] : texts) {
+            Transform* label = root->find(name);
+            ASSERT_NE(label, nullptr) << panel << "/" << name;
+            Text& t = *label->gameObject().getComponent<Text>();
+            const Rect r = t.rectTransform()->rect();
+            EXPECT_TRUE(gfx::textFits(font.get(), text, static_cast<float>(t.fontSize),
+                                      {r.width, r.height}))
+                << panel << "/" << name << ": " << text;
+        }
+    }
 }
