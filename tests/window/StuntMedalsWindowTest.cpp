@@ -2,6 +2,7 @@
 // medal times, and the level list wears each level's medal in its colour.
 #include <cmath>
 
+#include "LabelFit.h"
 #include "MenuClicks.h"
 #include "TestScene.h"
 #include "content/Content.h"
@@ -11,7 +12,6 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/window/Font.h"
 #include "platform/window/WindowApp.h"
 #include "play/Custom.h"
 #include "play/StuntMedalPanel.h"
@@ -109,14 +109,7 @@ TEST(StuntMedalsWindow, TheCompletePanelAndTheLevelListShowTheMedals) {
 // The longest medal texts fit their labels on the intro and the level-complete panel: times of
 // up to a few minutes, a run slower than its best.
 TEST(StuntMedalsWindow, TheMedalTextsFitTheirLabels) {
-    std::string error;
-    std::unique_ptr<gfx::Font> font = gfx::Font::load(gfx::kDefaultFontPath, error);
-    ASSERT_TRUE(font) << error;
-    Engine engine;
-    content::registerScenes(engine);
-    engine.prefs().setInt("modes", 1);
-    engine.loadScene("TK_Gameplay");
-    engine.frame();
+    wtest::StuntSceneLabels scene;
     const std::pair<const char*, std::string> texts[] = {
         {"Targets", tk::describeTargets(tk::medalTimesFor(299990))},
         {"MedalTime", "Time " + tk::formatRunTime(449990) + "\nBest " + tk::formatRunTime(449990)},
@@ -124,17 +117,15 @@ TEST(StuntMedalsWindow, TheMedalTextsFitTheirLabels) {
         {"Medal", "Silver medal"},
         {"Medal", "Author medal"},
     };
-    for (const char* panel : {"Canvas/StuntIntro/Medals", "Canvas/LevelComplete"}) {
-        GameObject* g = engine.find("Canvas");
-        Transform* root = g ? g->transform().find(std::string(panel).substr(7)) : nullptr;
+    GameObject* canvas = scene.engine.find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    for (const char* panel : {"StuntIntro/Medals", "LevelComplete"}) {
+        Transform* root = canvas->transform().find(panel);
         ASSERT_NE(root, nullptr) << panel;
         for (const auto& [name, text] : texts) {
             Transform* label = root->find(name);
             ASSERT_NE(label, nullptr) << panel << "/" << name;
-            Text& t = *label->gameObject().getComponent<Text>();
-            const Rect r = t.rectTransform()->rect();
-            EXPECT_TRUE(gfx::textFits(font.get(), text, static_cast<float>(t.fontSize),
-                                      {r.width, r.height}))
+            EXPECT_TRUE(scene.fits(*label->gameObject().getComponent<Text>(), text))
                 << panel << "/" << name << ": " << text;
         }
     }
