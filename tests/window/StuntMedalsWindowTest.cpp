@@ -104,6 +104,15 @@ TEST(StuntMedalsWindow, TheCompletePanelAndTheLevelListShowTheMedals) {
         EXPECT_TRUE(drawnIn(list, medalOf(level + 1), StuntMedalPanel::medalColor(medal)));
     ASSERT_TRUE(medalOf(5));
     EXPECT_FALSE(medalOf(5)->activeSelf()) << "level 5 has no medal yet";
+
+    // The next intro of level 1 shows the medal won beside its medal times.
+    engine.prefs().setInt("stuntLevels", 0);
+    engine.loadScene("TK_Gameplay");
+    for (int i = 0; i < 120; ++i) ASSERT_TRUE(app.stepOneFrame());
+    gfx::Image intro = app.capture();
+    wtest::keepIfAsked(intro, "stunt_intro_medals");
+    EXPECT_TRUE(drawnIn(intro, engine.find("Canvas/StuntIntro/Medals/MedalIcon"),
+                        StuntMedalPanel::medalColor(first)));
 }
 
 // The longest medal texts fit their labels on the intro and the level-complete panel: times of
