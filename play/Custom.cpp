@@ -1,5 +1,7 @@
 #include "play/Custom.h"
 
+#include <cmath>
+
 #include "platform/audio/Audio.h"
 #include "platform/base/Log.h"
 #include "platform/base/ToInt.h"
@@ -13,6 +15,7 @@
 #include "play/RunArchive.h"
 #include "play/Show.h"
 #include "play/Singletons.h"
+#include "play/StuntMedalPanel.h"
 #include "play/StuntProgress.h"
 #include "play/TK_GameController.h"
 #include "state/PrefKeys.h"
@@ -302,13 +305,39 @@ void Custom::setupStuntLevel() {
     intro_ = ObjRef(childOf(&level, {1, 0}));
     if (!objectl) sd::logWarning(sd::cat("Custom: ", level.name, " has no start point (child 0)"));
     tk::setActive(intro_, true);
+    // The intro panel shows the level's medal times and the saved best; the endless track has
+    // no medals.
+    if (sd::GameObject* panel = stuntTimer.get())
+        if (auto* medals = panel->getComponentInChildren<StuntMedalPanel>(true)) {
+            medals->gameObject().setActive(tk::stuntMedalTimes(stuntLevels).has_value());
+            medals->showSaved(stuntLevels);
+        }
     startSequence(releaseCar());
 }
 
 sd::Sequence Custom::releaseCar() {
     co_await sd::WaitSeconds{5.01f};
     tk::setActive(intro_, false);
+    releaseStuntCar();
+}
+
+void Custom::releaseStuntCar() {
     setCarKinematic(false);
+    if (releasedAt_ < 0) releasedAt_ = engine().time().fixedTime;
+}
+
+void Custom::finishReached() {
+    if (releasedAt_ >= 0 && finishedAt_ < 0) finishedAt_ = engine().time().fixedTime;
+}
+
+void Custom::keepStuntFinish() {
+    if (stuntFinish_ || releasedAt_ < 0 || engine().prefs().getInt("modes") != 1) return;
+    const double end = finishedAt_ >= 0 ? finishedAt_ : engine().time().fixedTime;
+    const int ms = static_cast<int>(std::lround((end - releasedAt_) * 1000.0));
+    stuntFinish_ = tk::recordStuntFinish(engine().prefs(), stuntLevels, ms);
+    if (sd::GameObject* panel = LevelCompleteDialogue.get())
+        if (auto* medals = panel->getComponentInChildren<StuntMedalPanel>(true))
+            medals->showFinish(stuntLevels, *stuntFinish_);
 }
 
 void Custom::placeCar(sd::GameObject* at) {
@@ -364,7 +393,7 @@ void Custom::delayStunt() {
 void Custom::skipanimation() {
     delayStunt();
     tk::setActive(intro_, false);
-    setCarKinematic(false);
+    releaseStuntCar();
 }
 
 void Custom::update() {
@@ -392,6 +421,7 @@ void Custom::update() {
 
 void Custom::Level_Completed() {
     if (auto* runs = engine().findService<RunArchive>()) runs->stuntRunEnded(true);
+    keepStuntFinish();
     startSequence(completeSequence());
 }
 

@@ -5,6 +5,7 @@
 // places it for the mode, sets the handling profile and runs the mode's timeline; the car's
 // trigger handler reports completion and failure to it, and it shows the result dialogues,
 // runs the continue offer, counts car-attack hits and switches the control scheme.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/physics/Components.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "play/StuntMedals.h"
 
 class Custom : public sd::Behaviour, public ContinueOffer {
     SD_COMPONENT(Custom, sd::Behaviour)
@@ -123,6 +125,10 @@ class Custom : public sd::Behaviour, public ContinueOffer {
     void attackcomplete();
 
     bool hasFailed() const { return failed; }
+    // The car's trigger handler: the car crossed the finish line (the stunt run's clock stops).
+    void finishReached();
+    // The stunt run's time and medal as kept when it was completed; none before.
+    const std::optional<tk::StuntFinish>& stuntFinish() const { return stuntFinish_; }
     // The intro camera set of the created stunt level (its child 1 / child 0).
     sd::GameObject* introSet() const { return intro_.get(); }
 
@@ -135,6 +141,8 @@ class Custom : public sd::Behaviour, public ContinueOffer {
     void placeCar(sd::GameObject* at);
     void placeAtLevelStart();
     void setCarKinematic(bool on);
+    void releaseStuntCar();
+    void keepStuntFinish();
     int checkedStuntLevel(int index) const;
     sd::Sequence hideAfter(ObjRef obj, float seconds);
     sd::Sequence releaseCar();
@@ -148,4 +156,8 @@ class Custom : public sd::Behaviour, public ContinueOffer {
     const sd::PreferenceStore* prefsRead_ = nullptr;
     std::uint64_t prefsRevision_ = 0;
     int modes_ = 0;
+    // The stunt run's clock, in game time of the fixed steps: from the car's first release
+    // after the intro to the finish line.
+    double releasedAt_ = -1, finishedAt_ = -1;
+    std::optional<tk::StuntFinish> stuntFinish_;
 };

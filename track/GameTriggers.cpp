@@ -166,6 +166,7 @@ void GameTriggers::finishSequence(sd::Collider& trigger) {
     // The driver's input no longer acts.
     if (auto* car = getComponent<sd::CarController>()) car->setEnabled(false);
     if (auto* runs = engine().findService<RunArchive>()) runs->finishReached();
+    if (Custom* run = game.get()) run->finishReached();
 
     // The finish object is the trigger's grandparent.
     sd::Transform* parent = trigger.transform().parent();

@@ -8,6 +8,7 @@
 #include "content/front/RewardPanels.h"
 #include "frontend/TK_LevelSelection.h"
 #include "platform/ui/RawImage.h"
+#include "play/StuntMedalPanel.h"
 
 namespace content {
 
@@ -75,6 +76,26 @@ void levelButton(sd::Scene& s, GameObject& levels, int number) {
     b.targetGraphic = sd::Ref<sd::Graphic>(&img);
     ui::label(s, g, "Number", {0, 18}, {180, 90}, std::to_string(number), 64);
     ui::label(s, g, "Caption", {0, -48}, {180, 44}, "Level " + std::to_string(number), 28, kSubtle);
+    // The medal won on the level, in its corner; refreshed from the saved game on every showing.
+    auto& medals = g.addComponent<StuntMedalPanel>();
+    medals.level = i;
+    auto& icon = ui::icon(s, g, "Medal", {66, 46}, 46, ui::Icon::Coin);
+    icon.gameObject().setActive(false);
+    medals.medalIcon = sd::Ref<sd::Image>(&icon);
+}
+
+// Which colour is which medal, along the bottom of the level panel.
+void medalLegend(sd::Scene& s, GameObject& parent) {
+    constexpr std::array<tk::Medal, 4> order{tk::Medal::Author, tk::Medal::Gold, tk::Medal::Silver,
+                                             tk::Medal::Bronze};
+    GameObject& legend = ui::box(s, parent, "MedalLegend", {0, -470}, {1200, 80});
+    for (size_t k = 0; k < order.size(); ++k) {
+        const float x = -450.0f + 300.0f * static_cast<float>(k);
+        const char* name = tk::medalName(order[k]);
+        ui::icon(s, legend, std::string(name) + "Icon", {x - 80, 0}, 44, ui::Icon::Coin,
+                 StuntMedalPanel::medalColor(order[k]));
+        ui::label(s, legend, name, {x + 20, 0}, {170, 60}, name, ui::kSmallText, kSubtle);
+    }
 }
 
 }  // namespace
@@ -129,6 +150,7 @@ void buildLevelSelection(sd::Scene& s) {
     ui::label(s, levelPanel, "Title", {0, 400}, {1000, 120}, "Choose a level", 80);
     GameObject& levels = ui::box(s, levelPanel, "Levels", {0, 0}, {1920, 1080});
     for (int n = 1; n <= kLevelCount; ++n) levelButton(s, levels, n);
+    medalLegend(s, levelPanel);
     // The back key on the level panel returns to the modes, one step back.
     ui::goesBack(button(s, levelPanel, "Modes", {-800, -470}, {260, 100}, "Modes", &screen, "LevelsInit", kQuiet));
     button(s, levelPanel, "Back", {800, -470}, {260, 100}, "Back", &screen, "BackBtn", kQuiet);

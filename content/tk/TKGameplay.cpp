@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/Stage.h"
 #include "content/drift/DriftSystem.h"
 #include "content/front/AdMediator.h"
 #include "content/front/FrontLook.h"
@@ -9,7 +10,6 @@
 #include "content/garage/CarParts.h"
 #include "content/models/Models.h"
 #include "content/tk/Cars.h"
-#include "content/Stage.h"
 #include "content/tk/EndlessPieces.h"
 #include "content/tk/StuntLevels.h"
 #include "content/tk/StuntScenery.h"
@@ -29,10 +29,11 @@
 #include "platform/look/RenderSettings.h"
 #include "platform/look/Renderer.h"
 #include "platform/traffic/Traffic.h"
-#include "platform/window/camera/ChaseCamera.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
+#include "platform/window/camera/ChaseCamera.h"
 #include "play/Custom.h"
+#include "play/StuntMedalPanel.h"
 #include "play/TK_GameController.h"
 #include "play/levelcomplete.h"
 #include "play/levelfailed.h"
@@ -227,6 +228,25 @@ GameObject& buildStuntEnvironment(sd::Scene& s) {
     return env;
 }
 
+// The medal part of a stunt level's panel on PARENT: the medal icon with its name and the time
+// line at MEDALAT, the captioned list of targets at TARGETSAT.
+StuntMedalPanel& medalPanel(sd::Scene& s, GameObject& parent, Vec2 medalAt, Vec2 targetsAt) {
+    auto& panel = parent.addComponent<StuntMedalPanel>();
+    auto& icon = ui::icon(s, parent, "MedalIcon", medalAt, 110, ui::Icon::Coin);
+    icon.gameObject().setActive(false);
+    panel.medalIcon = sd::Ref<sd::Image>(&icon);
+    panel.medal = sd::Ref<sd::Text>(
+        &ui::label(s, parent, "Medal", medalAt + Vec2{0, -90}, {380, 60}, "", ui::kBodyText));
+    panel.time = sd::Ref<sd::Text>(&ui::label(s, parent, "MedalTime", medalAt + Vec2{0, -170},
+                                              {380, 100}, "", ui::kSmallText));
+    ui::label(s, parent, "TargetsCaption", targetsAt + Vec2{0, 80}, {380, 50}, "Medal times",
+              ui::kSmallText)
+        .color = ui::kCaption;
+    panel.targets = sd::Ref<sd::Text>(
+        &ui::label(s, parent, "Targets", targetsAt + Vec2{0, -50}, {380, 200}, "", ui::kSmallText));
+    return panel;
+}
+
 }  // namespace
 
 void buildTKGameplay(sd::Scene& s) {
@@ -402,6 +422,10 @@ void buildTKGameplay(sd::Scene& s) {
     // Intro overlay of the stunt levels with its skip button.
     GameObject& intro = ui::panel(s, canvas, "StuntIntro", Color::clear(), false);
     ui::label(s, intro, "GetReady", {0, 300}, {900, 140}, "Get ready!", 90);
+    // The level's medal targets and the saved best, at the side of the fly-over.
+    GameObject& introMedals = ui::box(s, intro, "Medals", {720, 100}, {420, 600});
+    ui::themed(introMedals.addComponent<sd::Image>(), Color(0.07f, 0.11f, 0.22f, 0.8f));
+    medalPanel(s, introMedals, {0, 220}, {0, -130});
     // The pause button waits for the intro's end; until then the back key skips the intro.
     auto& skip =
         ui::goesBack(ui::button(s, canvas, "SkipIntro", {800, -450}, {260, 100}, "Skip", &run, "skipanimation", ui::kQuiet));
@@ -451,6 +475,8 @@ void buildTKGameplay(sd::Scene& s) {
     auto& reward = ui::iconCount(s, complete, "Reward", "RewardIcon", {0, -55}, 70, ui::Icon::Coin, {340, 100}, 72);
     reward.color = ui::kGold;
     lc.levelcomCoins = sd::Ref<sd::Text>(&reward);
+    // The medal the run won beside the stars, the level's targets on the other side.
+    medalPanel(s, complete, {-470, 230}, {470, 200});
     // How the run compares with the level's best run (filled in when the run ends).
     ui::label(s, complete, "BestRun", {0, -150}, {1100, 70}, "", 46).color = ui::kGold;
     GameObject& rewardCoins = ui::box(s, complete, "RewardCoins", {0, -140}, {600, 80});

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "LabelFit.h"
 #include "MenuClicks.h"
 #include "TestScene.h"
 #include "content/Content.h"
@@ -42,7 +43,6 @@ void recordBestRun(const fs::path& runs) {
     pilot.follow(WaypointRoute::declaredRoute(engine)->points(), false);
     for (int i = 0; i < 3000 && !(Custom::instance && Custom::instance->wing); ++i) engine.frame();
 }
-
 
 }  // namespace
 
@@ -93,31 +93,23 @@ TEST(GhostCarWindow, TheBestRunDrivesBesideThePlayerAndThePanelSaysHowTheRunComp
     sd::replay::ReadResult run =
         sd::replay::readFile((runs.path / RunArchive::stuntFile(0, false)).string(), "window-test");
     ASSERT_TRUE(run.replay) << run.error;
-    EXPECT_EQ(label->getComponent<Text>()->text, RunArchive::compare(run.replay->run, &best.replay->run));
+    EXPECT_EQ(label->getComponent<Text>()->text,
+              RunArchive::compare(run.replay->run, &best.replay->run));
     wtest::keepIfAsked(app.capture(), "ghost_level_complete");
 }
 
 // The comparison's longest texts fit the panel's label in the game's font.
 TEST(GhostCarWindow, TheComparisonFitsItsLabel) {
-    std::string error;
-    std::unique_ptr<gfx::Font> font = gfx::Font::load(gfx::kDefaultFontPath, error);
-    ASSERT_TRUE(font) << error;
-    Engine engine;
-    content::registerScenes(engine);
-    engine.prefs().setInt("modes", 1);
-    engine.loadScene("TK_Gameplay");
-    engine.frame();
+    wtest::StuntSceneLabels scene;
     ASSERT_TRUE(Custom::instance);
     Transform* label = Custom::instance->LevelCompleteDialogue->transform().find("BestRun");
     ASSERT_NE(label, nullptr);
     Text& t = *label->gameObject().getComponent<Text>();
-    const Rect r = t.rectTransform()->rect();
     const sd::replay::RunResult slowest{true, true, 0, 49999}, fastest{true, true, 0, 1};
-    for (const std::string& text : {RunArchive::compare(fastest, &slowest),
-                                    RunArchive::compare(slowest, &fastest),
-                                    RunArchive::compare(slowest, nullptr)})
-        EXPECT_TRUE(gfx::textFits(font.get(), text, static_cast<float>(t.fontSize), {r.width, r.height}))
-            << text;
+    for (const std::string& text :
+         {RunArchive::compare(fastest, &slowest), RunArchive::compare(slowest, &fastest),
+          RunArchive::compare(slowest, nullptr)})
+        EXPECT_TRUE(scene.fits(t, text)) << text;
 }
 
 namespace {

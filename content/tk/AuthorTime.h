@@ -1,0 +1,18 @@
+#pragma once
+// The author time of a stunt level, the time its medals are set from: the playtest driver
+// drives the level with the first car at the route's speeds, once without the boost and once
+// with it where the route asks, and the faster finish without a respawn (else the faster
+// finish) counts, as the game's own clock timed it. tools/stunt_author_times writes the table
+// of them into play/StuntAuthorTimes.cpp.
+
+namespace content {
+
+struct AuthorTime {
+    int ms = 0;          // 0: the pilot did not finish
+    bool clean = false;  // finished without a respawn
+};
+
+// Plays stunt level LEVEL (0-based) in engines of its own.
+AuthorTime measureAuthorTime(int level);
+
+}  // namespace content
