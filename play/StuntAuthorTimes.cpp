@@ -31,7 +31,7 @@ constexpr std::array<int, 30> kAuthorTimesMs = {
     31120,  // level 20
     24680,  // level 21
     29680,  // level 22
-    31840,  // level 23
+    36280,  // level 23
     30240,  // level 24
     35380,  // level 25
     35000,  // level 26
