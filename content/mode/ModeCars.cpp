@@ -63,7 +63,7 @@ sd::GameObject& buildCarLooks(sd::Scene& s, sd::GameObject& parent, const ModeCa
                               sd::MaterialPtr paint) {
     models::CarStyle style = styleOf(look);
     models::WheelLayout& wheels = style.wheels;
-    wheels.halfTrack = look.width * 0.5f - 0.06f;  // a little out from the car's own, to show
+    wheels.halfTrack = look.width * 0.5f - 0.05f;  // a little out from the car's own, to show
     wheels.frontZ = look.length * 0.5f - 0.8f;
     wheels.rearZ = -wheels.frontZ;
     sd::GameObject& body = models::carBody(s, parent, style, paint);

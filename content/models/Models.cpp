@@ -58,7 +58,7 @@ GameObject& carBody(sd::Scene& s, GameObject& car, const CarStyle& st, const Mat
     auto chrome = mat("Chrome", Color(0.7f, 0.72f, 0.75f));
     chrome->setFloat("_Glossiness", 0.9f);
     auto head = mat("Headlight", Color(1, 0.97f, 0.85f), Color(0.9f, 0.85f, 0.7f));
-    auto tail = mat("Taillight", Color(0.75f, 0.04f, 0.04f), Color(0.35f, 0.01f, 0.01f));
+    auto tail = mat("Taillight", Color(0.55f, 0.03f, 0.03f), Color(0.3f, 0.05f, 0.03f));
     const float bottom = st.groundY + st.clearance;
     const float top = bottom + st.bodyHeight;
     const float cabinLen = L * st.cabinLength;
@@ -67,7 +67,7 @@ GameObject& carBody(sd::Scene& s, GameObject& car, const CarStyle& st, const Mat
     const float cabinBack = cabinZ - cabinLen * 0.5f;
     // The body's sides sit inside the tyres' outer faces, so the tyres show beside it from
     // behind; the arches over them reach out to the tyres.
-    const float side = std::min(W * 0.5f, wl.halfTrack + wl.width * 0.5f - 0.13f);
+    const float side = std::min(W * 0.5f, wl.halfTrack + wl.width * 0.5f - 0.16f);
     const float bodyW = side * 2;
     const float cabinW = std::min(W * st.cabinWidth, bodyW * 0.92f);
 
@@ -140,7 +140,7 @@ GameObject& carBody(sd::Scene& s, GameObject& car, const CarStyle& st, const Mat
     const float bumperY = bottom + 0.1f;
     for (float end : {1.0f, -1.0f})
         part(s, parts, end > 0 ? "Bumper F" : "Bumper R", MeshShape::Rounded,
-             {0, bumperY, end * (endZ(0, bumperY) - 0.08f)}, {bodyW * 0.92f, 0.2f, 0.3f}, {trim});
+             {0, bumperY, end * (endZ(0, bumperY) - 0.08f)}, {bodyW * 0.88f, 0.2f, 0.3f}, {trim});
     const float grilleY = bottom + st.bodyHeight * 0.45f;
     part(s, parts, "Grille", MeshShape::Rounded, {0, grilleY, endZ(0, grilleY) - 0.02f},
          {bodyW * 0.42f, st.bodyHeight * 0.26f, 0.08f}, {trim});
@@ -155,7 +155,7 @@ GameObject& carBody(sd::Scene& s, GameObject& car, const CarStyle& st, const Mat
         GameObject& t = part(s, parts, std::string("Taillight") + l, MeshShape::Rounded,
                              {sx * lightX, tailY, -(endZ(lightX, tailY) - 0.03f)},
                              {side * 0.46f, 0.12f, 0.1f}, {tail});
-        t.addComponent<sd::LookMotion>().brakeGlow = 4;
+        t.addComponent<sd::LookMotion>().brakeGlow = 5;
         if (!st.openTop)
             part(s, parts, std::string("Mirror") + l, MeshShape::Rounded,
                  {sx * (cabinW * 0.5f + 0.08f), top + 0.1f, cabinFront - 0.25f},

@@ -101,7 +101,7 @@ sd::GameObject& buildCarTemplate(sd::Scene& scene, int index, const std::functio
     // The wheels are drawn where the car's own wheels run, set a few centimetres out so their
     // tyres stand proud of the body.
     models::WheelLayout& wheels = style.wheels;
-    wheels.halfTrack = look.width * 0.5f - 0.06f;
+    wheels.halfTrack = look.width * 0.5f - 0.05f;
     wheels.frontZ = v.frontAxleZ;
     wheels.rearZ = v.rearAxleZ;
     wheels.radius = v.wheelRadius;
