@@ -120,9 +120,13 @@ GameObject& carBody(sd::Scene& s, GameObject& car, const CarStyle& st, const Mat
         }
         part(s, parts, "RollBar", MeshShape::Bevel, {0, top + 0.3f, cabinBack + 0.1f}, {cabinW, 0.6f, 0.12f}, {trim});
     } else {
-        // The glasshouse sinks a little into the rounded shoulders.
-        part(s, parts, "Cabin", MeshShape::Cabin, {0, top + st.cabinHeight * 0.5f - 0.04f, cabinZ},
-             {cabinW, st.cabinHeight + 0.02f, cabinLen}, {paint, glass});
+        // A rounded glasshouse sunk a little into the shoulders, under a painted roof panel
+        // that leaves the raked screens front and back in glass.
+        GameObject& cabin = part(s, parts, "Cabin", MeshShape::Rounded,
+                                 {0, top + st.cabinHeight * 0.5f - 0.06f, cabinZ},
+                                 {cabinW, st.cabinHeight + 0.08f, cabinLen}, {glass});
+        part(s, cabin, "Roof", MeshShape::Rounded, {0, st.cabinHeight * 0.5f + 0.01f, -cabinLen * 0.06f},
+             {cabinW * 0.86f, 0.1f, cabinLen * 0.58f}, {paint});
     }
     if (st.pickupBed) {
         const float bedLen = cabinBack + L * 0.5f - 0.15f;

@@ -202,27 +202,43 @@ class Builder {
             }
     }
 
+    // A quad shaded smoothly: corners P with normals N, wound to face along the normals.
+    void smoothQuad(const Vec3 (&p)[4], const Vec3 (&n)[4]) {
+        uint32_t v[4];
+        for (int i = 0; i < 4; ++i) v[i] = vertex(p[i], n[i]);
+        if (dot(cross(p[1] - p[0], p[2] - p[0]), n[0] + n[1] + n[2] + n[3]) >= 0) {
+            tri(v[0], v[1], v[2]);
+            tri(v[0], v[2], v[3]);
+        } else {
+            tri(v[0], v[2], v[1]);
+            tri(v[0], v[3], v[2]);
+        }
+    }
+
     // The top half of a ring round the x axis, centred on the origin: outer radius R1, inner
-    // R0, from x = -0.5 to 0.5, with its ends closed and open beneath.
+    // R0, from x = -0.5 to 0.5, with its ends closed and open beneath. The curved faces shade
+    // smoothly, with their edges a little rounded over at the sides.
     void archX(float r0, float r1, int segments) {
-        auto at = [&](float a, float r) { return Vec3{0, std::sin(a) * r, std::cos(a) * r}; };
+        auto dir = [](float a) { return Vec3{0, std::sin(a), std::cos(a)}; };
+        const Vec3 l{-0.5f, 0, 0}, h{0.5f, 0, 0};
         for (int i = 0; i < segments; ++i) {
             float a0 = kPi * static_cast<float>(i) / static_cast<float>(segments);
             float a1 = kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
-            Vec3 o0 = at(a0, r1), o1 = at(a1, r1), i0 = at(a0, r0), i1 = at(a1, r0);
-            Vec3 l{-0.5f, 0, 0}, h{0.5f, 0, 0};
-            faceAwayFrom({0, 0, 0}, {o0 + l, o1 + l, o1 + h, o0 + h});                // outside
-            faceAwayFrom(at((a0 + a1) * 0.5f, 1), {i0 + l, i0 + h, i1 + h, i1 + l});  // inside
+            Vec3 d0 = dir(a0), d1 = dir(a1);
+            Vec3 o0 = d0 * r1, o1 = d1 * r1, i0 = d0 * r0, i1 = d1 * r0;
+            const Vec3 out0 = d0 + Vec3{-0.35f, 0, 0}, out1 = d1 + Vec3{-0.35f, 0, 0};
+            const Vec3 out2 = d1 + Vec3{0.35f, 0, 0}, out3 = d0 + Vec3{0.35f, 0, 0};
+            smoothQuad({o0 + l, o1 + l, o1 + h, o0 + h}, {out0, out1, out2, out3});  // outside
+            smoothQuad({i0 + l, i0 + h, i1 + h, i1 + l}, {d0 * -1, d0 * -1, d1 * -1, d1 * -1});  // inside
             for (Vec3 side : {l, h}) {
-                Vec3 mid = at((a0 + a1) * 0.5f, (r0 + r1) * 0.5f);
+                Vec3 mid = dir((a0 + a1) * 0.5f) * ((r0 + r1) * 0.5f);
                 faceAwayFrom(mid - side, {o0 + side, o1 + side, i1 + side, i0 + side});  // ends
             }
         }
-        for (Vec3 end : {at(0, 1), at(kPi, 1)}) {
+        for (Vec3 end : {dir(0), dir(kPi)}) {
             // The feet of the arch, facing down.
             Vec3 e0 = end * r0, e1 = end * r1;
-            faceAwayFrom({0, 1, 0}, {e0 + Vec3{-0.5f, 0, 0}, e1 + Vec3{-0.5f, 0, 0},
-                                     e1 + Vec3{0.5f, 0, 0}, e0 + Vec3{0.5f, 0, 0}});
+            faceAwayFrom({0, 1, 0}, {e0 + l, e1 + l, e1 + h, e0 + h});
         }
     }
 
