@@ -365,7 +365,7 @@ MeshData buildMesh(MeshShape shape) {
             b.superellipsoid(12, 20, 2.0f);
             break;
         case MeshShape::Rounded:
-            b.superellipsoid(14, 24, 4.0f);
+            b.superellipsoid(10, 20, 4.0f);
             break;
         case MeshShape::Arch:
             // Built round the middle of the box, then stretched so the half ring fills it
