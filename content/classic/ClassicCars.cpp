@@ -78,11 +78,17 @@ sd::GameObject& buildClassicCar(sd::Scene& scene, int index, const std::function
     v.wheelRadius = c.wheelRadius;
 
     auto paint = std::make_shared<sd::Material>(c.name + " Paint", c.paint);
-    paint->setFloat("_Glossiness", 0.75f);
+    paint->setFloat("_Glossiness", 0.6f);  // a clear coat over the colour
     models::CarStyle look = c.style;
     look.length = c.length;
     look.width = c.width;
     look.groundY = -0.35f - c.wheelRadius;
+    models::WheelLayout& wheels = look.wheels;
+    wheels.halfTrack = c.width * 0.5f - 0.08f;  // a little out from the car's own, to show
+    wheels.frontZ = v.frontAxleZ;
+    wheels.rearZ = v.rearAxleZ;
+    wheels.radius = c.wheelRadius;
+    wheels.width = c.topSpeed > 200 ? 0.3f : 0.26f;
     models::carBody(scene, car, look, paint);
     if (c.spoiler) {
         // A wing over the boot, on two struts.
@@ -95,12 +101,6 @@ sd::GameObject& buildClassicCar(sd::Scene& scene, int index, const std::function
             models::part(scene, car, "SpoilerStrut", sd::MeshShape::Box, {side * c.width * 0.3f, deck + 0.1f, z},
                          {0.06f, 0.2f, 0.1f}, {trim});
     }
-    models::WheelLayout wheels;
-    wheels.halfTrack = c.width * 0.5f - 0.12f;
-    wheels.frontZ = v.frontAxleZ;
-    wheels.rearZ = v.rearAxleZ;
-    wheels.radius = c.wheelRadius;
-    wheels.width = c.topSpeed > 200 ? 0.3f : 0.25f;
     models::wheels(scene, car, wheels, c.trim);
 
     sd::GameObject& sound = scene.create("EngineSound", car);

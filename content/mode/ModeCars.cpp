@@ -59,12 +59,14 @@ models::CarStyle styleOf(const ModeCarLook& look) {
 }
 }  // namespace
 
-sd::GameObject& buildCarLooks(sd::Scene& s, sd::GameObject& parent, const ModeCarLook& look, sd::MaterialPtr paint) {
-    sd::GameObject& body = models::carBody(s, parent, styleOf(look), paint);
-    models::WheelLayout wheels;
-    wheels.halfTrack = look.width * 0.5f - 0.1f;
+sd::GameObject& buildCarLooks(sd::Scene& s, sd::GameObject& parent, const ModeCarLook& look,
+                              sd::MaterialPtr paint) {
+    models::CarStyle style = styleOf(look);
+    models::WheelLayout& wheels = style.wheels;
+    wheels.halfTrack = look.width * 0.5f - 0.05f;  // a little out from the car's own, to show
     wheels.frontZ = look.length * 0.5f - 0.8f;
     wheels.rearZ = -wheels.frontZ;
+    sd::GameObject& body = models::carBody(s, parent, style, paint);
     models::wheels(s, parent, wheels);
     return body;
 }

@@ -51,19 +51,25 @@ Color scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 GameObject& carBody(sd::Scene& s, GameObject& car, const CarStyle& st, const MaterialPtr& paint) {
     const float L = st.length, W = st.width;
-    auto glass = mat("Glass", Color(0.1f, 0.14f, 0.2f));
-    glass->setFloat("_Glossiness", 0.9f);
+    const WheelLayout& wl = st.wheels;
+    auto glass = mat("Glass", Color(0.08f, 0.12f, 0.18f));
+    glass->setFloat("_Glossiness", 0.95f);
     auto trim = mat("Trim", Color(0.07f, 0.07f, 0.08f));
     auto chrome = mat("Chrome", Color(0.7f, 0.72f, 0.75f));
+    chrome->setFloat("_Glossiness", 0.9f);
     auto head = mat("Headlight", Color(1, 0.97f, 0.85f), Color(0.9f, 0.85f, 0.7f));
-    auto tail = mat("Taillight", Color(0.9f, 0.05f, 0.05f), Color(0.7f, 0.02f, 0.02f));
+    auto tail = mat("Taillight", Color(0.55f, 0.03f, 0.03f), Color(0.3f, 0.05f, 0.03f));
     const float bottom = st.groundY + st.clearance;
     const float top = bottom + st.bodyHeight;
     const float cabinLen = L * st.cabinLength;
     const float cabinZ = L * st.cabinOffset;
     const float cabinFront = cabinZ + cabinLen * 0.5f;
     const float cabinBack = cabinZ - cabinLen * 0.5f;
-    const float cabinW = W * st.cabinWidth;
+    // The body's sides sit inside the tyres' outer faces, so the tyres show beside it from
+    // behind; the arches over them reach out to the tyres.
+    const float side = std::min(W * 0.5f, wl.halfTrack + wl.width * 0.5f - 0.16f);
+    const float bodyW = side * 2;
+    const float cabinW = std::min(W * st.cabinWidth, bodyW * 0.92f);
 
     // The lower body is the "Body" object's own renderer; every other part is its child, placed
     // relative to the car's origin.
@@ -71,67 +77,116 @@ GameObject& carBody(sd::Scene& s, GameObject& car, const CarStyle& st, const Mat
     const float bodyY = bottom + st.bodyHeight * 0.5f;
     body.transform().setLocalPosition({0, bodyY, 0});
     auto& chassis = body.addComponent<sd::Renderer>();
-    chassis.shape = MeshShape::Bevel;
-    chassis.size = {W, st.bodyHeight, L};
+    chassis.shape = MeshShape::Rounded;
+    chassis.size = {bodyW, st.bodyHeight, L};
     chassis.setSharedMaterials({paint, glass, trim, head});
     GameObject& parts = s.create("Parts", body);
     parts.transform().setLocalPosition({0, -bodyY, 0});
+    // How far the rounded body reaches along z at (x, y): where parts sit flush on its ends.
+    auto endZ = [&](float x, float y) {
+        float u = std::pow(std::fabs(x) / side, 4.0f) +
+                  std::pow(std::fabs(y - bodyY) / (st.bodyHeight * 0.5f), 4.0f);
+        return L * 0.5f * std::pow(std::max(0.0f, 1 - u), 0.25f);
+    };
+
+    // Wheel arches: a painted half ring over each tyre, its feet at the wheel's centre.
+    const float archR = wl.radius + 0.08f;
+    const char* archNames[] = {"Arch FL", "Arch FR", "Arch RL", "Arch RR"};
+    for (int i = 0; i < 4; ++i) {
+        float x = i % 2 ? wl.halfTrack : -wl.halfTrack;
+        part(s, parts, archNames[i], MeshShape::Arch,
+             {x, wl.y + archR * 0.5f, i < 2 ? wl.frontZ : wl.rearZ},
+             {wl.width + 0.08f, archR, archR * 2}, {paint});
+    }
+    // Sills between the arches.
+    const float sillLen = wl.frontZ - wl.rearZ - archR * 2;
+    if (sillLen > 0.3f)
+        for (float sx : {-1.0f, 1.0f})
+            part(s, parts, sx < 0 ? "Sill L" : "Sill R", MeshShape::Rounded,
+                 {sx * (side - 0.02f), bottom + 0.07f, (wl.frontZ + wl.rearZ) * 0.5f},
+                 {0.14f, 0.14f, sillLen + 0.1f}, {trim});
+
     const float bonnetLen = L * 0.5f - cabinFront;
     if (st.noseHeight > 0 && bonnetLen > 0.3f)
-        part(s, parts, "Bonnet", MeshShape::Wedge, {0, top + st.noseHeight * 0.5f, cabinFront + bonnetLen * 0.5f},
-             {W * 0.94f, st.noseHeight, bonnetLen}, {paint});
+        part(s, parts, "Bonnet", MeshShape::Rounded,
+             {0, top + st.noseHeight * 0.5f - 0.06f, cabinFront + bonnetLen * 0.45f},
+             {bodyW * 0.84f, st.noseHeight + 0.12f, bonnetLen * 0.95f}, {paint});
     if (st.openTop) {
         part(s, parts, "Windscreen", MeshShape::Box, {0, top + st.cabinHeight * 0.3f, cabinFront - 0.1f},
              {cabinW, st.cabinHeight * 0.62f, 0.06f}, {glass}, Quat::euler(-35, 0, 0));
-        for (float side : {-1.0f, 1.0f}) {
-            part(s, parts, side < 0 ? "Seat L" : "Seat R", MeshShape::Bevel, {side * W * 0.22f, top + 0.2f, cabinZ - 0.2f},
-                 {0.5f, 0.55f, 0.45f}, {trim});
+        for (float sx : {-1.0f, 1.0f}) {
+            part(s, parts, sx < 0 ? "Seat L" : "Seat R", MeshShape::Rounded,
+                 {sx * W * 0.2f, top + 0.2f, cabinZ - 0.2f}, {0.5f, 0.55f, 0.45f}, {trim});
         }
         part(s, parts, "RollBar", MeshShape::Bevel, {0, top + 0.3f, cabinBack + 0.1f}, {cabinW, 0.6f, 0.12f}, {trim});
     } else {
-        part(s, parts, "Cabin", MeshShape::Cabin, {0, top + st.cabinHeight * 0.5f, cabinZ}, {cabinW, st.cabinHeight, cabinLen},
-             {paint, glass});
+        // A rounded glasshouse sunk a little into the shoulders, under a painted roof panel
+        // that leaves the raked screens front and back in glass.
+        GameObject& cabin = part(s, parts, "Cabin", MeshShape::Rounded,
+                                 {0, top + st.cabinHeight * 0.5f - 0.06f, cabinZ},
+                                 {cabinW, st.cabinHeight + 0.08f, cabinLen}, {glass});
+        part(s, cabin, "Roof", MeshShape::Rounded, {0, st.cabinHeight * 0.5f + 0.01f, -cabinLen * 0.06f},
+             {cabinW * 0.86f, 0.1f, cabinLen * 0.58f}, {paint});
     }
     if (st.pickupBed) {
-        const float bedLen = cabinBack + L * 0.5f - 0.05f;
-        const float bedZ = -L * 0.5f + bedLen * 0.5f;
-        part(s, parts, "BedFloor", MeshShape::Box, {0, top + 0.01f, bedZ}, {W * 0.9f, 0.02f, bedLen}, {trim});
-        for (float side : {-1.0f, 1.0f})
-            part(s, parts, side < 0 ? "BedSide L" : "BedSide R", MeshShape::Bevel, {side * (W * 0.5f - 0.05f), top + 0.17f, bedZ},
-                 {0.1f, 0.34f, bedLen}, {paint});
-        part(s, parts, "Tailgate", MeshShape::Bevel, {0, top + 0.17f, -L * 0.5f + 0.05f}, {W, 0.34f, 0.1f}, {paint});
+        const float bedLen = cabinBack + L * 0.5f - 0.15f;
+        const float bedZ = -L * 0.5f + 0.1f + bedLen * 0.5f;
+        part(s, parts, "BedFloor", MeshShape::Box, {0, top + 0.01f, bedZ},
+             {bodyW * 0.88f, 0.02f, bedLen}, {trim});
+        for (float sx : {-1.0f, 1.0f})
+            part(s, parts, sx < 0 ? "BedSide L" : "BedSide R", MeshShape::Rounded,
+                 {sx * (side - 0.07f), top + 0.12f, bedZ}, {0.12f, 0.34f, bedLen}, {paint});
+        part(s, parts, "Tailgate", MeshShape::Rounded, {0, top + 0.12f, -L * 0.5f + 0.16f},
+             {bodyW * 0.94f, 0.34f, 0.12f}, {paint});
     }
 
-    // Bumpers, grille, lights and mirrors.
-    part(s, parts, "Bumper F", MeshShape::Bevel, {0, bottom + 0.12f, L * 0.5f}, {W * 1.01f, 0.24f, 0.24f}, {trim});
-    part(s, parts, "Bumper R", MeshShape::Bevel, {0, bottom + 0.12f, -L * 0.5f}, {W * 1.01f, 0.24f, 0.24f}, {trim});
-    part(s, parts, "Grille", MeshShape::Box, {0, bottom + st.bodyHeight * 0.55f, L * 0.5f + 0.005f},
-         {W * 0.46f, st.bodyHeight * 0.3f, 0.04f}, {trim});
-    for (float side : {-1.0f, 1.0f}) {
-        const char* l = side < 0 ? " L" : " R";
-        part(s, parts, std::string("Headlight") + l, MeshShape::Bevel, {side * W * 0.34f, bottom + st.bodyHeight * 0.68f, L * 0.5f - 0.02f},
-             {W * 0.2f, 0.13f, 0.08f}, {head});
-        part(s, parts, std::string("Taillight") + l, MeshShape::Bevel, {side * W * 0.34f, bottom + st.bodyHeight * 0.7f, -L * 0.5f + 0.01f},
-             {W * 0.22f, 0.12f, 0.06f}, {tail});
+    // Bumpers, grille, lights and mirrors, flush with the rounded ends.
+    const float bumperY = bottom + 0.1f;
+    for (float end : {1.0f, -1.0f})
+        part(s, parts, end > 0 ? "Bumper F" : "Bumper R", MeshShape::Rounded,
+             {0, bumperY, end * (endZ(0, bumperY) - 0.08f)}, {bodyW * 0.88f, 0.2f, 0.3f}, {trim});
+    const float grilleY = bottom + st.bodyHeight * 0.45f;
+    part(s, parts, "Grille", MeshShape::Rounded, {0, grilleY, endZ(0, grilleY) - 0.02f},
+         {bodyW * 0.42f, st.bodyHeight * 0.26f, 0.08f}, {trim});
+    const float lightX = side * 0.68f;
+    const float headY = bottom + st.bodyHeight * 0.66f, tailY = bottom + st.bodyHeight * 0.7f;
+    for (float sx : {-1.0f, 1.0f}) {
+        const char* l = sx < 0 ? " L" : " R";
+        part(s, parts, std::string("Headlight") + l, MeshShape::Rounded,
+             {sx * lightX, headY, endZ(lightX, headY) - 0.03f}, {side * 0.42f, 0.12f, 0.1f},
+             {head});
+        // Tail lights glow dimly and brighten while the car brakes.
+        GameObject& t = part(s, parts, std::string("Taillight") + l, MeshShape::Rounded,
+                             {sx * lightX, tailY, -(endZ(lightX, tailY) - 0.03f)},
+                             {side * 0.46f, 0.12f, 0.1f}, {tail});
+        t.addComponent<sd::LookMotion>().brakeGlow = 5;
         if (!st.openTop)
-            part(s, parts, std::string("Mirror") + l, MeshShape::Bevel, {side * (cabinW * 0.5f + 0.08f), top + 0.12f, cabinFront - 0.25f},
+            part(s, parts, std::string("Mirror") + l, MeshShape::Rounded,
+                 {sx * (cabinW * 0.5f + 0.08f), top + 0.1f, cabinFront - 0.25f},
                  {0.16f, 0.1f, 0.18f}, {paint});
-        part(s, parts, std::string("Exhaust") + l, MeshShape::Cylinder, {side * W * 0.3f, bottom + 0.06f, -L * 0.5f - 0.06f},
-             {0.09f, 0.22f, 0.09f}, {chrome}, Quat::euler(90, 0, 0));
+        part(s, parts, std::string("Exhaust") + l, MeshShape::Cylinder,
+             {sx * side * 0.6f, bottom + 0.04f, -endZ(0, bottom) - 0.04f}, {0.09f, 0.22f, 0.09f},
+             {chrome}, Quat::euler(90, 0, 0));
     }
     if (st.bonnetScoop && bonnetLen > 0.5f)
-        part(s, parts, "Scoop", MeshShape::Bevel, {0, top + st.noseHeight * 0.55f + 0.07f, cabinFront + bonnetLen * 0.4f},
+        part(s, parts, "Scoop", MeshShape::Bevel,
+             {0, top + st.noseHeight + 0.08f, cabinFront + bonnetLen * 0.4f},
              {W * 0.28f, 0.14f, bonnetLen * 0.35f}, {trim});
-    const float roofY = top + st.cabinHeight;
+    const float roofY = top + st.cabinHeight - 0.02f;
     const float roofZ = cabinZ + cabinLen * (-0.36f + 0.12f) * 0.5f;
     if (st.stripe.a > 0) {
         auto stripe = mat("Stripe", st.stripe);
-        for (float side : {-1.0f, 1.0f}) {
-            part(s, parts, side < 0 ? "Stripe L" : "Stripe R", MeshShape::Box, {side * 0.2f, top + 0.006f, 0},
-                 {0.22f, 0.012f, L * 0.98f}, {stripe});
+        for (float sx : {-1.0f, 1.0f}) {
+            part(s, parts, sx < 0 ? "Stripe L" : "Stripe R", MeshShape::Box,
+                 {sx * 0.2f, top + 0.006f, 0}, {0.22f, 0.012f, L * 0.9f}, {stripe});
+            if (st.noseHeight > 0 && bonnetLen > 0.3f)
+                part(s, parts, sx < 0 ? "BonnetStripe L" : "BonnetStripe R", MeshShape::Box,
+                     {sx * 0.2f, top + st.noseHeight + 0.062f, cabinFront + bonnetLen * 0.45f},
+                     {0.22f, 0.012f, bonnetLen * 0.7f}, {stripe});
             if (!st.openTop)
-                part(s, parts, side < 0 ? "RoofStripe L" : "RoofStripe R", MeshShape::Box, {side * 0.2f, roofY + 0.006f, roofZ},
-                     {0.22f, 0.012f, cabinLen * 0.46f}, {stripe});
+                part(s, parts, sx < 0 ? "RoofStripe L" : "RoofStripe R", MeshShape::Box,
+                     {sx * 0.2f, roofY + 0.006f, roofZ}, {0.22f, 0.012f, cabinLen * 0.46f},
+                     {stripe});
         }
     }
     if (st.roofLamps && !st.openTop) {

@@ -26,6 +26,14 @@ sd::GameObject& part(sd::Scene& s, sd::GameObject& parent, const std::string& na
 
 // ---- Cars --------------------------------------------------------------------------------
 
+// Where a car's wheels sit, relative to its origin.
+struct WheelLayout {
+    float halfTrack = 0.8f;  // centre line to the wheel's centre
+    float frontZ = 1.35f, rearZ = -1.35f;
+    float y = -0.35f;  // the wheel centres, relative to the car's origin
+    float radius = 0.34f, width = 0.25f;
+};
+
 // The shape of a car body. Lengths in metres; the car's origin is its physics centre and the
 // ground is `groundY` below it.
 struct CarStyle {
@@ -44,25 +52,22 @@ struct CarStyle {
     bool roofLamps = false;      // a rally car's four lamps on the roof
     bool lightBar = false;       // a police light bar on the roof
     sd::Color stripe{0, 0, 0, 0};  // racing stripes over bonnet, roof and boot (alpha 0: none)
+    WheelLayout wheels;            // the arches are cut round these
 };
 
-// The body of a car as the child "Body" of CAR: its own renderer is the lower body (slots:
-// paint, glass, trim, lights), and its child "Parts" holds the bonnet, the cabin with its
-// windows, bumpers, grille, head and tail lights, mirrors and the style's extras. PAINT is the
-// body colour, shared by every painted part, so one colour change repaints the car; the
-// lights glow. Returns the "Body" object.
-sd::GameObject& carBody(sd::Scene& s, sd::GameObject& car, const CarStyle& style, const sd::MaterialPtr& paint);
+// The body of a car as the child "Body" of CAR: its own renderer is the rounded lower body
+// (slots: paint, glass, trim, lights), tucked in between the wheels so their tyres stand out
+// of it, and its child "Parts" holds the wheel arches over the style's wheels, the bonnet, the
+// cabin with its windows, sills, bumpers, grille, head lights, tail lights that glow brighter
+// while the car brakes, mirrors and the style's extras. PAINT is the body colour, shared by
+// every painted part, so one colour change repaints the car. Returns the "Body" object.
+sd::GameObject& carBody(sd::Scene& s, sd::GameObject& car, const CarStyle& style,
+                        const sd::MaterialPtr& paint);
 
 // The stock wheels: four children of CAR named "Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR",
 // each with one Wheel renderer (tyre, rim, spokes) of RADIUS and WIDTH at its object's origin.
 // The window spins them with the car's speed and steers the front pair (see MeshShape.h), so
 // other wheel sets only need Wheel renderers of their own under the car.
-struct WheelLayout {
-    float halfTrack = 0.8f;   // centre line to the wheel's centre
-    float frontZ = 1.35f, rearZ = -1.35f;
-    float y = -0.35f;         // the wheel centres, relative to the car's origin
-    float radius = 0.34f, width = 0.25f;
-};
 std::vector<sd::GameObject*> wheels(sd::Scene& s, sd::GameObject& car, const WheelLayout& layout,
                                     sd::Color rim = sd::Color(0.75f, 0.77f, 0.8f));
 

@@ -93,18 +93,20 @@ sd::GameObject& buildCarTemplate(sd::Scene& scene, int index, const std::functio
     car.addComponent<sd::Animation>().playAutomatically = false;
 
     auto paint = std::make_shared<sd::Material>(look.name + " Paint", look.paint);
-    paint->setFloat("_Glossiness", 0.7f);
+    paint->setFloat("_Glossiness", 0.6f);  // a clear coat over the colour
     models::CarStyle style = tkCarStyle(index);
     style.length = look.length;
     style.width = look.width;
     style.groundY = -0.35f - v.wheelRadius;
-    models::carBody(scene, car, style, paint);
-    models::WheelLayout wheels;
-    wheels.halfTrack = look.width * 0.5f - 0.1f;
-    wheels.frontZ = look.length * 0.5f - 0.8f;
-    wheels.rearZ = -wheels.frontZ;
+    // The wheels are drawn where the car's own wheels run, set a few centimetres out so their
+    // tyres stand proud of the body.
+    models::WheelLayout& wheels = style.wheels;
+    wheels.halfTrack = look.width * 0.5f - 0.05f;
+    wheels.frontZ = v.frontAxleZ;
+    wheels.rearZ = v.rearAxleZ;
     wheels.radius = v.wheelRadius;
-    wheels.width = index == 5 || index == 8 || index == 9 ? 0.3f : 0.25f;
+    wheels.width = index == 5 || index == 8 || index == 9 ? 0.3f : 0.26f;
+    models::carBody(scene, car, style, paint);
     models::wheels(scene, car, wheels, tkRimColour(index));
 
     // The car's sounds: the pause menu switches this whole object off.

@@ -6,7 +6,9 @@
 //   bob    rises and falls by `bobHeight` units every `bobPeriod` seconds;
 //   pulse  swings the emission between 40 % and 160 % every `pulsePeriod` seconds (save points);
 //   blink  switches the emission on and off every `blinkPeriod` seconds, shifted by
-//          `blinkPhase` periods (a police light bar's red and blue halves take 0 and 0.5).
+//          `blinkPhase` periods (a police light bar's red and blue halves take 0 and 0.5);
+//   brake  multiplies the emission by `brakeGlow` while the car it belongs to brakes (brake
+//          lights), read from the car's controls.
 // All run on the game clock, so they stand still while the game is paused. Zero turns each off.
 #include "platform/core/Object.h"
 
@@ -21,6 +23,7 @@ class LookMotion : public Behaviour {
     float pulsePeriod = 0;
     float blinkPeriod = 0;
     float blinkPhase = 0;
+    float brakeGlow = 0;
 
     static void describe(Describe<LookMotion>& d) {
         d.field("spinSpeed", &LookMotion::spinSpeed)
@@ -28,7 +31,8 @@ class LookMotion : public Behaviour {
             .field("bobPeriod", &LookMotion::bobPeriod)
             .field("pulsePeriod", &LookMotion::pulsePeriod)
             .field("blinkPeriod", &LookMotion::blinkPeriod)
-            .field("blinkPhase", &LookMotion::blinkPhase);
+            .field("blinkPhase", &LookMotion::blinkPhase)
+            .field("brakeGlow", &LookMotion::brakeGlow);
     }
 
     // At game time T: the spin angle (degrees), the lift (units) and the emission factor.

@@ -17,12 +17,17 @@
 //   Cone      axis along y, base diameter size.x (and size.z) at the bottom, apex at the top.
 //   Roof      a gable roof: a prism whose ridge runs along z at the top, eaves at the bottom.
 //   Disc      a short cylinder along z (coins, lamps, signs): size.x by size.y across, size.z thick.
+//   Rounded   a box with rounded edges and corners, smoothly shaded (car bodies, whose paint
+//             then catches a highlight that runs over them).
+//   Arch      a wheel arch: the top half of a ring round the x axis, size.x wide, its centre
+//             at the middle of the box's base, reaching size.z across and size.y up; the
+//             ring is a fifth of its radius thick.
 #include <span>
 #include <string_view>
 
 namespace sd {
 
-enum class MeshShape { Box, Cylinder, Wedge, Plane, Sphere, Car, Wheel, Bevel, Cabin, Cone, Roof, Disc };
+enum class MeshShape { Box, Cylinder, Wedge, Plane, Sphere, Car, Wheel, Bevel, Cabin, Cone, Roof, Disc, Rounded, Arch };
 
 std::span<const std::string_view> enumNames(MeshShape);
 

@@ -172,14 +172,23 @@ class Builder {
         }
     }
 
-    void sphere(int rings, int segments) {
+    // A superellipsoid |x|^p + |y|^p + |z|^p = 0.5^p filling the unit box: the sphere's grid
+    // pushed out towards the box's corners, with the surface's own normals so it shades
+    // smoothly. The higher P, the squarer the box; 2 is a sphere.
+    void superellipsoid(int rings, int segments, float p) {
         uint32_t first = static_cast<uint32_t>(m_.vertices.size());
+        auto powAbs = [](float v, float e) { return std::pow(std::fabs(v), e); };
         for (int r = 0; r <= rings; ++r) {
-            float phi = kPi * static_cast<float>(r) / static_cast<float>(rings);  // 0 at the top
+            float phi = kPi * static_cast<float>(r) / static_cast<float>(rings);
             for (int s = 0; s <= segments; ++s) {
                 float th = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
                 Vec3 d{std::sin(phi) * std::sin(th), std::cos(phi), std::sin(phi) * std::cos(th)};
-                vertex(d * 0.5f, d);
+                float k =
+                    0.5f / std::pow(powAbs(d.x, p) + powAbs(d.y, p) + powAbs(d.z, p), 1.0f / p);
+                Vec3 q = d * k;
+                auto g = [&](float v) { return std::copysign(powAbs(v * 2, p - 1), v); };
+                Vec3 n{g(q.x), g(q.y), g(q.z)};
+                vertex(q, n.sqrLength() > 1e-12f ? n : d);
             }
         }
         auto at = [&](int r, int s) {
@@ -191,6 +200,46 @@ class Builder {
                 if (r != 0) tri(a, b, d);
                 if (r != rings - 1) tri(b, c, d);
             }
+    }
+
+    // A quad shaded smoothly: corners P with normals N, wound to face along the normals.
+    void smoothQuad(const Vec3 (&p)[4], const Vec3 (&n)[4]) {
+        uint32_t v[4];
+        for (int i = 0; i < 4; ++i) v[i] = vertex(p[i], n[i]);
+        if (dot(cross(p[1] - p[0], p[2] - p[0]), n[0] + n[1] + n[2] + n[3]) >= 0) {
+            tri(v[0], v[1], v[2]);
+            tri(v[0], v[2], v[3]);
+        } else {
+            tri(v[0], v[2], v[1]);
+            tri(v[0], v[3], v[2]);
+        }
+    }
+
+    // The top half of a ring round the x axis, centred on the origin: outer radius R1, inner
+    // R0, from x = -0.5 to 0.5, with its ends closed and open beneath. The curved faces shade
+    // smoothly, with their edges a little rounded over at the sides.
+    void archX(float r0, float r1, int segments) {
+        auto dir = [](float a) { return Vec3{0, std::sin(a), std::cos(a)}; };
+        const Vec3 l{-0.5f, 0, 0}, h{0.5f, 0, 0};
+        for (int i = 0; i < segments; ++i) {
+            float a0 = kPi * static_cast<float>(i) / static_cast<float>(segments);
+            float a1 = kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
+            Vec3 d0 = dir(a0), d1 = dir(a1);
+            Vec3 o0 = d0 * r1, o1 = d1 * r1, i0 = d0 * r0, i1 = d1 * r0;
+            const Vec3 out0 = d0 + Vec3{-0.35f, 0, 0}, out1 = d1 + Vec3{-0.35f, 0, 0};
+            const Vec3 out2 = d1 + Vec3{0.35f, 0, 0}, out3 = d0 + Vec3{0.35f, 0, 0};
+            smoothQuad({o0 + l, o1 + l, o1 + h, o0 + h}, {out0, out1, out2, out3});  // outside
+            smoothQuad({i0 + l, i0 + h, i1 + h, i1 + l}, {d0 * -1, d0 * -1, d1 * -1, d1 * -1});  // inside
+            for (Vec3 side : {l, h}) {
+                Vec3 mid = dir((a0 + a1) * 0.5f) * ((r0 + r1) * 0.5f);
+                faceAwayFrom(mid - side, {o0 + side, o1 + side, i1 + side, i0 + side});  // ends
+            }
+        }
+        for (Vec3 end : {dir(0), dir(kPi)}) {
+            // The feet of the arch, facing down.
+            Vec3 e0 = end * r0, e1 = end * r1;
+            faceAwayFrom({0, 1, 0}, {e0 + l, e1 + l, e1 + h, e0 + h});
+        }
     }
 
   private:
@@ -313,7 +362,19 @@ MeshData buildMesh(MeshShape shape) {
             }
             break;
         case MeshShape::Sphere:
-            b.sphere(12, 20);
+            b.superellipsoid(12, 20, 2.0f);
+            break;
+        case MeshShape::Rounded:
+            b.superellipsoid(10, 20, 4.0f);
+            break;
+        case MeshShape::Arch:
+            // Built round the middle of the box, then stretched so the half ring fills it
+            // from its base: twice as high, a centre at the bottom (normals follow).
+            b.archX(0.4f, 0.5f, 12);
+            for (MeshVertex& v : m.vertices) {
+                v.position.y = v.position.y * 2 - 0.5f;
+                v.normal = Vec3{v.normal.x, v.normal.y * 0.5f, v.normal.z}.normalized();
+            }
             break;
         case MeshShape::Car: {
             // Lower body over the whole footprint, with a roof slab on the cabin (paint) ...

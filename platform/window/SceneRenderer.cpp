@@ -741,6 +741,16 @@ const GameObject* carOf(const GameObject& wheel, CarController*& controller, Rig
     return nullptr;
 }
 
+// Whether the car OBJECT belongs to is braking: its brake held while it rolls forwards, or
+// its handbrake pulled (brake lights).
+bool braking(const GameObject& object) {
+    CarController* controller = nullptr;
+    Rigidbody* body = nullptr;
+    if (!carOf(object, controller, body) || !controller || !controller->vehicle()) return false;
+    const car::Vehicle& v = *controller->vehicle();
+    return v.input().handbrake || (v.input().brake > 0.05f && v.forwardSpeedKmh() > 1.0f);
+}
+
 }  // namespace
 
 // A wheel's turn on top of its object's rotation: steered with the car's front wheels, rolled
@@ -829,6 +839,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
                 moving = true;
                 const LookMotion& m = *it->second;
                 glow *= m.emissionAt(now);
+                if (m.brakeGlow > 0 && braking(m.gameObject())) glow *= m.brakeGlow;
                 float spin = m.spinAt(now), lift = m.liftAt(now);
                 if (spin == 0 && lift == 0) continue;
                 const Transform& mt = m.transform();

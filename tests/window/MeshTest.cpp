@@ -26,6 +26,8 @@ TEST(Meshes, EveryShapeFillsItsBoxAndWindsOutward) {
         {MeshShape::Cone, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 1},
         {MeshShape::Roof, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 1},
         {MeshShape::Disc, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 1},
+        {MeshShape::Rounded, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true, 1},
+        {MeshShape::Arch, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.shape));

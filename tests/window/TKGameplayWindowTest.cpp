@@ -8,6 +8,8 @@
 #include "TestScene.h"
 #include "content/Content.h"
 #include "platform/car/CarComponents.h"
+#include "platform/car/Vehicle.h"
+#include "platform/look/Renderer.h"
 #include "platform/look/Camera.h"
 #include "platform/window/Mat4.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -124,6 +126,77 @@ TEST(TKGameplayWindow, StuntLevelShowsTheModelledCarRoadMarkingsAndSmoke) {
     for (const char* name : {"Wheel FL", "Wheel FR", "Wheel RL", "Wheel RR"})
         EXPECT_NE(car->gameObject().findChild(name), nullptr) << name;
     EXPECT_GE(tyres, 2) << "wheels with tyres";
+}
+
+namespace {
+
+// Pixels within R of (X, Y) that MATCH.
+int countNear(const gfx::Image& img, int x, int y, int r, bool (*match)(int, int, int)) {
+    int n = 0;
+    for (int j = std::max(0, y - r); j <= std::min(img.height - 1, y + r); ++j)
+        for (int i = std::max(0, x - r); i <= std::min(img.width - 1, x + r); ++i) {
+            const uint8_t* px = &img.pixels[(static_cast<size_t>(j) * static_cast<size_t>(img.width) + static_cast<size_t>(i)) * 4];
+            if (match(px[0], px[1], px[2])) ++n;
+        }
+    return n;
+}
+
+// The mean of the channels R, G and B within R of (X, Y), summed.
+int brightnessNear(const gfx::Image& img, std::pair<int, int> at, int r) {
+    int sum = 0, n = 0;
+    for (int j = std::max(0, at.second - r); j <= std::min(img.height - 1, at.second + r); ++j)
+        for (int i = std::max(0, at.first - r); i <= std::min(img.width - 1, at.first + r); ++i) {
+            const uint8_t* px = &img.pixels[(static_cast<size_t>(j) * static_cast<size_t>(img.width) + static_cast<size_t>(i)) * 4];
+            sum += px[0] + px[1] + px[2];
+            ++n;
+        }
+    return n ? sum / n : 0;
+}
+
+}  // namespace
+
+// Driving straight on, the chase camera sits right behind the car: both rear tyres still show
+// beside its body (the tyres are painted a marker colour to find them), and the tail lights
+// brighten when the brake goes on.
+TEST(TKGameplayWindow, TheRearTyresShowFromTheChaseCameraAndTheBrakeLightsGlow) {
+    if (!wtest::haveDisplay()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
+    Engine engine;
+    WindowApp app(engine, stuntLevelOne(engine));
+    for (int i = 0; i < 360; ++i) ASSERT_TRUE(app.stepOneFrame());  // the intro is over
+    CarController* car = CarController::current();
+    ASSERT_NE(car, nullptr);
+    auto& driver = car->gameObject().addComponent<ScriptedDriver>();
+    driver.hold({1, 0, 0, false}, 1.5f);
+    driver.hold({0, 1, 0, false}, 1.0f);
+    GameObject* rearLeft = car->gameObject().findChild("Wheel RL");
+    GameObject* rearRight = car->gameObject().findChild("Wheel RR");
+    GameObject* tail = car->gameObject().findChild("Body")->findChild("Parts")->findChild("Taillight L");
+    ASSERT_TRUE(rearLeft && rearRight && tail);
+    auto tyre = rearLeft->getComponent<Renderer>()->sharedMaterials().at(0);
+    tyre->setColor("_Color", Color(1, 0, 1));
+    tyre->setColor("_EmissionColor", Color(1, 0, 1));
+    auto magenta = [](int r, int g, int b) { return r > 170 && b > 170 && g < 90; };
+
+    for (int i = 0; i < 80; ++i) ASSERT_TRUE(app.stepOneFrame());
+    gfx::Image cruising = app.capture();
+    wtest::keepIfAsked(cruising, "tk_rear_tyres");
+    ASSERT_GT(car->vehicle()->forwardSpeedKmh(), 15) << "the car drives on";
+    for (GameObject* wheel : {rearLeft, rearRight}) {
+        SCOPED_TRACE(wheel->name);
+        auto at = wtest::onScreen(cruising, wheel->transform().position());
+        ASSERT_TRUE(at);
+        EXPECT_GE(countNear(cruising, at->first, at->second, 25, magenta), 30) << "the tyre shows";
+    }
+    auto tailAt = wtest::onScreen(cruising, tail->transform().position());
+    ASSERT_TRUE(tailAt);
+    const int unlit = brightnessNear(cruising, *tailAt, 1);
+
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(app.stepOneFrame());
+    gfx::Image braking = app.capture();
+    ASSERT_GT(car->vehicle()->forwardSpeedKmh(), 1) << "still rolling while it brakes";
+    auto brakeAt = wtest::onScreen(braking, tail->transform().position());
+    ASSERT_TRUE(brakeAt);
+    EXPECT_GT(brightnessNear(braking, *brakeAt, 1), unlit + 60) << "the brake lights glow";
 }
 
 // Restarting from the pause menu with the mouse: the frame that asks for the reload is shown
