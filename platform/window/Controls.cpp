@@ -160,6 +160,18 @@ void Controls::padButton(PadButton b, bool down) {
             padHandbrake_ = down;
             if (down) mouseDrives_ = false;
             break;
+        case PadButton::DpadLeft:
+        case PadButton::DpadRight:
+        case PadButton::DpadUp:
+        case PadButton::DpadDown: {
+            bool& held = b == PadButton::DpadLeft    ? padLeft_
+                         : b == PadButton::DpadRight ? padRight_
+                         : b == PadButton::DpadUp    ? padUp_
+                                                     : padDown_;
+            held = down;
+            if (down) mouseDrives_ = false;
+            break;
+        }
         case PadButton::Start:
             if (down) pause();
             if (down)
@@ -192,6 +204,7 @@ void Controls::padAxis(PadAxis a, float v) {
 
 void Controls::padRemoved() {
     padX_ = padY_ = padLT_ = padRT_ = 0;
+    padLeft_ = padRight_ = padUp_ = padDown_ = false;
     padHandbrake_ = false;
     setBoost(false, 2);
 }
@@ -252,10 +265,10 @@ void Controls::pause() {
 void Controls::beforeFrame() {
     auto h = [this](Key k) { return held_[static_cast<size_t>(k)]; };
     RawCarControls& c = engine_.service<CarSystem>().controls;
-    float keyThrottle = (h(Key::UpArrow) || h(Key::W)) ? 1.0f : 0.0f;
-    float keyBrake = (h(Key::DownArrow) || h(Key::S)) ? 1.0f : 0.0f;
-    float keySteer = ((h(Key::RightArrow) || h(Key::D)) ? 1.0f : 0.0f) -
-                     ((h(Key::LeftArrow) || h(Key::A)) ? 1.0f : 0.0f);
+    float keyThrottle = (h(Key::UpArrow) || h(Key::W) || padUp_) ? 1.0f : 0.0f;
+    float keyBrake = (h(Key::DownArrow) || h(Key::S) || padDown_) ? 1.0f : 0.0f;
+    float keySteer = ((h(Key::RightArrow) || h(Key::D) || padRight_) ? 1.0f : 0.0f) -
+                     ((h(Key::LeftArrow) || h(Key::A) || padLeft_) ? 1.0f : 0.0f);
     c.keyThrottle = std::max({keyThrottle, padRT_, std::max(padY_, 0.0f)});
     c.keyBrake = std::max({keyBrake, padLT_, std::max(-padY_, 0.0f)});
     c.keySteerDigital = !(std::fabs(padX_) > std::fabs(keySteer));

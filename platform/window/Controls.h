@@ -50,7 +50,7 @@ class Controls {
     static constexpr int kBoostPointer = -20;
     static constexpr int kKeyTapPointer = -21;
 
-    enum class PadButton { A, B, X, Y, Start, Back };
+    enum class PadButton { A, B, X, Y, Start, Back, DpadLeft, DpadRight, DpadUp, DpadDown };
     enum class PadAxis { LeftX, LeftY, TriggerLeft, TriggerRight };
 
     explicit Controls(Engine& engine) : engine_(engine) {}
@@ -105,6 +105,8 @@ class Controls {
     bool mouseDrives_ = false;
     bool pressOnControl_ = false;  // the mouse button went down on a control and is held
     float padX_ = 0, padY_ = 0, padLT_ = 0, padRT_ = 0;
+    // The d-pad drives as the arrow keys do: on/off.
+    bool padLeft_ = false, padRight_ = false, padUp_ = false, padDown_ = false;
     bool padHandbrake_ = false;
 };
 

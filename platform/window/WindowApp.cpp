@@ -317,6 +317,18 @@ struct WindowApp::Impl {
                     case SDL_CONTROLLER_BUTTON_BACK:
                         controls.padButton(Controls::PadButton::Back, down);
                         break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                        controls.padButton(Controls::PadButton::DpadLeft, down);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                        controls.padButton(Controls::PadButton::DpadRight, down);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                        controls.padButton(Controls::PadButton::DpadUp, down);
+                        break;
+                    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                        controls.padButton(Controls::PadButton::DpadDown, down);
+                        break;
                     default:
                         break;
                 }

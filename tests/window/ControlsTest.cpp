@@ -113,6 +113,13 @@ TEST_F(ControlsFixture, KeysAndGamepadDriveTheCar) {
     EXPECT_FALSE(raw().keySteerDigital) << "the stick steers in proportion";
     EXPECT_FLOAT_EQ(raw().keyThrottle, 0.8f);
     controls.padAxis(Controls::PadAxis::LeftX, 0.1f);  // inside the dead zone
+    controls.padAxis(Controls::PadAxis::TriggerRight, 0);
+    controls.padButton(Controls::PadButton::DpadLeft, true);
+    controls.padButton(Controls::PadButton::DpadUp, true);
+    frames(1);
+    EXPECT_EQ(raw().keySteer, -1);
+    EXPECT_TRUE(raw().keySteerDigital) << "the d-pad steers on/off, as the arrow keys do";
+    EXPECT_EQ(raw().keyThrottle, 1);
     controls.padRemoved();
     frames(1);
     EXPECT_EQ(raw().keySteer, 0);
