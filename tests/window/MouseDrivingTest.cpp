@@ -18,18 +18,11 @@
 
 using namespace sd;
 using car::MobileControl;
+using wtest::kSchemes;
+using wtest::SchemeCase;
 
 namespace {
 
-struct SchemeCase {
-    MobileControl mode;
-    const char* name;
-};
-constexpr SchemeCase kSchemes[] = {
-    {MobileControl::TouchButtons, "Buttons"},
-    {MobileControl::SteeringWheel, "Wheel"},
-    {MobileControl::Tilt, "Tilt"},
-};
 
 // The TK gameplay scene at stunt level INDEX with the mouse's desktop controls.
 struct StuntLevel {

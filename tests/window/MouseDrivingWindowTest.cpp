@@ -16,18 +16,11 @@
 
 using namespace sd;
 using car::MobileControl;
+using wtest::kSchemes;
+using wtest::SchemeCase;
 
 namespace {
 
-struct SchemeCase {
-    MobileControl mode;
-    const char* name;
-};
-constexpr SchemeCase kSchemes[] = {
-    {MobileControl::TouchButtons, "Buttons"},
-    {MobileControl::SteeringWheel, "Wheel"},
-    {MobileControl::Tilt, "Tilt"},
-};
 
 bool showing(const Ref<GameObject>& g) { return g && g->activeInHierarchy(); }
 

@@ -26,6 +26,17 @@
 
 namespace wtest {
 
+// The mouse's control schemes, with the names the settings and the HUD give them.
+struct SchemeCase {
+    sd::car::MobileControl mode;
+    const char* name;
+};
+inline constexpr SchemeCase kSchemes[] = {
+    {sd::car::MobileControl::TouchButtons, "Buttons"},
+    {sd::car::MobileControl::SteeringWheel, "Wheel"},
+    {sd::car::MobileControl::Tilt, "Tilt"},
+};
+
 struct Mouse {
     std::function<void(sd::Vec2)> move;
     std::function<void(sd::Vec2, bool down)> button;
