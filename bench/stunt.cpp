@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench/Cores.h"
 #include "bench/ThreadClock.h"
 #include "content/Content.h"
 #include "platform/car/CarComponents.h"
@@ -55,10 +56,12 @@ void BM_StuntLevelRun(benchmark::State& state) {
     state.counters["game_s"] = game / static_cast<double>(state.iterations());
     // The best run is the one least disturbed by other work on a shared machine (caches and
     // cores are shared even on CPU time); both are printed.
-    std::printf("stunt level %d driven by the autopilot: %.1f s of game time, %.0f x real time over all "
-                "runs, %.0f x in the best run (goal >= 10000)\n",
-                static_cast<int>(state.range(0)) + 1, game / static_cast<double>(state.iterations()), times,
-                best);
+    std::printf(
+        "stunt level %d, the drive only (intro and autopilot to the finish; load, first frame and "
+        "teardown in bench_level), %d cores: %.1f s of game time, %.0f x real time over all "
+        "runs, %.0f x in the best run (goal >= 10000)\n",
+        static_cast<int>(state.range(0)) + 1, bench::usableCores(),
+        game / static_cast<double>(state.iterations()), times, best);
 }
 BENCHMARK(BM_StuntLevelRun)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
 

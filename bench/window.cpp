@@ -21,7 +21,6 @@
 // pieces, barriers, ramps, coins, lamps, a car with wheels and trails, a few point lights, a
 // particle burst, a HUD) that does not change when the game's content does.
 #include <benchmark/benchmark.h>
-#include <sched.h>
 
 #include <cmath>
 #include <cstdio>
@@ -31,6 +30,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/Cores.h"
 #include "bench/ThreadClock.h"
 #include "content/Content.h"
 #include "platform/base/Log.h"
@@ -347,13 +347,6 @@ BENCHMARK(BM_StandInTrack)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-int cores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
-    return CPU_COUNT(&set);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -371,7 +364,7 @@ int main(int argc, char** argv) {
         threads = env && *env ? env : "5";
     }
     setenv("LP_NUM_THREADS", threads.c_str(), 1);
-    const std::string coreCount = std::to_string(cores());
+    const std::string coreCount = std::to_string(bench::usableCores());
     std::printf("bench_window: %s cores for the process, %s rasteriser threads (LP_NUM_THREADS)\n",
                 coreCount.c_str(), threads.c_str());
     benchmark::AddCustomContext("cores", coreCount);
