@@ -1,14 +1,19 @@
 // The mode family's city: a frame of free roam with its traffic and three police cars chasing
-// the player, at 60 frames a second, against the bare Bullet simulation of the same bodies
-// (Bullet's step and each wheeled vehicle's handling and wheel update, as many steps as the
-// frames' game time holds);
-// and the whole scene's speed headless as a multiple of real time. Traffic far from every car
-// that could meet it sleeps out of the simulation on both sides. Time is the thread's CPU time.
+// the player, at 60 frames a second, against the bare simulation of the same bodies, as many
+// steps as the frames' game time holds: the same driving AI (the player's autopilot, the police
+// drivers, the traffic's navigation and drivers), each
+// wheeled vehicle's handling and wheel update, Bullet's step and the poses written back, as
+// bench_physics's traffic world does, so both ratios mean the same: the runtime's own cost.
+// Also the whole scene's speed headless as a multiple of real time. Traffic far from every car
+// that could meet it sleeps out of the simulation on both sides; its sleep keeping (which takes
+// bodies out and puts them back) is the game's, so it runs in the frame only. Time is the thread's
+// CPU time, on one thread without a renderer.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <vector>
 
+#include "bench/Cores.h"
 #include "bench/ThreadClock.h"
 #include "content/Content.h"
 #include "content/mode/FarTraffic.h"
@@ -18,6 +23,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/traffic/Traffic.h"
 #include "play/Gamplay.h"
+#include "police/PoliceChase.h"
 
 namespace {
 
@@ -43,20 +49,37 @@ struct City {
         engine.runSeconds(5);  // traffic spawned, police under way
         findVehicles();
     }
-    // The vehicles in the world now: recycled traffic cars get new ones.
+    // The vehicles in the world now and the drivers steering them: recycled traffic cars get
+    // new ones.
     void findVehicles() {
         vehicles.clear();
         for (CarController* car : engine.findObjectsOfType<CarController>())
             if (car->vehicle()) vehicles.push_back(car->vehicle());
         for (SimpleCar* sc : engine.findObjectsOfType<SimpleCar>())
             if (sc->vehicle()) vehicles.push_back(sc->vehicle());
+        drivers.clear();
+        collect<WaypointAutopilot>();
+        collect<PoliceChase>();
+        collect<TrafficNavigation>();
+        collect<TrafficAI>();
     }
+    template <class T>
+    void collect() {
+        for (T* b : engine.findObjectsOfType<T>())
+            if (b->isActiveAndEnabled()) drivers.push_back(b);
+    }
+    // The bare simulation: the drivers decide, the vehicles' handling and wheel rays, Bullet's
+    // step, the poses written back to the transforms the drivers steer by.
     void bareStep() {
+        auto& physics = engine.service<PhysicsSystem>();
+        for (Behaviour* d : drivers) d->fixedUpdate();
         for (car::Vehicle* v : vehicles) v->beforeStep(0.02f);
-        engine.service<PhysicsSystem>().world().bulletWorld().stepSimulation(0.02f, 0);
+        physics.world().bulletWorld().stepSimulation(0.02f, 0);
+        physics.writeBack();
     }
     Engine engine;
     std::vector<car::Vehicle*> vehicles;
+    std::vector<Behaviour*> drivers;
 };
 
 using bench::threadSeconds;
@@ -69,18 +92,25 @@ template <class F>
     return (threadSeconds() - t0) * 1e6;
 }
 
-// One fresh city each iteration, measured over the same stretch of the same chase: 300 frames
-// (5 s of game time, 250 fixed steps), then 250 bare steps of the vehicles in the world then,
-// five times in turn.
+// Five rounds over the same stretch of the same chase, each from a state the game reaches: a
+// fresh city driven by whole frames to the round's start, then 300 frames (5 s of game time,
+// 250 fixed steps) timed; then another fresh city driven to the same start (the headless game
+// is deterministic) and 250 bare steps timed. The two sides alternate round by round.
 void BM_CityFrame(benchmark::State& state) {
     const float dt = 1.0f / 60.0f;
-    double frames = 0, bare = 0, cars = 0, asleep = 0;
+    double frames = 0, bare = 0, cars = 0, asleep = 0, drivers = 0;
     for (auto _ : state) {
-        City c;
         for (int round = 0; round < 5; ++round) {
-            frames += microsFor(300, [&] { c.engine.frame(dt); });
+            {
+                City c;
+                c.engine.runFrames(300L * round);
+                frames += microsFor(300, [&] { c.engine.frame(dt); });
+            }
+            City c;
+            c.engine.runFrames(300L * round);
             c.findVehicles();
             cars += static_cast<double>(c.vehicles.size());
+            drivers += static_cast<double>(c.drivers.size());
             for (auto* far : c.engine.findObjectsOfType<content::FarTraffic>())
                 asleep += far->sleeping();
             bare += microsFor(250, [&] { c.bareStep(); });
@@ -93,11 +123,15 @@ void BM_CityFrame(benchmark::State& state) {
     state.counters["x_real_time"] = dt * 1e6 / frame;
     state.counters["vehicles"] = cars / rounds;
     state.counters["asleep"] = asleep / rounds;
+    state.counters["drivers"] = drivers / rounds;
     std::printf(
-        "free-roam city, 10 traffic cars (%.1f asleep far away) and 3 police cars, %.1f vehicles "
+        "free-roam city, %d cores, one thread, no renderer, 10 traffic cars (%.1f asleep far away) "
+        "and 3 police cars, %.1f vehicles "
         "with wheels, at 60 fps: frame %.1f us, %.0f x real time (goal >= 500); against Bullet's "
-        "step and the wheeled vehicles' handling and wheel update of the same game time %.2f (goal <= 1.2)\n",
-        asleep / rounds, cars / rounds, frame, dt * 1e6 / frame, frames / bare);
+        "step, the same %.1f drivers, the wheeled vehicles' handling and wheel update and the "
+        "poses written back of the same game time %.2f (goal <= 1.2)\n",
+        bench::usableCores(), asleep / rounds, cars / rounds, frame, dt * 1e6 / frame,
+        drivers / rounds, frames / bare);
 }
 BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
