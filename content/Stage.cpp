@@ -1,6 +1,11 @@
 #include "content/Stage.h"
 
+#include "content/ui/UiBuilder.h"
+#include "platform/car/CarComponents.h"
+#include "platform/look/Animator.h"
 #include "platform/look/Camera.h"
+#include "platform/ui/Image.h"
+#include "platform/window/camera/ChaseCamera.h"
 
 namespace content {
 
@@ -40,6 +45,32 @@ sd::GameObject& mainCamera(sd::Scene& s, sd::Vec3 pos, float fieldOfView, sd::Qu
     cam.tag = "MainCamera";
     cam.addComponent<sd::Camera>().fieldOfView = fieldOfView;
     return cam;
+}
+
+sd::GameObject& chaseCamera(sd::Scene& s, sd::Vec3 pos, float fieldOfView, float distance,
+                            float height, bool animated) {
+    sd::GameObject& cam = mainCamera(s, pos, fieldOfView);
+    if (animated) cam.addComponent<sd::Animator>();
+    auto& chase = cam.addComponent<sd::ChaseCamera>();
+    chase.distance = distance;
+    chase.height = height;
+    return cam;
+}
+
+sd::PostProcessVolume& postProcess(sd::Scene& s) {
+    auto& volume = s.create("PostProcess").addComponent<sd::PostProcessVolume>();
+    volume.profile.addChromaticAberration();
+    return volume;
+}
+
+sd::GameObject& gasPedal(sd::Scene& s, sd::GameObject& parent, sd::Vec2 pos, sd::Vec2 size) {
+    sd::GameObject& gas = ui::box(s, parent, "Gas", pos, size);
+    auto& look = gas.addComponent<sd::Image>();
+    look.color = sd::Color(0.15f, 0.7f, 0.3f, 0.75f);
+    look.sprite = ui::kButtonSprite;
+    gas.addComponent<sd::GasPedal>();
+    ui::label(s, gas, "Text", {0, 0}, {180, 80}, "GAS", 44);
+    return gas;
 }
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #pragma once
 // Small builders every scene's set-up shares: an object placed under a parent, a directional
-// light, a sky material and the main camera. Each scene keeps its own values; these only say
+// light, a sky material, the main camera, and the pieces the driving scenes share (the chase
+// camera, the post-process volume, the gas pedal). Each scene keeps its own values; these only say
 // once how the pieces are put together.
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/look/Light.h"
 #include "platform/look/Material.h"
+#include "platform/look/PostProcessVolume.h"
 
 namespace content {
 
@@ -28,5 +30,16 @@ sd::MaterialPtr skyMaterial(const std::string& name, sd::Color tint, sd::Color g
 
 // The scene's "Main Camera" at POS, tagged so the renderer and the chase camera find it.
 sd::GameObject& mainCamera(sd::Scene& s, sd::Vec3 pos, float fieldOfView, sd::Quat rot = {});
+
+// The driving scenes' main camera: it follows the player's car DISTANCE behind and HEIGHT above.
+// ANIMATED adds the animator the scene's camera moves play on.
+sd::GameObject& chaseCamera(sd::Scene& s, sd::Vec3 pos, float fieldOfView, float distance,
+                            float height, bool animated);
+
+// The "PostProcess" volume with the chromatic aberration the boost turns up.
+sd::PostProcessVolume& postProcess(sd::Scene& s);
+
+// The on-screen "GAS" pedal under PARENT: held down it drives the car on.
+sd::GameObject& gasPedal(sd::Scene& s, sd::GameObject& parent, sd::Vec2 pos, sd::Vec2 size);
 
 }  // namespace content

@@ -248,13 +248,8 @@ void buildGameplayScene(sd::Scene& s) {
         skyMaterial("Sky", Color(0.42f, 0.62f, 0.92f), Color(0.75f, 0.8f, 0.85f), 1.1f);
     engine.service<sd::RenderSettings>().setAmbientLight(Color(0.72f, 0.74f, 0.8f, 0));
 
-    GameObject& cam = mainCamera(s, {0, 6, -160}, 60);
-    cam.addComponent<sd::Animator>();
-    auto& chase = cam.addComponent<sd::ChaseCamera>();
-    chase.distance = 8.5f;
-    chase.height = 3.0f;
-    GameObject& post = s.create("PostProcess");
-    post.addComponent<sd::PostProcessVolume>().profile.addChromaticAberration();
+    GameObject& cam = chaseCamera(s, {0, 6, -160}, 60, 8.5f, 3.0f, true);
+    auto& post = postProcess(s);
 
     // ---- The city, its traffic and its police. ------------------------------------------
     City city = buildCity(s);
@@ -403,12 +398,7 @@ void buildGameplayScene(sd::Scene& s) {
     // Driving controls (hidden during the stunt intro) and the car package's pedals.
     GameObject& controls = ui::panel(s, hud, "Controls", Color::clear());
     GameObject& pedals = ui::panel(s, hud, "Pedals", Color::clear(), false);
-    GameObject& gas = ui::box(s, pedals, "Gas", {820, -300}, {180, 220});
-    auto& gasLook = gas.addComponent<sd::Image>();
-    gasLook.color = Color(0.15f, 0.7f, 0.3f, 0.75f);
-    gasLook.sprite = ui::kButtonSprite;
-    gas.addComponent<sd::GasPedal>();
-    ui::label(s, gas, "Text", {0, 0}, {180, 80}, "GAS", 44);
+    GameObject& gas = gasPedal(s, pedals, {820, -300}, {180, 220});
     GameObject& brake = ui::box(s, pedals, "Brake", {620, -330}, {160, 160});
     auto& brakeFace = brake.addComponent<sd::Image>();
     brakeFace.color = Color(0.85f, 0.2f, 0.15f, 0.7f);
@@ -446,7 +436,7 @@ void buildGameplayScene(sd::Scene& s) {
     nos.nos_button = Obj(nosButton);
     nos._rccCam = Obj(cam);
     nos._gas = Obj(gas);
-    nos.vol = sd::Ref<sd::PostProcessVolume>(post.getComponent<sd::PostProcessVolume>());
+    nos.vol = sd::Ref<sd::PostProcessVolume>(&post);
     game._nosObject = sd::Ref<sd::Behaviour>(&nos);
     // Steering for the mouse and touch, above the map line at the bottom left.
     ui::touchControl(s, controls, "SteerLeft", {-840, -250}, {170, 170}, "◀", sd::TouchKind::Left);

@@ -276,13 +276,9 @@ void buildTKGameplay(sd::Scene& s) {
     look.setSkybox(skyMaterial("Sky", Color(0.35f, 0.6f, 0.95f), Color(0.7f, 0.82f, 0.96f), 1.1f));
     look.setAmbientLight(Color(197 / 255.0f, 197 / 255.0f, 197 / 255.0f, 0));
 
-    GameObject& cam = mainCamera(s, {0, kSkyHeight + 4, -8}, 60);
-    cam.addComponent<sd::Animator>();
-    auto& chase = cam.addComponent<sd::ChaseCamera>();  // follows the player's car; "zoomOut" eases it back
-    chase.distance = 9.0f;
-    chase.height = 3.2f;
-    GameObject& post = s.create("PostProcess");
-    post.addComponent<sd::PostProcessVolume>().profile.addChromaticAberration();
+    // The chase camera follows the player's car; "zoomOut" eases it back.
+    GameObject& cam = chaseCamera(s, {0, kSkyHeight + 4, -8}, 60, 9.0f, 3.2f, true);
+    auto& post = postProcess(s);
 
     // ---- Environments. -----------------------------------------------------------------
     FreeRoam map = buildFreeRoam(s);
@@ -376,12 +372,7 @@ void buildTKGameplay(sd::Scene& s) {
     // Driving controls: hidden during the intro.
     GameObject& controls = ui::panel(s, hud, "Controls", Color::clear());
     GameObject& buttons = ui::panel(s, controls, "ControlButtons", Color::clear());
-    GameObject& gas = ui::box(s, buttons, "Gas", {820, -330}, {180, 240});
-    auto& gasLook = gas.addComponent<sd::Image>();
-    gasLook.color = Color(0.15f, 0.7f, 0.3f, 0.75f);
-    gasLook.sprite = ui::kButtonSprite;
-    gas.addComponent<sd::GasPedal>();
-    ui::label(s, gas, "Text", {0, 0}, {180, 80}, "GAS", 44);
+    GameObject& gas = gasPedal(s, buttons, {820, -330}, {180, 240});
     // Steering and brake for the mouse and touch; the steering pair shows with the touch-buttons
     // scheme, the wheel or the tilt bar with the others (front::addDrivingControls).
     ui::touchControl(s, buttons, "SteerLeft", {-800, -380}, {190, 190}, "◀", sd::TouchKind::Left);
@@ -406,7 +397,7 @@ void buildTKGameplay(sd::Scene& s) {
     nos.nos_button = Obj(nosButton);
     nos._rccCam = Obj(cam);
     nos._gas = Obj(gas);
-    nos.vol = sd::Ref<sd::PostProcessVolume>(post.getComponent<sd::PostProcessVolume>());
+    nos.vol = sd::Ref<sd::PostProcessVolume>(&post);
     gc.nosbutton = Obj(nosButton);
     // The three quick control-scheme buttons, in the settings' order and names; the label under
     // them names the one in play (front::addDrivingControls).
