@@ -4,6 +4,7 @@
 #include "platform/car/CarComponents.h"
 #include "platform/look/Animator.h"
 #include "platform/look/Camera.h"
+#include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
 #include "platform/window/camera/ChaseCamera.h"
 
@@ -71,6 +72,30 @@ sd::GameObject& gasPedal(sd::Scene& s, sd::GameObject& parent, sd::Vec2 pos, sd:
     gas.addComponent<sd::GasPedal>();
     ui::label(s, gas, "Text", {0, 0}, {180, 80}, "GAS", 44);
     return gas;
+}
+
+sd::GameObject& boostButton(sd::Scene& s, sd::GameObject& parent, noscontroller& nos,
+                            const BoostButtonLook& look, sd::GameObject& cam, sd::GameObject& gas,
+                            sd::PostProcessVolume& volume) {
+    sd::GameObject& button = ui::box(s, parent, "NOS", look.pos, {look.size, look.size});
+    auto& face = button.addComponent<sd::Image>();
+    face.color = sd::Color(0.1f, 0.3f, 0.9f, 0.75f);
+    face.sprite = ui::kRoundSprite;
+    auto& events = button.addComponent<sd::EventTrigger>();
+    events.pointerDown.add(nos, "mouseDown");
+    events.pointerUp.add(nos, "mouseUp");
+    auto& gauge = ui::image(s, button, "Gauge", {0, look.gaugeY}, look.gaugeSize,
+                            sd::Color(0.3f, 0.9f, 1.0f, 0.95f));
+    gauge.imageType = sd::ImageType::Filled;
+    gauge.sprite = ui::kBarSprite;
+    gauge.raycastTarget = false;
+    ui::label(s, button, "Text", {0, 0}, look.labelSize, "NOS", look.font);
+    nos._img = sd::Ref<sd::GameObject>(gauge.gameObject());
+    nos.nos_button = sd::Ref<sd::GameObject>(button);
+    nos._rccCam = sd::Ref<sd::GameObject>(cam);
+    nos._gas = sd::Ref<sd::GameObject>(gas);
+    nos.vol = sd::Ref<sd::PostProcessVolume>(&volume);
+    return button;
 }
 
 }  // namespace content

@@ -1,7 +1,7 @@
 #pragma once
 // Small builders every scene's set-up shares: an object placed under a parent, a directional
 // light, a sky material, the main camera, and the pieces the driving scenes share (the chase
-// camera, the post-process volume, the gas pedal). Each scene keeps its own values; these only say
+// camera, the post-process volume, the gas pedal, the boost button). Each scene keeps its own values; these only say
 // once how the pieces are put together.
 #include <optional>
 #include <string>
@@ -10,6 +10,7 @@
 #include "platform/look/Light.h"
 #include "platform/look/Material.h"
 #include "platform/look/PostProcessVolume.h"
+#include "track/noscontroller.h"
 
 namespace content {
 
@@ -41,5 +42,22 @@ sd::PostProcessVolume& postProcess(sd::Scene& s);
 
 // The on-screen "GAS" pedal under PARENT: held down it drives the car on.
 sd::GameObject& gasPedal(sd::Scene& s, sd::GameObject& parent, sd::Vec2 pos, sd::Vec2 size);
+
+// How the boost button looks: where it sits, its size, and the gauge and label inside it.
+struct BoostButtonLook {
+    sd::Vec2 pos;
+    float size;
+    float gaugeY;
+    sd::Vec2 gaugeSize;
+    sd::Vec2 labelSize;
+    int font;
+};
+
+// The "NOS" button under PARENT: held down it boosts through NOS, and the filled gauge inside
+// shows what is left. NOS is wired to the button, its gauge, the chase camera CAM, the gas
+// pedal GAS and the post-process VOLUME it turns up while boosting.
+sd::GameObject& boostButton(sd::Scene& s, sd::GameObject& parent, noscontroller& nos,
+                            const BoostButtonLook& look, sd::GameObject& cam, sd::GameObject& gas,
+                            sd::PostProcessVolume& volume);
 
 }  // namespace content

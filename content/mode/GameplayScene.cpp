@@ -419,24 +419,7 @@ void buildGameplayScene(sd::Scene& s) {
     GameObject& nosHost = s.create("NOSController");
     auto& nos = nosHost.addComponent<noscontroller>();
     nos.setEnabled(false);
-    GameObject& nosButton = ui::box(s, controls, "NOS", {430, -400}, {150, 150});
-    auto& nosFace = nosButton.addComponent<sd::Image>();
-    nosFace.color = Color(0.1f, 0.3f, 0.9f, 0.75f);
-    nosFace.sprite = ui::kRoundSprite;
-    auto& nosEvents = nosButton.addComponent<sd::EventTrigger>();
-    nosEvents.pointerDown.add(nos, "mouseDown");
-    nosEvents.pointerUp.add(nos, "mouseUp");
-    auto& gauge =
-        ui::image(s, nosButton, "Gauge", {0, -55}, {110, 20}, Color(0.3f, 0.9f, 1.0f, 0.95f));
-    gauge.imageType = sd::ImageType::Filled;
-    gauge.sprite = ui::kBarSprite;
-    gauge.raycastTarget = false;
-    ui::label(s, nosButton, "Text", {0, 0}, {130, 70}, "NOS", 40);
-    nos._img = Obj(gauge.gameObject());
-    nos.nos_button = Obj(nosButton);
-    nos._rccCam = Obj(cam);
-    nos._gas = Obj(gas);
-    nos.vol = sd::Ref<sd::PostProcessVolume>(&post);
+    boostButton(s, controls, nos, {{430, -400}, 150, -55, {110, 20}, {130, 70}, 40}, cam, gas, post);
     game._nosObject = sd::Ref<sd::Behaviour>(&nos);
     // Steering for the mouse and touch, above the map line at the bottom left.
     ui::touchControl(s, controls, "SteerLeft", {-840, -250}, {170, 170}, "◀", sd::TouchKind::Left);

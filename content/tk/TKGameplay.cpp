@@ -381,23 +381,8 @@ void buildTKGameplay(sd::Scene& s) {
     // The boost button: held down it boosts; its gauge is the filled image inside.
     GameObject& nosHost = s.create("NOSController");
     auto& nos = nosHost.addComponent<noscontroller>();
-    GameObject& nosButton = ui::box(s, buttons, "NOS", {600, -400}, {170, 170});
-    auto& nosLook = nosButton.addComponent<sd::Image>();
-    nosLook.color = Color(0.1f, 0.3f, 0.9f, 0.75f);
-    nosLook.sprite = ui::kRoundSprite;
-    auto& nosEvents = nosButton.addComponent<sd::EventTrigger>();
-    nosEvents.pointerDown.add(nos, "mouseDown");
-    nosEvents.pointerUp.add(nos, "mouseUp");
-    auto& gauge = ui::image(s, nosButton, "Gauge", {0, -62}, {130, 22}, Color(0.3f, 0.9f, 1.0f, 0.95f));
-    gauge.imageType = sd::ImageType::Filled;
-    gauge.sprite = ui::kBarSprite;
-    gauge.raycastTarget = false;
-    ui::label(s, nosButton, "Text", {0, 0}, {150, 80}, "NOS", 44);
-    nos._img = Obj(gauge.gameObject());
-    nos.nos_button = Obj(nosButton);
-    nos._rccCam = Obj(cam);
-    nos._gas = Obj(gas);
-    nos.vol = sd::Ref<sd::PostProcessVolume>(&post);
+    GameObject& nosButton =
+        boostButton(s, buttons, nos, {{600, -400}, 170, -62, {130, 22}, {150, 80}, 44}, cam, gas, post);
     gc.nosbutton = Obj(nosButton);
     // The three quick control-scheme buttons, in the settings' order and names; the label under
     // them names the one in play (front::addDrivingControls).
