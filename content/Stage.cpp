@@ -4,6 +4,7 @@
 #include "platform/car/CarComponents.h"
 #include "platform/look/Animator.h"
 #include "platform/look/Camera.h"
+#include "platform/traffic/Traffic.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
 #include "platform/window/camera/ChaseCamera.h"
@@ -96,6 +97,28 @@ sd::GameObject& boostButton(sd::Scene& s, sd::GameObject& parent, noscontroller&
     nos._gas = sd::Ref<sd::GameObject>(gas);
     nos.vol = sd::Ref<sd::PostProcessVolume>(&volume);
     return button;
+}
+
+sd::GameObject& trafficSystem(sd::Scene& s, sd::GameObject* parent, const std::string& name,
+                              const std::vector<sd::Vec3>& loop, sd::GameObject& carTemplate,
+                              const TrafficLoop& drive) {
+    sd::GameObject& sys = s.create(name, parent);
+    sd::GameObject& route = s.create("Route", &sys);
+    auto& waypoints = route.addComponent<sd::WaypointRoute>();
+    waypoints.loop = true;
+    for (size_t i = 0; i < loop.size(); ++i) {
+        sd::Vec3 p = loop[drive.reverse ? loop.size() - 1 - i : i];
+        if (drive.reverse)
+            p = {p.x * drive.laneScale, p.y, p.z * drive.laneScale};  // the other lane
+        at(s, &route, "Point " + std::to_string(i), p);
+    }
+    auto& spawner = sys.addComponent<sd::TrafficSpawner>();
+    spawner.carTemplate = sd::Ref<sd::GameObject>(carTemplate);
+    spawner.route = sd::Ref<sd::WaypointRoute>(&waypoints);
+    spawner.count = drive.count;
+    spawner.recycleDistance = drive.recycleDistance;
+    sys.setActive(false);
+    return sys;
 }
 
 }  // namespace content

@@ -1,10 +1,11 @@
 #pragma once
 // Small builders every scene's set-up shares: an object placed under a parent, a directional
 // light, a sky material, the main camera, and the pieces the driving scenes share (the chase
-// camera, the post-process volume, the gas pedal, the boost button). Each scene keeps its own values; these only say
-// once how the pieces are put together.
+// camera, the post-process volume, the gas pedal, the boost button, the traffic loops). Each scene keeps its own
+// values; these only say once how the pieces are put together.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/look/Light.h"
@@ -59,5 +60,21 @@ struct BoostButtonLook {
 sd::GameObject& boostButton(sd::Scene& s, sd::GameObject& parent, noscontroller& nos,
                             const BoostButtonLook& look, sd::GameObject& cam, sd::GameObject& gas,
                             sd::PostProcessVolume& volume);
+
+// How a traffic system drives its loop: how many cars, the loop's way round (REVERSE drives it
+// backwards on the other lane, the loop's points drawn in by LANESCALE towards the middle) and
+// how far behind the player its cars are taken back to the loop's front.
+struct TrafficLoop {
+    int count;
+    bool reverse;
+    float laneScale;
+    float recycleDistance;
+};
+
+// A traffic system NAME under PARENT (the scene's top when null): its cars, copies of CARTEMPLATE,
+// drive the waypoint route through LOOP. It starts switched off; the scene turns it on.
+sd::GameObject& trafficSystem(sd::Scene& s, sd::GameObject* parent, const std::string& name,
+                              const std::vector<sd::Vec3>& loop, sd::GameObject& carTemplate,
+                              const TrafficLoop& drive);
 
 }  // namespace content

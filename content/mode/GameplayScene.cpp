@@ -192,27 +192,6 @@ GameObject& buildTrafficCar(sd::Scene& s, const std::string& name, Color paintCo
     return car;
 }
 
-GameObject& trafficSystem(sd::Scene& s, GameObject& parent, const std::string& name,
-                          const std::vector<Vec3>& loop, GameObject& carTmpl, int count,
-                          bool reverse) {
-    GameObject& sys = s.create(name, parent);
-    GameObject& route = s.create("Route", sys);
-    auto& wr = route.addComponent<sd::WaypointRoute>();
-    wr.loop = true;
-    for (size_t i = 0; i < loop.size(); ++i) {
-        Vec3 p = loop[reverse ? loop.size() - 1 - i : i];
-        if (reverse) p = {p.x * 0.966f, p.y, p.z * 0.966f};  // the other lane
-        at(s, &route, "Point " + std::to_string(i), p);
-    }
-    auto& spawner = sys.addComponent<sd::TrafficSpawner>();
-    spawner.carTemplate = Obj(carTmpl);
-    spawner.route = sd::Ref<sd::WaypointRoute>(&wr);
-    spawner.count = count;
-    spawner.recycleDistance = 250;
-    sys.setActive(false);
-    return sys;
-}
-
 sd::Button& button(sd::Scene& s, GameObject& parent, const std::string& name, Vec2 pos, Vec2 size,
                    const std::string& caption, sd::Component* target, const std::string& op) {
     return ui::button(s, parent, name, pos, size, caption, target, op);
@@ -257,9 +236,9 @@ void buildGameplayScene(sd::Scene& s) {
     GameObject& trafficA = buildTrafficCar(s, "TrafficCar A", Color(0.85f, 0.75f, 0.2f));
     GameObject& trafficB = buildTrafficCar(s, "TrafficCar B", Color(0.25f, 0.45f, 0.75f));
     GameObject& its1 =
-        trafficSystem(s, traffic, "TrafficSystem 1", city.trafficLoop, trafficA, 5, false);
+        trafficSystem(s, &traffic, "TrafficSystem 1", city.trafficLoop, trafficA, {5, false, 0.966f, 250});
     GameObject& its2 =
-        trafficSystem(s, traffic, "TrafficSystem 2", city.trafficLoop, trafficB, 5, true);
+        trafficSystem(s, &traffic, "TrafficSystem 2", city.trafficLoop, trafficB, {5, true, 0.966f, 250});
     auto& farTraffic = s.create("FarTraffic").addComponent<FarTraffic>();
     for (GameObject* sys : {&its1, &its2})
         farTraffic.spawners.emplace_back(sys->getComponent<sd::TrafficSpawner>());

@@ -179,25 +179,6 @@ GameObject& buildTrafficCar(sd::Scene& s, const std::string& name, Color paint) 
     return car;
 }
 
-GameObject& trafficSystem(sd::Scene& s, const std::string& name, const std::vector<Vec3>& loop, GameObject& carTmpl,
-                          int count, bool reverse) {
-    GameObject& sys = s.create(name);
-    GameObject& route = s.create("Route", sys);
-    auto& wr = route.addComponent<sd::WaypointRoute>();
-    wr.loop = true;
-    for (size_t i = 0; i < loop.size(); ++i) {
-        Vec3 p = loop[reverse ? loop.size() - 1 - i : i];
-        if (reverse) p = {p.x * 0.95f, p.y, p.z * 0.95f};
-        at(s, &route, "Point " + std::to_string(i), p);
-    }
-    auto& spawner = sys.addComponent<sd::TrafficSpawner>();
-    spawner.carTemplate = Obj(carTmpl);
-    spawner.route = sd::Ref<sd::WaypointRoute>(&wr);
-    spawner.count = count;
-    sys.setActive(false);
-    return sys;
-}
-
 // A count in the HUD's top left corner with its CAPTION under it; the caption shows only while
 // the count does.
 sd::Text& hudCount(sd::Scene& s, GameObject& hud, const std::string& name, const std::string& caption) {
@@ -317,8 +298,8 @@ void buildTKGameplay(sd::Scene& s) {
     }
     GameObject& trafficA = buildTrafficCar(s, "TrafficCar A", {0.8f, 0.8f, 0.2f});
     GameObject& trafficB = buildTrafficCar(s, "TrafficCar B", {0.3f, 0.3f, 0.8f});
-    GameObject& its1 = trafficSystem(s, "TrafficSystem 1", map.loop, trafficA, 8, false);
-    GameObject& its2 = trafficSystem(s, "TrafficSystem 2", map.loop, trafficB, 8, true);
+    GameObject& its1 = trafficSystem(s, nullptr, "TrafficSystem 1", map.loop, trafficA, {8, false, 0.95f, 150});
+    GameObject& its2 = trafficSystem(s, nullptr, "TrafficSystem 2", map.loop, trafficB, {8, true, 0.95f, 150});
 
     // The level records of the level controller: one per level the next button can reach.
     GameObject& slots = s.create("LevelSlots");
