@@ -22,6 +22,12 @@ sd::GameObject& at(sd::Scene& s, sd::GameObject* parent, const std::string& name
 sd::GameObject& at(sd::Scene& s, sd::GameObject* parent, const std::string& name, sd::Vec3 pos,
                    float yaw);
 
+// A new top-level object NAME holding a T: a scene's controllers, one to an object.
+template <class T>
+T& controllerObject(sd::Scene& s, const std::string& name) {
+    return s.create(name).template addComponent<T>();
+}
+
 // A directional light on a new top-level object NAME.
 sd::Light& directionalLight(sd::Scene& s, const std::string& name, sd::Vec3 pos, sd::Quat rot,
                             float intensity, sd::Color color = sd::Color::white());

@@ -88,8 +88,7 @@ void world(sd::Scene& s) {
 Stage buildClassicStage(sd::Scene& s, bool endless) {
     Stage stage;
     addAdMediator(s);
-    GameObject& gmObj = s.create("GameManager");
-    auto& gm = gmObj.addComponent<GameManager>();
+    auto& gm = controllerObject<GameManager>(s, "GameManager");
     stage.manager = &gm;
 
     world(s);

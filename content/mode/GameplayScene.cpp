@@ -211,12 +211,10 @@ void buildGameplayScene(sd::Scene& s) {
     sd::Engine& engine = s.engine();
     addAdMediator(s);
 
-    GameObject& controller = s.create("Gamplay");
-    auto& game = controller.addComponent<Gamplay>();
-    controller.addComponent<Gameplay>();
-    GameObject& wiring = s.create("SceneWiring");
-    auto& sw = wiring.addComponent<PanelSwitch>();
-    auto& carCall = wiring.addComponent<PlayerCarCall>();
+    auto& game = controllerObject<Gamplay>(s, "Gamplay");
+    game.gameObject().addComponent<Gameplay>();
+    auto& sw = controllerObject<PanelSwitch>(s, "SceneWiring");
+    auto& carCall = sw.gameObject().addComponent<PlayerCarCall>();
 
     // ---- Light, sky, camera. ---------------------------------------------------------------
     GameObject& sun =
@@ -461,7 +459,7 @@ void buildGameplayScene(sd::Scene& s) {
             s, camInfo, "Captured " + std::to_string(i + 1), {150, y}, {120, 50}, "", 30));
     }
     // The box is on screen while the speed cameras are in the city.
-    auto& follow = wiring.addComponent<FollowActive>();
+    auto& follow = sw.gameObject().addComponent<FollowActive>();
     follow.leader = Obj(speedCams);
     follow.follower = Obj(camInfo);
 

@@ -236,10 +236,8 @@ void buildTKGameplay(sd::Scene& s) {
     addAdMediator(s);
 
     // ---- Controllers: the level controller starts first, then the run controller. ----------
-    GameObject& gm = s.create("GameManager");
-    auto& gc = gm.addComponent<TK_GameController>();
-    GameObject& runObj = s.create("Custom");
-    auto& run = runObj.addComponent<Custom>();
+    auto& gc = controllerObject<TK_GameController>(s, "GameManager");
+    auto& run = controllerObject<Custom>(s, "Custom");
 
     // ---- Light, camera, effects. ----------------------------------------------------------
     auto& sunLight = directionalLight(s, "Directional Light", {0, 100, 0}, Quat::euler(50, -30, 0), 1.1f);
