@@ -1,13 +1,17 @@
 #pragma once
 // Small builders every scene's set-up shares: an object placed under a parent, a directional
-// light, a sky material and the main camera. Each scene keeps its own values; these only say
-// once how the pieces are put together.
+// light, a sky material, the main camera, and the pieces the driving scenes share (the chase
+// camera, the post-process volume, the gas pedal, the boost button, the traffic loops). Each scene keeps its own
+// values; these only say once how the pieces are put together.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/look/Light.h"
 #include "platform/look/Material.h"
+#include "platform/look/PostProcessVolume.h"
+#include "track/noscontroller.h"
 
 namespace content {
 
@@ -17,6 +21,12 @@ sd::GameObject& at(sd::Scene& s, sd::GameObject* parent, const std::string& name
 // The same, turned YAW degrees about the vertical.
 sd::GameObject& at(sd::Scene& s, sd::GameObject* parent, const std::string& name, sd::Vec3 pos,
                    float yaw);
+
+// A new top-level object NAME holding a T: a scene's controllers, one to an object.
+template <class T>
+T& controllerObject(sd::Scene& s, const std::string& name) {
+    return s.create(name).template addComponent<T>();
+}
 
 // A directional light on a new top-level object NAME.
 sd::Light& directionalLight(sd::Scene& s, const std::string& name, sd::Vec3 pos, sd::Quat rot,
@@ -28,5 +38,49 @@ sd::MaterialPtr skyMaterial(const std::string& name, sd::Color tint, sd::Color g
 
 // The scene's "Main Camera" at POS, tagged so the renderer and the chase camera find it.
 sd::GameObject& mainCamera(sd::Scene& s, sd::Vec3 pos, float fieldOfView, sd::Quat rot = {});
+
+// The driving scenes' main camera: it follows the player's car DISTANCE behind and HEIGHT above.
+// ANIMATED adds the animator the scene's camera moves play on.
+sd::GameObject& chaseCamera(sd::Scene& s, sd::Vec3 pos, float fieldOfView, float distance,
+                            float height, bool animated);
+
+// The "PostProcess" volume with the chromatic aberration the boost turns up.
+sd::PostProcessVolume& postProcess(sd::Scene& s);
+
+// The on-screen "GAS" pedal under PARENT: held down it drives the car on.
+sd::GameObject& gasPedal(sd::Scene& s, sd::GameObject& parent, sd::Vec2 pos, sd::Vec2 size);
+
+// How the boost button looks: where it sits, its size, and the gauge and label inside it.
+struct BoostButtonLook {
+    sd::Vec2 pos;
+    float size;
+    float gaugeY;
+    sd::Vec2 gaugeSize;
+    sd::Vec2 labelSize;
+    int font;
+};
+
+// The "NOS" button under PARENT: held down it boosts through NOS, and the filled gauge inside
+// shows what is left. NOS is wired to the button, its gauge, the chase camera CAM, the gas
+// pedal GAS and the post-process VOLUME it turns up while boosting.
+sd::GameObject& boostButton(sd::Scene& s, sd::GameObject& parent, noscontroller& nos,
+                            const BoostButtonLook& look, sd::GameObject& cam, sd::GameObject& gas,
+                            sd::PostProcessVolume& volume);
+
+// How a traffic system drives its loop: how many cars, the loop's way round (REVERSE drives it
+// backwards on the other lane, the loop's points drawn in by LANESCALE towards the middle) and
+// how far behind the player its cars are taken back to the loop's front.
+struct TrafficLoop {
+    int count;
+    bool reverse;
+    float laneScale;
+    float recycleDistance;
+};
+
+// A traffic system NAME under PARENT (the scene's top when null): its cars, copies of CARTEMPLATE,
+// drive the waypoint route through LOOP. It starts switched off; the scene turns it on.
+sd::GameObject& trafficSystem(sd::Scene& s, sd::GameObject* parent, const std::string& name,
+                              const std::vector<sd::Vec3>& loop, sd::GameObject& carTemplate,
+                              const TrafficLoop& drive);
 
 }  // namespace content

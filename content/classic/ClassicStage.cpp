@@ -88,17 +88,13 @@ void world(sd::Scene& s) {
 Stage buildClassicStage(sd::Scene& s, bool endless) {
     Stage stage;
     addAdMediator(s);
-    GameObject& gmObj = s.create("GameManager");
-    auto& gm = gmObj.addComponent<GameManager>();
+    auto& gm = controllerObject<GameManager>(s, "GameManager");
     stage.manager = &gm;
 
     world(s);
 
     // ---- Cameras and effects. ----------------------------------------------------------
-    GameObject& cam = mainCamera(s, {0, 4, -9}, 62);
-    auto& chase = cam.addComponent<sd::ChaseCamera>();
-    chase.distance = 8.5f;
-    chase.height = 3.0f;
+    GameObject& cam = chaseCamera(s, {0, 4, -9}, 62, 8.5f, 3.0f, false);
     GameObject& endCam = at(s, nullptr, "LevelEndCamera", {0, 6, -12});
     auto& endView = endCam.addComponent<sd::Camera>();
     endView.fieldOfView = 55;
@@ -142,12 +138,7 @@ Stage buildClassicStage(sd::Scene& s, bool endless) {
     tint(boost, kOrange);
 
     GameObject& controls = ui::panel(s, hud, "RccCanvas", Color::clear());
-    GameObject& gas = ui::box(s, controls, "Gas", {820, -330}, {180, 240});
-    auto& gasLook = gas.addComponent<sd::Image>();
-    gasLook.color = Color(0.15f, 0.7f, 0.3f, 0.75f);
-    gasLook.sprite = ui::kButtonSprite;
-    gas.addComponent<sd::GasPedal>();
-    ui::label(s, gas, "Text", {0, 0}, {180, 80}, "GAS", 44);
+    gasPedal(s, controls, {820, -330}, {180, 240});
     // Steering and brake for the mouse and touch.
     ui::touchControl(s, controls, "SteerLeft", {-800, -330}, {180, 180}, "◀", sd::TouchKind::Left);
     ui::touchControl(s, controls, "SteerRight", {-590, -330}, {180, 180}, "▶", sd::TouchKind::Right);

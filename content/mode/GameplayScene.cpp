@@ -192,27 +192,6 @@ GameObject& buildTrafficCar(sd::Scene& s, const std::string& name, Color paintCo
     return car;
 }
 
-GameObject& trafficSystem(sd::Scene& s, GameObject& parent, const std::string& name,
-                          const std::vector<Vec3>& loop, GameObject& carTmpl, int count,
-                          bool reverse) {
-    GameObject& sys = s.create(name, parent);
-    GameObject& route = s.create("Route", sys);
-    auto& wr = route.addComponent<sd::WaypointRoute>();
-    wr.loop = true;
-    for (size_t i = 0; i < loop.size(); ++i) {
-        Vec3 p = loop[reverse ? loop.size() - 1 - i : i];
-        if (reverse) p = {p.x * 0.966f, p.y, p.z * 0.966f};  // the other lane
-        at(s, &route, "Point " + std::to_string(i), p);
-    }
-    auto& spawner = sys.addComponent<sd::TrafficSpawner>();
-    spawner.carTemplate = Obj(carTmpl);
-    spawner.route = sd::Ref<sd::WaypointRoute>(&wr);
-    spawner.count = count;
-    spawner.recycleDistance = 250;
-    sys.setActive(false);
-    return sys;
-}
-
 sd::Button& button(sd::Scene& s, GameObject& parent, const std::string& name, Vec2 pos, Vec2 size,
                    const std::string& caption, sd::Component* target, const std::string& op) {
     return ui::button(s, parent, name, pos, size, caption, target, op);
@@ -232,12 +211,10 @@ void buildGameplayScene(sd::Scene& s) {
     sd::Engine& engine = s.engine();
     addAdMediator(s);
 
-    GameObject& controller = s.create("Gamplay");
-    auto& game = controller.addComponent<Gamplay>();
-    controller.addComponent<Gameplay>();
-    GameObject& wiring = s.create("SceneWiring");
-    auto& sw = wiring.addComponent<PanelSwitch>();
-    auto& carCall = wiring.addComponent<PlayerCarCall>();
+    auto& game = controllerObject<Gamplay>(s, "Gamplay");
+    game.gameObject().addComponent<Gameplay>();
+    auto& sw = controllerObject<PanelSwitch>(s, "SceneWiring");
+    auto& carCall = sw.gameObject().addComponent<PlayerCarCall>();
 
     // ---- Light, sky, camera. ---------------------------------------------------------------
     GameObject& sun =
@@ -248,13 +225,8 @@ void buildGameplayScene(sd::Scene& s) {
         skyMaterial("Sky", Color(0.42f, 0.62f, 0.92f), Color(0.75f, 0.8f, 0.85f), 1.1f);
     engine.service<sd::RenderSettings>().setAmbientLight(Color(0.72f, 0.74f, 0.8f, 0));
 
-    GameObject& cam = mainCamera(s, {0, 6, -160}, 60);
-    cam.addComponent<sd::Animator>();
-    auto& chase = cam.addComponent<sd::ChaseCamera>();
-    chase.distance = 8.5f;
-    chase.height = 3.0f;
-    GameObject& post = s.create("PostProcess");
-    post.addComponent<sd::PostProcessVolume>().profile.addChromaticAberration();
+    GameObject& cam = chaseCamera(s, {0, 6, -160}, 60, 8.5f, 3.0f, true);
+    auto& post = postProcess(s);
 
     // ---- The city, its traffic and its police. ------------------------------------------
     City city = buildCity(s);
@@ -262,9 +234,9 @@ void buildGameplayScene(sd::Scene& s) {
     GameObject& trafficA = buildTrafficCar(s, "TrafficCar A", Color(0.85f, 0.75f, 0.2f));
     GameObject& trafficB = buildTrafficCar(s, "TrafficCar B", Color(0.25f, 0.45f, 0.75f));
     GameObject& its1 =
-        trafficSystem(s, traffic, "TrafficSystem 1", city.trafficLoop, trafficA, 5, false);
+        trafficSystem(s, &traffic, "TrafficSystem 1", city.trafficLoop, trafficA, {5, false, 0.966f, 250});
     GameObject& its2 =
-        trafficSystem(s, traffic, "TrafficSystem 2", city.trafficLoop, trafficB, 5, true);
+        trafficSystem(s, &traffic, "TrafficSystem 2", city.trafficLoop, trafficB, {5, true, 0.966f, 250});
     auto& farTraffic = s.create("FarTraffic").addComponent<FarTraffic>();
     for (GameObject* sys : {&its1, &its2})
         farTraffic.spawners.emplace_back(sys->getComponent<sd::TrafficSpawner>());
@@ -403,12 +375,7 @@ void buildGameplayScene(sd::Scene& s) {
     // Driving controls (hidden during the stunt intro) and the car package's pedals.
     GameObject& controls = ui::panel(s, hud, "Controls", Color::clear());
     GameObject& pedals = ui::panel(s, hud, "Pedals", Color::clear(), false);
-    GameObject& gas = ui::box(s, pedals, "Gas", {820, -300}, {180, 220});
-    auto& gasLook = gas.addComponent<sd::Image>();
-    gasLook.color = Color(0.15f, 0.7f, 0.3f, 0.75f);
-    gasLook.sprite = ui::kButtonSprite;
-    gas.addComponent<sd::GasPedal>();
-    ui::label(s, gas, "Text", {0, 0}, {180, 80}, "GAS", 44);
+    GameObject& gas = gasPedal(s, pedals, {820, -300}, {180, 220});
     GameObject& brake = ui::box(s, pedals, "Brake", {620, -330}, {160, 160});
     auto& brakeFace = brake.addComponent<sd::Image>();
     brakeFace.color = Color(0.85f, 0.2f, 0.15f, 0.7f);
@@ -429,24 +396,7 @@ void buildGameplayScene(sd::Scene& s) {
     GameObject& nosHost = s.create("NOSController");
     auto& nos = nosHost.addComponent<noscontroller>();
     nos.setEnabled(false);
-    GameObject& nosButton = ui::box(s, controls, "NOS", {430, -400}, {150, 150});
-    auto& nosFace = nosButton.addComponent<sd::Image>();
-    nosFace.color = Color(0.1f, 0.3f, 0.9f, 0.75f);
-    nosFace.sprite = ui::kRoundSprite;
-    auto& nosEvents = nosButton.addComponent<sd::EventTrigger>();
-    nosEvents.pointerDown.add(nos, "mouseDown");
-    nosEvents.pointerUp.add(nos, "mouseUp");
-    auto& gauge =
-        ui::image(s, nosButton, "Gauge", {0, -55}, {110, 20}, Color(0.3f, 0.9f, 1.0f, 0.95f));
-    gauge.imageType = sd::ImageType::Filled;
-    gauge.sprite = ui::kBarSprite;
-    gauge.raycastTarget = false;
-    ui::label(s, nosButton, "Text", {0, 0}, {130, 70}, "NOS", 40);
-    nos._img = Obj(gauge.gameObject());
-    nos.nos_button = Obj(nosButton);
-    nos._rccCam = Obj(cam);
-    nos._gas = Obj(gas);
-    nos.vol = sd::Ref<sd::PostProcessVolume>(post.getComponent<sd::PostProcessVolume>());
+    boostButton(s, controls, nos, {{430, -400}, 150, -55, {110, 20}, {130, 70}, 40}, cam, gas, post);
     game._nosObject = sd::Ref<sd::Behaviour>(&nos);
     // Steering for the mouse and touch, above the map line at the bottom left.
     ui::touchControl(s, controls, "SteerLeft", {-840, -250}, {170, 170}, "◀", sd::TouchKind::Left);
@@ -509,7 +459,7 @@ void buildGameplayScene(sd::Scene& s) {
             s, camInfo, "Captured " + std::to_string(i + 1), {150, y}, {120, 50}, "", 30));
     }
     // The box is on screen while the speed cameras are in the city.
-    auto& follow = wiring.addComponent<FollowActive>();
+    auto& follow = sw.gameObject().addComponent<FollowActive>();
     follow.leader = Obj(speedCams);
     follow.follower = Obj(camInfo);
 

@@ -179,25 +179,6 @@ GameObject& buildTrafficCar(sd::Scene& s, const std::string& name, Color paint) 
     return car;
 }
 
-GameObject& trafficSystem(sd::Scene& s, const std::string& name, const std::vector<Vec3>& loop, GameObject& carTmpl,
-                          int count, bool reverse) {
-    GameObject& sys = s.create(name);
-    GameObject& route = s.create("Route", sys);
-    auto& wr = route.addComponent<sd::WaypointRoute>();
-    wr.loop = true;
-    for (size_t i = 0; i < loop.size(); ++i) {
-        Vec3 p = loop[reverse ? loop.size() - 1 - i : i];
-        if (reverse) p = {p.x * 0.95f, p.y, p.z * 0.95f};
-        at(s, &route, "Point " + std::to_string(i), p);
-    }
-    auto& spawner = sys.addComponent<sd::TrafficSpawner>();
-    spawner.carTemplate = Obj(carTmpl);
-    spawner.route = sd::Ref<sd::WaypointRoute>(&wr);
-    spawner.count = count;
-    sys.setActive(false);
-    return sys;
-}
-
 // A count in the HUD's top left corner with its CAPTION under it; the caption shows only while
 // the count does.
 sd::Text& hudCount(sd::Scene& s, GameObject& hud, const std::string& name, const std::string& caption) {
@@ -255,10 +236,8 @@ void buildTKGameplay(sd::Scene& s) {
     addAdMediator(s);
 
     // ---- Controllers: the level controller starts first, then the run controller. ----------
-    GameObject& gm = s.create("GameManager");
-    auto& gc = gm.addComponent<TK_GameController>();
-    GameObject& runObj = s.create("Custom");
-    auto& run = runObj.addComponent<Custom>();
+    auto& gc = controllerObject<TK_GameController>(s, "GameManager");
+    auto& run = controllerObject<Custom>(s, "Custom");
 
     // ---- Light, camera, effects. ----------------------------------------------------------
     auto& sunLight = directionalLight(s, "Directional Light", {0, 100, 0}, Quat::euler(50, -30, 0), 1.1f);
@@ -276,13 +255,9 @@ void buildTKGameplay(sd::Scene& s) {
     look.setSkybox(skyMaterial("Sky", Color(0.35f, 0.6f, 0.95f), Color(0.7f, 0.82f, 0.96f), 1.1f));
     look.setAmbientLight(Color(197 / 255.0f, 197 / 255.0f, 197 / 255.0f, 0));
 
-    GameObject& cam = mainCamera(s, {0, kSkyHeight + 4, -8}, 60);
-    cam.addComponent<sd::Animator>();
-    auto& chase = cam.addComponent<sd::ChaseCamera>();  // follows the player's car; "zoomOut" eases it back
-    chase.distance = 9.0f;
-    chase.height = 3.2f;
-    GameObject& post = s.create("PostProcess");
-    post.addComponent<sd::PostProcessVolume>().profile.addChromaticAberration();
+    // The chase camera follows the player's car; "zoomOut" eases it back.
+    GameObject& cam = chaseCamera(s, {0, kSkyHeight + 4, -8}, 60, 9.0f, 3.2f, true);
+    auto& post = postProcess(s);
 
     // ---- Environments. -----------------------------------------------------------------
     FreeRoam map = buildFreeRoam(s);
@@ -321,8 +296,8 @@ void buildTKGameplay(sd::Scene& s) {
     }
     GameObject& trafficA = buildTrafficCar(s, "TrafficCar A", {0.8f, 0.8f, 0.2f});
     GameObject& trafficB = buildTrafficCar(s, "TrafficCar B", {0.3f, 0.3f, 0.8f});
-    GameObject& its1 = trafficSystem(s, "TrafficSystem 1", map.loop, trafficA, 8, false);
-    GameObject& its2 = trafficSystem(s, "TrafficSystem 2", map.loop, trafficB, 8, true);
+    GameObject& its1 = trafficSystem(s, nullptr, "TrafficSystem 1", map.loop, trafficA, {8, false, 0.95f, 150});
+    GameObject& its2 = trafficSystem(s, nullptr, "TrafficSystem 2", map.loop, trafficB, {8, true, 0.95f, 150});
 
     // The level records of the level controller: one per level the next button can reach.
     GameObject& slots = s.create("LevelSlots");
@@ -376,12 +351,7 @@ void buildTKGameplay(sd::Scene& s) {
     // Driving controls: hidden during the intro.
     GameObject& controls = ui::panel(s, hud, "Controls", Color::clear());
     GameObject& buttons = ui::panel(s, controls, "ControlButtons", Color::clear());
-    GameObject& gas = ui::box(s, buttons, "Gas", {820, -330}, {180, 240});
-    auto& gasLook = gas.addComponent<sd::Image>();
-    gasLook.color = Color(0.15f, 0.7f, 0.3f, 0.75f);
-    gasLook.sprite = ui::kButtonSprite;
-    gas.addComponent<sd::GasPedal>();
-    ui::label(s, gas, "Text", {0, 0}, {180, 80}, "GAS", 44);
+    GameObject& gas = gasPedal(s, buttons, {820, -330}, {180, 240});
     // Steering and brake for the mouse and touch; the steering pair shows with the touch-buttons
     // scheme, the wheel or the tilt bar with the others (front::addDrivingControls).
     ui::touchControl(s, buttons, "SteerLeft", {-800, -380}, {190, 190}, "◀", sd::TouchKind::Left);
@@ -390,23 +360,8 @@ void buildTKGameplay(sd::Scene& s) {
     // The boost button: held down it boosts; its gauge is the filled image inside.
     GameObject& nosHost = s.create("NOSController");
     auto& nos = nosHost.addComponent<noscontroller>();
-    GameObject& nosButton = ui::box(s, buttons, "NOS", {600, -400}, {170, 170});
-    auto& nosLook = nosButton.addComponent<sd::Image>();
-    nosLook.color = Color(0.1f, 0.3f, 0.9f, 0.75f);
-    nosLook.sprite = ui::kRoundSprite;
-    auto& nosEvents = nosButton.addComponent<sd::EventTrigger>();
-    nosEvents.pointerDown.add(nos, "mouseDown");
-    nosEvents.pointerUp.add(nos, "mouseUp");
-    auto& gauge = ui::image(s, nosButton, "Gauge", {0, -62}, {130, 22}, Color(0.3f, 0.9f, 1.0f, 0.95f));
-    gauge.imageType = sd::ImageType::Filled;
-    gauge.sprite = ui::kBarSprite;
-    gauge.raycastTarget = false;
-    ui::label(s, nosButton, "Text", {0, 0}, {150, 80}, "NOS", 44);
-    nos._img = Obj(gauge.gameObject());
-    nos.nos_button = Obj(nosButton);
-    nos._rccCam = Obj(cam);
-    nos._gas = Obj(gas);
-    nos.vol = sd::Ref<sd::PostProcessVolume>(post.getComponent<sd::PostProcessVolume>());
+    GameObject& nosButton =
+        boostButton(s, buttons, nos, {{600, -400}, 170, -62, {130, 22}, {150, 80}, 44}, cam, gas, post);
     gc.nosbutton = Obj(nosButton);
     // The three quick control-scheme buttons, in the settings' order and names; the label under
     // them names the one in play (front::addDrivingControls).
