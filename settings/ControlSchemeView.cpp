@@ -30,8 +30,14 @@ void ControlSchemeView::update() {
     for (const auto& b : touchButtons) tk::setActive(b, mode == MobileControl::TouchButtons);
     tk::setActive(wheel, mode == MobileControl::SteeringWheel);
     tk::setActive(tiltBar, mode == MobileControl::Tilt);
-    tk::setLabel(schemeLabel, "Controls: " + std::string(schemeName(mode)));
-    tk::setLabel(autoGasLabel, cars.mouseAutoThrottle ? "Auto gas: On" : "Auto gas: Off");
+    if (const int m = static_cast<int>(mode); schemeLabel && m != shownMode_) {
+        shownMode_ = m;
+        tk::setLabel(schemeLabel, "Controls: " + std::string(schemeName(mode)));
+    }
+    if (const int on = cars.mouseAutoThrottle ? 1 : 0; autoGasLabel && on != shownAutoGas_) {
+        shownAutoGas_ = on;
+        tk::setLabel(autoGasLabel, on ? "Auto gas: On" : "Auto gas: Off");
+    }
     const sd::GameObject* w = wheel.get();
     const auto* wheelRect =
         w && w->activeInHierarchy() ? w->getComponent<sd::RectTransform>() : nullptr;

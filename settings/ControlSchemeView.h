@@ -34,7 +34,11 @@ class ControlSchemeView : public sd::Behaviour {
     // control scheme).
     void autoGas();
 
-    void onEnable() override { update(); }  // right from the first frame the controls show
+    // Right from the first frame the controls show, and with both labels written afresh.
+    void onEnable() override {
+        shownMode_ = shownAutoGas_ = -1;
+        update();
+    }
     void update() override;
     void onDisable() override;
 
@@ -50,4 +54,10 @@ class ControlSchemeView : public sd::Behaviour {
             .field("autoGasLabel", &ControlSchemeView::autoGasLabel)
             .op("autoGas", &ControlSchemeView::autoGas);
     }
+
+  private:
+    // What the two labels show, so they are written only when the choice changes rather than
+    // built anew every frame (-1: not yet written).
+    int shownMode_ = -1;
+    int shownAutoGas_ = -1;
 };
