@@ -46,6 +46,8 @@ int arity(char kind) {
 
 }  // namespace
 
+int segmentArity(char kind) { return arity(kind); }
+
 Recipe parseRecipe(std::string_view text) {
     Recipe r;
     size_t i = 0;

@@ -61,6 +61,10 @@ struct Recipe {
 
 Recipe parseRecipe(std::string_view text);
 
+// How many numbers the segment word KIND takes (0, 1 or 2); -1 for a letter that is no word.
+// The track editor's palette and the track files take their words from this.
+int segmentArity(char kind);
+
 // The recipes of "Level 1" to "Level 31"; the last is the endless track.
 std::span<const std::string_view> stuntLevelRecipes();
 
