@@ -187,7 +187,9 @@ void Custom::runMode(int modes) {
     switch (modes) {
         case 1:
             // Stunt mode plays the levels that end in a finish; the endless track is mode 3's.
-            if (!Levels.empty())
+            if (chosenLevel)
+                stuntLevels = *chosenLevel;
+            else if (!Levels.empty())
                 stuntLevels = checkedStoredIndex(
                     prefs, "stuntLevels", 0,
                     std::min(kLastRegularStuntLevel, static_cast<int>(Levels.size()) - 1),
@@ -225,7 +227,7 @@ void Custom::runMode(int modes) {
             startSequence(hideAfter(infiniteObjective, 1.0f));
             tk::setActive(reeedembutton, false);
             tk::setActive(respawnbutton, true);
-            stuntLevels = kEndlessStuntLevel;  // in memory only
+            stuntLevels = chosenLevel.value_or(kEndlessStuntLevel);  // in memory only
             isinfinity = true;
             setupStuntLevel();
             placeAtLevelStart();

@@ -44,6 +44,10 @@ class Custom : public sd::Behaviour, public ContinueOffer {
     ObjRef My_corolla_car;
     std::vector<ObjRef> Levels;  // stunt level templates, "Level " + (index + 1)
     int stuntLevels = 0;
+    // The level the scene was built to play in modes 1 and 3 when it is not the one the saved
+    // game selects (a track chosen from elsewhere); unset, they play the stored "stuntLevels"
+    // and the endless track. Set by the scene's builder, not a scene field.
+    std::optional<int> chosenLevel;
     std::vector<ObjRef> PolicePositions;
     ObjRef env_other_mode, env_stunts_mode;
     ObjRef stuntTimer;

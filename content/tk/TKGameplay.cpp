@@ -11,6 +11,7 @@
 #include "content/models/Models.h"
 #include "content/tk/Cars.h"
 #include "content/tk/EndlessPieces.h"
+#include "content/tk/StuntLevelSource.h"
 #include "content/tk/StuntLevels.h"
 #include "content/tk/StuntScenery.h"
 #include "content/tk/WorldSafety.h"
@@ -289,9 +290,15 @@ void buildTKGameplay(sd::Scene& s) {
         mover.phase = motion.phase;
     };
     hooks.endless = [&s, &hooks](GameObject& level) { addEndlessTrack(s, level, hooks); };
+    // The level this load plays is built from its source (the saved game's level unless one
+    // was chosen for the scene); a chosen level is played whatever the saved game selects.
+    const StuntLevelSource source = stuntLevelToBuild(engine);
+    if (chosenStuntLevel(engine)) run.chosenLevel = source.index;
     auto recipes = stuntLevelRecipes();
     for (size_t i = 0; i < recipes.size(); ++i) {
-        GameObject& level = buildStuntLevel(s, static_cast<int>(i), recipes[i], i + 1 == recipes.size(), hooks);
+        const bool played = static_cast<int>(i) == source.index;
+        GameObject& level = played ? buildStuntLevel(s, source.index, source.recipe, source.endless, hooks)
+                                   : buildStuntLevel(s, static_cast<int>(i), recipes[i], i + 1 == recipes.size(), hooks);
         run.Levels.emplace_back(&level);
     }
     GameObject& trafficA = buildTrafficCar(s, "TrafficCar A", {0.8f, 0.8f, 0.2f});
