@@ -301,7 +301,7 @@ void Custom::setupStuntLevel() {
 
     currentlevel = stuntLevels + 1;
     if (sd::Text* title = tk::labelOf(childOf(levelstext.get(), {0})))
-        title->text = sd::cat("Level ", currentlevel);
+        title->text = chosenRecord ? chosenTitle : sd::cat("Level ", currentlevel);
 
     objectl = ObjRef(level.child(0));
     intro_ = ObjRef(childOf(&level, {1, 0}));
@@ -311,8 +311,9 @@ void Custom::setupStuntLevel() {
     // no medals.
     if (sd::GameObject* panel = stuntTimer.get())
         if (auto* medals = panel->getComponentInChildren<StuntMedalPanel>(true)) {
-            medals->gameObject().setActive(tk::stuntMedalTimes(stuntLevels).has_value());
-            medals->showSaved(stuntLevels);
+            const tk::StuntRecordId id = recordId();
+            medals->gameObject().setActive(id.times.has_value());
+            medals->showSaved(id);
         }
     startSequence(releaseCar());
 }
@@ -336,11 +337,14 @@ void Custom::keepStuntFinish() {
     if (stuntFinish_ || releasedAt_ < 0 || engine().prefs().getInt("modes") != 1) return;
     const double end = finishedAt_ >= 0 ? finishedAt_ : engine().time().fixedTime;
     const int ms = static_cast<int>(std::lround((end - releasedAt_) * 1000.0));
-    stuntFinish_ = tk::recordStuntFinish(engine().prefs(), stuntLevels, ms);
+    const tk::StuntRecordId id = recordId();
+    stuntFinish_ = tk::recordStuntFinish(engine().prefs(), id, ms);
     if (sd::GameObject* panel = LevelCompleteDialogue.get())
         if (auto* medals = panel->getComponentInChildren<StuntMedalPanel>(true))
-            medals->showFinish(stuntLevels, *stuntFinish_);
+            medals->showFinish(id, *stuntFinish_);
 }
+
+tk::StuntRecordId Custom::recordId() const { return chosenRecord ? *chosenRecord : tk::stuntRecordId(stuntLevels); }
 
 void Custom::placeCar(sd::GameObject* at) {
     sd::GameObject* carObj = My_corolla_car.get();
@@ -432,15 +436,18 @@ sd::Sequence Custom::completeSequence() {
     tk::setActive(controlbuttons, true);
     co_await sd::WaitSeconds{0.1f};
 
-    sd::PreferenceStore& prefs = engine().prefs();
-    const int played = prefs.getInt("stuntLevels");
-    const int next = tk::nextStuntLevel(played, engine().random());
-    if (played >= kLastRegularStuntLevel)
-        sd::logInfo(sd::cat("Next stunt level after the last: ", next));
-    prefs.setInt("stuntLevels", next);
-    const int unlocked = prefs.getInt("unlockedStuntLevel");
-    if (unlocked <= kEndlessStuntLevel && next == unlocked + 1)
-        prefs.setInt("unlockedStuntLevel", unlocked + 1);
+    // A player's track is no step of the level series: the saved progress stays as it was.
+    if (!chosenRecord) {
+        sd::PreferenceStore& prefs = engine().prefs();
+        const int played = prefs.getInt("stuntLevels");
+        const int next = tk::nextStuntLevel(played, engine().random());
+        if (played >= kLastRegularStuntLevel)
+            sd::logInfo(sd::cat("Next stunt level after the last: ", next));
+        prefs.setInt("stuntLevels", next);
+        const int unlocked = prefs.getInt("unlockedStuntLevel");
+        if (unlocked <= kEndlessStuntLevel && next == unlocked + 1)
+            prefs.setInt("unlockedStuntLevel", unlocked + 1);
+    }
 
     co_await sd::WaitSeconds{0.1f};
     tk::setActive(My_corolla_car, false);

@@ -48,6 +48,13 @@ class Custom : public sd::Behaviour, public ContinueOffer {
     // game selects (a track chosen from elsewhere); unset, they play the stored "stuntLevels"
     // and the endless track. Set by the scene's builder, not a scene field.
     std::optional<int> chosenLevel;
+    // A player's track played at that place: its records are kept under the track's own keys,
+    // it carries its own title, and finishing it leaves the saved game's level progress alone.
+    // Set by the scene's builder with chosenLevel.
+    std::optional<tk::StuntRecordId> chosenRecord;
+    std::string chosenTitle;
+    // Where the stunt run being played keeps its record.
+    tk::StuntRecordId recordId() const;
     std::vector<ObjRef> PolicePositions;
     ObjRef env_other_mode, env_stunts_mode;
     ObjRef stuntTimer;

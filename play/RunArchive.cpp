@@ -49,9 +49,11 @@ void RunArchive::configure(fs::path folder, std::string build) {
 }
 
 std::string RunArchive::stuntFile(int level, bool best) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "stunt-%02d-%s.sdrp", level + 1, best ? "best" : "last");
-    return buf;
+    return runFile(tk::stuntRecordId(level).replayStem, best);
+}
+
+std::string RunArchive::runFile(const std::string& stem, bool best) {
+    return stem + (best ? "-best.sdrp" : "-last.sdrp");
 }
 
 std::string RunArchive::lastFile(const std::string& scene) { return "last-" + scene + ".sdrp"; }
@@ -82,6 +84,7 @@ void RunArchive::begin(const std::string& scene) {
     scene_ = scene;
     stunt_ = scene == "TK_Gameplay" && engine_.prefs().getInt("modes") == 1;
     level_ = engine_.prefs().getInt("stuntLevels");
+    stem_ = tk::stuntRecordId(level_).replayStem;
     sawKinematic_ = false;
     released_.reset();
     finishedAt_.reset();
@@ -143,7 +146,8 @@ void RunArchive::watchRelease() {
     if (!sawKinematic_) return;
     released_ = stepsSeen_ - 1;
     level_ = run->stuntLevels;
-    fs::path file = folder_ / stuntFile(level_, true);
+    stem_ = run->recordId().replayStem;
+    fs::path file = folder_ / runFile(stem_, true);
     std::error_code ec;
     if (fs::exists(file, ec)) {
         // A best run of an earlier build still counts: the ghost drives its poses and the time
@@ -194,7 +198,10 @@ void RunArchive::stuntRunEnded(bool finished) {
     if (!recording_ || !stunt_ || ended_) return;
     ended_ = true;
     hideGhosts(engine_);
-    if (Custom* run = Custom::instance.get()) level_ = run->stuntLevels;
+    if (Custom* run = Custom::instance.get()) {
+        level_ = run->stuntLevels;
+        stem_ = run->recordId().replayStem;
+    }
     result_.timed = released_.has_value();
     result_.finished = finished && result_.timed;
     result_.startStep = released_.value_or(0);
@@ -217,10 +224,10 @@ void RunArchive::keepStuntRun() {
     r.run = result_;
     if (level_ < 0) return;
     if (r.run.timed && (!best_ || better(r.run, best_->run))) {
-        keep(r, stuntFile(level_, true));
+        keep(r, runFile(stem_, true));
         best_ = std::make_unique<sd::replay::Replay>(r);
     }
-    keep(std::move(r), stuntFile(level_, false));
+    keep(std::move(r), runFile(stem_, false));
 }
 
 void RunArchive::keep(sd::replay::Replay r, const std::string& name) {

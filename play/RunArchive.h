@@ -63,6 +63,8 @@ class RunArchive : public sd::System {
 
     // File names in the folder.
     static std::string stuntFile(int level, bool best);
+    // "STEM-best.sdrp" or "STEM-last.sdrp" (a record's replayStem).
+    static std::string runFile(const std::string& stem, bool best);
     static std::string lastFile(const std::string& scene);
     // "New best! 1.42 s faster", "0.80 s slower than your best", ...; PREVIOUS null when there
     // was no best run yet.
@@ -94,6 +96,7 @@ class RunArchive : public sd::System {
     std::string scene_;
     bool stunt_ = false;       // the recording is a stunt level's run
     int level_ = -1;           // the stunt level, known once the car is released
+    std::string stem_;         // the replay files' stem ("stunt-01", "track-KEY")
     bool sawKinematic_ = false;
     std::optional<std::uint32_t> released_;  // the step the run clock started
     std::uint32_t stepsSeen_ = 0;            // fixed steps since the scene loaded

@@ -34,9 +34,8 @@ void StuntMedalPanel::onEnable() {
     if (level >= 0) showSaved(level);
 }
 
-void StuntMedalPanel::showTargets(int lvl) {
-    const std::optional<tk::MedalTimes> times = tk::stuntMedalTimes(lvl);
-    tk::setLabel(targets, times ? tk::describeTargets(*times) : "");
+void StuntMedalPanel::showTargets(const tk::StuntRecordId& id) {
+    tk::setLabel(targets, id.times ? tk::describeTargets(*id.times) : "");
 }
 
 void StuntMedalPanel::showMedal(tk::Medal m, const char* none) {
@@ -47,15 +46,19 @@ void StuntMedalPanel::showMedal(tk::Medal m, const char* none) {
     }
 }
 
-void StuntMedalPanel::showSaved(int lvl) {
-    showTargets(lvl);
-    const tk::StuntRecord r = tk::readStuntRecord(engine().prefs(), lvl);
+void StuntMedalPanel::showSaved(int lvl) { showSaved(tk::stuntRecordId(lvl)); }
+
+void StuntMedalPanel::showFinish(int lvl, const tk::StuntFinish& f) { showFinish(tk::stuntRecordId(lvl), f); }
+
+void StuntMedalPanel::showSaved(const tk::StuntRecordId& id) {
+    showTargets(id);
+    const tk::StuntRecord r = tk::readStuntRecord(engine().prefs(), id);
     tk::setLabel(time, r.bestMs > 0 ? "Best " + tk::formatRunTime(r.bestMs) : "");
     showMedal(r.medal, "No medal yet");
 }
 
-void StuntMedalPanel::showFinish(int lvl, const tk::StuntFinish& f) {
-    showTargets(lvl);
+void StuntMedalPanel::showFinish(const tk::StuntRecordId& id, const tk::StuntFinish& f) {
+    showTargets(id);
     tk::setLabel(time,
                  sd::cat("Time ", tk::formatRunTime(f.ms),
                          f.newBest ? "" : sd::cat("\nBest ", tk::formatRunTime(f.record.bestMs))));

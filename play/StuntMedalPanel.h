@@ -25,12 +25,15 @@ class StuntMedalPanel : public sd::Behaviour {
     void showSaved(int level);
     // A finish of stunt level LEVEL just kept.
     void showFinish(int level, const tk::StuntFinish& finish);
+    // The same for the record ID (a built-in level's or a player's track's).
+    void showSaved(const tk::StuntRecordId& id);
+    void showFinish(const tk::StuntRecordId& id, const tk::StuntFinish& finish);
 
     static sd::Color medalColor(tk::Medal medal);
 
     static void describe(sd::Describe<StuntMedalPanel>& d);
 
   private:
-    void showTargets(int level);
+    void showTargets(const tk::StuntRecordId& id);
     void showMedal(tk::Medal medal, const char* none);
 };

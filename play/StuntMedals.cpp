@@ -71,32 +71,50 @@ std::string describeTargets(const MedalTimes& t) {
 std::string bestTimeKey(int level) { return prefKey("StuntBestTime", level + 1); }
 std::string medalKey(int level) { return prefKey("StuntMedal", level + 1); }
 
+StuntRecordId stuntRecordId(int level) {
+    char stem[24];
+    std::snprintf(stem, sizeof stem, "stunt-%02d", level + 1);
+    return {bestTimeKey(level), medalKey(level), stuntMedalTimes(level), stem};
+}
+
+StuntRecordId trackRecordId(const std::string& contentKey, int authorMs) {
+    std::optional<MedalTimes> times;
+    if (authorMs > 0 && authorMs <= kMaxStuntTimeMs) times = medalTimesFor(authorMs);
+    return {"TrackBestTime" + contentKey, "TrackMedal" + contentKey, times, "track-" + contentKey};
+}
+
 StuntRecord readStuntRecord(sd::PreferenceStore& prefs, int level) {
+    return readStuntRecord(prefs, stuntRecordId(level));
+}
+
+StuntRecord readStuntRecord(sd::PreferenceStore& prefs, const StuntRecordId& id) {
     StuntRecord r;
-    r.bestMs = checkedStoredIndex(prefs, bestTimeKey(level), 0, kMaxStuntTimeMs, 0, "StuntMedals");
+    r.bestMs = checkedStoredIndex(prefs, id.bestTimeKey, 0, kMaxStuntTimeMs, 0, "StuntMedals");
     // A medal out of range falls back to the one the kept best time earns.
-    const std::optional<MedalTimes> times = stuntMedalTimes(level);
-    const Medal earned = times ? medalFor(*times, r.bestMs) : Medal::None;
-    r.medal = static_cast<Medal>(checkedStoredIndex(prefs, medalKey(level), 0,
+    const Medal earned = id.times ? medalFor(*id.times, r.bestMs) : Medal::None;
+    r.medal = static_cast<Medal>(checkedStoredIndex(prefs, id.medalKey, 0,
                                                     static_cast<int>(Medal::Author),
                                                     static_cast<int>(earned), "StuntMedals"));
     return r;
 }
 
 StuntFinish recordStuntFinish(sd::PreferenceStore& prefs, int level, int ms) {
+    return recordStuntFinish(prefs, stuntRecordId(level), ms);
+}
+
+StuntFinish recordStuntFinish(sd::PreferenceStore& prefs, const StuntRecordId& id, int ms) {
     StuntFinish f;
     f.ms = std::clamp(ms, 1, kMaxStuntTimeMs);
-    f.record = readStuntRecord(prefs, level);
-    if (const std::optional<MedalTimes> times = stuntMedalTimes(level))
-        f.won = medalFor(*times, f.ms);
+    f.record = readStuntRecord(prefs, id);
+    if (id.times) f.won = medalFor(*id.times, f.ms);
     f.newBest = f.record.bestMs == 0 || f.ms < f.record.bestMs;
     if (f.newBest) {
         f.record.bestMs = f.ms;
-        prefs.setInt(bestTimeKey(level), f.ms);
+        prefs.setInt(id.bestTimeKey, f.ms);
     }
     if (f.won > f.record.medal) {
         f.record.medal = f.won;
-        prefs.setInt(medalKey(level), static_cast<int>(f.won));
+        prefs.setInt(id.medalKey, static_cast<int>(f.won));
     }
     return f;
 }

@@ -53,8 +53,21 @@ struct StuntRecord {
     int bestMs = 0;  // 0: never finished
     Medal medal = Medal::None;
 };
+// Where a run's record is kept and what it is measured against: a built-in level's keys and
+// targets, or those of a player's track, kept under the track's content key ("TrackBestTime" +
+// key, "TrackMedal" + key, replays "track-KEY-best.sdrp"), so an edited track starts afresh.
+struct StuntRecordId {
+    std::string bestTimeKey, medalKey;
+    std::optional<MedalTimes> times;  // none: no medals (a draft, a level without a time)
+    std::string replayStem;           // "stunt-01", "track-0123456789abcdef"
+};
+StuntRecordId stuntRecordId(int level);
+// A track's record: CONTENTKEY its 16 hex digits, AUTHORMS its author time (0: a draft).
+StuntRecordId trackRecordId(const std::string& contentKey, int authorMs);
+
 // The saved record of stunt level LEVEL (0-based), values out of range repaired.
 StuntRecord readStuntRecord(sd::PreferenceStore& prefs, int level);
+StuntRecord readStuntRecord(sd::PreferenceStore& prefs, const StuntRecordId& id);
 
 struct StuntFinish {
     int ms = 0;
@@ -65,5 +78,6 @@ struct StuntFinish {
 // Keeps a finish of stunt level LEVEL in MS: the best time and the best medal stay the better
 // of the saved ones and this run's.
 StuntFinish recordStuntFinish(sd::PreferenceStore& prefs, int level, int ms);
+StuntFinish recordStuntFinish(sd::PreferenceStore& prefs, const StuntRecordId& id, int ms);
 
 }  // namespace tk

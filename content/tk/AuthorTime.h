@@ -5,6 +5,12 @@
 // finish) counts, as the game's own clock timed it. tools/stunt_author_times writes the table
 // of them into play/StuntAuthorTimes.cpp.
 
+#include <functional>
+
+namespace sd {
+class Engine;
+}
+
 namespace content {
 
 struct AuthorTime {
@@ -14,5 +20,10 @@ struct AuthorTime {
 
 // Plays stunt level LEVEL (0-based) in engines of its own.
 AuthorTime measureAuthorTime(int level);
+
+// The same for whatever level CHOOSE picks for the scene in a fresh engine (a player's track),
+// its kept time read back by KEPTMS after the run.
+AuthorTime measureAuthorTime(const std::function<void(sd::Engine&)>& choose,
+                             const std::function<int(sd::Engine&)>& keptMs);
 
 }  // namespace content

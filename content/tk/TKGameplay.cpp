@@ -15,6 +15,7 @@
 #include "content/tk/StuntLevels.h"
 #include "content/tk/StuntScenery.h"
 #include "content/tk/WorldSafety.h"
+#include "content/tracks/TrackPlay.h"
 #include "content/ui/Caption.h"
 #include "content/ui/UiBuilder.h"
 #include "platform/audio/AudioSource.h"
@@ -294,6 +295,7 @@ void buildTKGameplay(sd::Scene& s) {
     // was chosen for the scene); a chosen level is played whatever the saved game selects.
     const StuntLevelSource source = stuntLevelToBuild(engine);
     if (chosenStuntLevel(engine)) run.chosenLevel = source.index;
+    applyPlayedTrack(engine, source, run);
     auto recipes = stuntLevelRecipes();
     for (size_t i = 0; i < recipes.size(); ++i) {
         const bool played = static_cast<int>(i) == source.index;

@@ -255,6 +255,7 @@ ParseResult parseTrack(std::string_view text) {
             if (value.empty()) return fail(line, "the name is empty");
             if (value.size() > kMaxNameBytes)
                 return fail(line, cat("the name is longer than ", kMaxNameBytes, " bytes"));
+            if (cleanName(value) != value) return fail(line, "the name holds a tab");
             t.name = std::string(value);
             haveName = true;
         } else if (key == "state") {

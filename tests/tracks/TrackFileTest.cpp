@@ -108,6 +108,7 @@ TEST(TrackFile, HostileFilesAreRefusedWithTheLineAndTheReason) {
         {"a control character", head + "S60\x01\nend\n", 4, "control character"},
         {"a very long line", head + "name " + std::string(300, 'a') + "\nend\n", 4,
          "longer than 200"},
+        {"a tab in the name", "stuntdrive-track 1\nname a\tb\nS60\nend\n", 2, "holds a tab"},
         {"a name twice", head + "name U\nS60\nend\n", 4, "name is given twice"},
         {"no name", "stuntdrive-track 1\nS60\nend\n", 0, "no name"},
         {"an unknown state", "stuntdrive-track 1\nname T\nstate done\nS60\nend\n", 3,
