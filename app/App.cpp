@@ -11,6 +11,10 @@
 #include "app/Replays.h"
 #include "app/ScriptFile.h"
 #include "content/Content.h"
+#include "content/editor/TrackSession.h"
+#include "content/tracks/TrackFile.h"
+#include "content/tracks/TrackPlay.h"
+#include "content/tracks/TrackPublish.h"
 #include "settings/QualityChoice.h"
 #include "platform/ads/AdSimulation.h"
 #include "platform/analytics/Analytics.h"
@@ -66,6 +70,15 @@ int runApp(std::span<const std::string_view> args, std::ostream& out, std::ostre
         return 0;
     }
 
+    // The editor's helper run: the pilot drives the track in engines of this process's own.
+    if (options.publishTrack) {
+        sd::log::setStderrLevel(options.logLevel);
+        std::string message;
+        const int status = tracks::publishTrackFile(*options.publishTrack, message);
+        (status == 2 ? err : out) << "stuntdrive: " << message << "\n";
+        return status;
+    }
+
     EnvLookup env = processEnvironment();
     FrontEndChoice choice = chooseFrontEnd(options, haveDisplay(env), windowFrontEnd() != nullptr);
     if (options.screenshot && choice != FrontEndChoice::Window) {
@@ -94,6 +107,17 @@ int runApp(std::span<const std::string_view> args, std::ostream& out, std::ostre
     }
 
     if (options.replay) script = replayScript(options.replay->string());
+
+    // A track file that is refused stops here too, with its line and reason.
+    std::optional<tracks::Track> track;
+    if (options.track) {
+        tracks::ParseResult r = tracks::readTrackFile(*options.track);
+        if (!r.track) {
+            err << "stuntdrive: " << r.error << "\n";
+            return 2;
+        }
+        track = std::move(r.track);
+    }
 
     DataFolder data = chooseDataFolder(options.dataDir, env);
     if (!data.error) data.error = makeFolder(data.path);
@@ -138,6 +162,10 @@ int runApp(std::span<const std::string_view> args, std::ostream& out, std::ostre
     else
         promoFeed.entries = promo::readPromoIni(data.path / "promo.ini");
     content::registerScenes(engine);
+    // The player's tracks ("My tracks", the editor) live in the data folder.
+    engine.service<editor::TrackSession>().folder = data.path / "tracks";
+    // Publishing a track runs this program again for the test pilot's drive.
+    engine.service<editor::TrackSession>().publisher = "/proc/self/exe";
     // Play keeps the player's runs (the last and best of each stunt level) as replays; a
     // script or a playback records nothing of its own.
     if (!script) engine.service<RunArchive>().configure(data.path / "replays", replayBuild());
@@ -166,9 +194,14 @@ int runApp(std::span<const std::string_view> args, std::ostream& out, std::ostre
             err << "stuntdrive: could not empty the saved game " << prefs.path() << "\n";
             return 1;
         }
+        // The player's tracks are part of what a fresh start leaves behind.
+        const tracks::TrackLibrary shelf = engine.service<editor::TrackSession>().library();
+        std::string error;
+        for (const tracks::ShelfEntry& e : shelf.list()) shelf.remove(e.file, error);
     }
     settings::applyStoredQuality(engine);  // the player's quality choice, from the first frame
     if (options.scene) content::prepareDirectStart(engine, *options.scene);
+    if (track) tracks::choosePlayerTrack(engine, *track);
 
     Session session{engine, options, capture, script ? &*script : nullptr, out};
     switch (choice) {

@@ -85,6 +85,12 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
         } else if (arg == "--replay") {
             if (!needValue("a replay file")) return cl;
             o.replay = std::filesystem::path(*value);
+        } else if (arg == "--track") {
+            if (!needValue("a track file")) return cl;
+            o.track = std::filesystem::path(*value);
+        } else if (arg == "--publish-track") {
+            if (!needValue("a track file")) return cl;
+            o.publishTrack = std::filesystem::path(*value);
         } else if (arg == "--data-dir") {
             if (!needValue("a folder")) return cl;
             o.dataDir = std::filesystem::path(*value);
@@ -128,6 +134,9 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
     }
     if (o.replay && (o.script || o.screenshot || o.scene))
         return fail("--replay plays the file on its own; it goes with no --script, --scene or --screenshot");
+    if (o.track && (o.replay || o.scene))
+        return fail("--track plays the track in the stunt scene; it goes with no --replay or --scene");
+    if (o.track) o.scene = "TK_Gameplay";
     if (o.frames && !o.screenshot) return fail("--frames goes with --screenshot");
     if (o.screenshot && !o.frames) return fail("--screenshot needs --frames N");
     return cl;
@@ -137,6 +146,7 @@ std::string usage() {
     return "usage: stuntdrive [--headless] [--script FILE] [--data-dir DIR] [--seed N] [--fps N]\n"
            "                  [--log-level info|warning|error|off] [--scene NAME] [--fresh]\n"
            "                  [--no-analytics] [--screenshot FILE --frames N] [--replay FILE]\n"
+           "                  [--track FILE]\n"
            "       stuntdrive --help | --version\n"
            "\n"
            "  --headless        run without a window (also the default when there is no display)\n"
@@ -151,7 +161,10 @@ std::string usage() {
            "  --no-analytics    record no analytics events\n"
            "  --screenshot FILE save frame N (--frames N) as an image and quit (window only)\n"
            "  --replay FILE     play a recorded run back (in the window where there is one) and\n"
-           "                    check it ends the same\n";
+           "                    check it ends the same\n"
+           "  --track FILE      play a track file (made in the track editor, or shared)\n"
+           "  --publish-track FILE  have the test pilot drive the track file and write it back\n"
+           "                    published with its author time, or as a draft (status 0 or 1)\n";
 }
 
 std::string versionText() { return "stuntdrive " SD_VERSION; }

@@ -15,6 +15,8 @@ struct Options {
     bool headless = false;
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> replay;  // play this replay back headless
+    std::optional<std::filesystem::path> track;   // play this track file (starts in TK_Gameplay)
+    std::optional<std::filesystem::path> publishTrack;  // the editor's helper run: publish it
     std::optional<std::filesystem::path> dataDir;
     uint64_t seed = 0;
     int fps = 60;

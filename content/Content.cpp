@@ -3,6 +3,8 @@
 #include <string>
 
 #include "content/classic/ClassicScenes.h"
+#include "content/editor/EditorScene.h"
+#include "content/editor/TrackSession.h"
 #include "content/front/FrontScenes.h"
 #include "content/front/HouseAds.h"
 #include "content/garage/GarageScene.h"
@@ -26,6 +28,7 @@ void registerScenes(sd::Engine& engine) {
     engine.registerScene("EndlessMode", classic::buildClassicEndless);
     engine.registerScene("MainMenu", buildMainMenuScene);
     engine.registerScene("Gameplay", buildGameplayScene);
+    engine.registerScene(editor::kEditorScene, buildTrackEditor);
     setUpAdNetworks(engine);
 }
 

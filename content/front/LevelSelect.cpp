@@ -1,6 +1,7 @@
 #include <array>
 
 #include "content/drift/TrackBrowser.h"
+#include "content/editor/MyTracks.h"
 #include "content/front/AdMediator.h"
 #include "content/front/FrontLook.h"
 #include "content/front/FrontScenes.h"
@@ -153,6 +154,8 @@ void buildLevelSelection(sd::Scene& s) {
     medalLegend(s, levelPanel);
     // The back key on the level panel returns to the modes, one step back.
     ui::goesBack(button(s, levelPanel, "Modes", {-800, -470}, {260, 100}, "Modes", &screen, "LevelsInit", kQuiet));
+    // The player's own tracks, in the grid's first empty cell.
+    addMyTracks(s, c, levelPanel, {525, -260});
     button(s, levelPanel, "Back", {800, -470}, {260, 100}, "Back", &screen, "BackBtn", kQuiet);
 
     GameObject& loading = loadingOverlay(s, c, "LoadingScreen", true);

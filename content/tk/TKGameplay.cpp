@@ -16,6 +16,7 @@
 #include "content/tk/StuntScenery.h"
 #include "content/tk/WorldSafety.h"
 #include "content/tracks/TrackPlay.h"
+#include "content/editor/TestDriveReturn.h"
 #include "content/ui/Caption.h"
 #include "content/ui/UiBuilder.h"
 #include "platform/audio/AudioSource.h"
@@ -563,6 +564,8 @@ void buildTKGameplay(sd::Scene& s) {
 
     // The drift tracks, the drift score counter with its labels and the drift result panel.
     addDriftContent(s, {run, gc, canvas, hud, its1});
+    // Back to the track editor, during a test drive from it.
+    addTestDriveReturn(s, canvas);
 }
 
 }  // namespace content
