@@ -10,7 +10,9 @@
 #include "content/front/FrontLook.h"
 #include "content/tk/StuntScenery.h"
 #include "content/ui/UiBuilder.h"
+#include "platform/look/Material.h"
 #include "platform/look/RenderSettings.h"
+#include "platform/look/Renderer.h"
 #include "platform/ui/Image.h"
 #include "scenery/CameraRotate.h"
 
@@ -39,6 +41,18 @@ void buildTrackEditor(sd::Scene& s) {
     look.setSkybox(skyMaterial("Sky", Color(0.35f, 0.6f, 0.95f), Color(0.7f, 0.82f, 0.96f), 1.1f));
     look.setAmbientLight(Color(0.8f, 0.8f, 0.8f, 0));
 
+    // The build grid: faint lines every 100 m under the track's height.
+    GameObject& grid = s.create("Grid");
+    auto gridLine = std::make_shared<sd::Material>("EditorGrid", Color(1, 1, 1, 0.35f));
+    for (int i = -10; i <= 10; ++i)
+        for (bool alongZ : {true, false}) {
+            const float c = 100.0f * static_cast<float>(i);
+            GameObject& line = at(s, &grid, "Line",
+                                  alongZ ? Vec3{c, kSkyHeight - 2, 0} : Vec3{0, kSkyHeight - 2, c});
+            auto& r = line.addComponent<sd::Renderer>();
+            r.size = alongZ ? Vec3{0.6f, 0.1f, 2000} : Vec3{2000, 0.1f, 0.6f};
+            r.setSharedMaterial(gridLine);
+        }
     GameObject& preview = s.create("Preview");
     GameObject& focus = at(s, nullptr, "Focus", {0, kSkyHeight, 0});
     GameObject& cam = mainCamera(s, {0, kSkyHeight + 200, 0}, 55, Quat::euler(90, 0, 0));

@@ -220,7 +220,7 @@ GameObject& buildMyTracksPanel(sd::Scene& s, GameObject& canvas, GameObject& bac
         const B buttons[] = {{"Play", "play", 250, kGood},
                              {"Edit", "edit", 420, kButton},
                              {"Rename", "renameRow", 590, kQuiet},
-                             {"Delete", "deleteRow", 730, Color(0.7f, 0.15f, 0.12f, 0.95f)}};
+                             {"Delete", "deleteRow", 750, Color(0.7f, 0.15f, 0.12f, 0.95f)}};
         for (const B& b : buttons) {
             sd::Button& btn =
                 ui::button(s, row, b.name, {b.x, 0}, {b.name[0] == 'D' ? 130.0f : 160.0f, 66},
@@ -231,7 +231,7 @@ GameObject& buildMyTracksPanel(sd::Scene& s, GameObject& canvas, GameObject& bac
     }
     ui::button(s, panel, "PreviousPage", {-140, -440}, {120, 80}, "<", &my, "previousPage", kQuiet);
     my.pageLabel =
-        sd::Ref<sd::Text>(&ui::label(s, panel, "Page", {0, -440}, {160, 60}, "", 32, kSubtle));
+        sd::Ref<sd::Text>(&ui::label(s, panel, "Page", {0, -440}, {200, 60}, "", 30, kSubtle));
     ui::button(s, panel, "NextPage", {140, -440}, {120, 80}, ">", &my, "nextPage", kQuiet);
     ui::button(s, panel, "Create", {700, -440}, {280, 90}, "Create", &my, "create", kGood);
     // A built-in level as the start of a new track.

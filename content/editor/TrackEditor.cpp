@@ -132,7 +132,7 @@ editor::TrackDraft& TrackEditor::draft() {
 
 void TrackEditor::start() {
     road_ = paint("EditorRoad", Color(0.32f, 0.34f, 0.4f));
-    ramp_ = paint("EditorRamp", Color(0.95f, 0.62f, 0.12f));
+    ramp_ = paint("EditorRamp", Color(0.95f, 0.42f, 0.1f));
     chosen_ = paint("EditorSelected", Color(1.0f, 0.86f, 0.2f), Color(0.35f, 0.28f, 0.0f));
     bad_ = paint("EditorBad", Color(0.95f, 0.15f, 0.12f), Color(0.45f, 0.02f, 0.0f));
     start_ = paint("EditorStart", Color(0.2f, 0.85f, 0.35f), Color(0.0f, 0.25f, 0.05f));
@@ -205,6 +205,14 @@ void TrackEditor::topView() {
 
 void TrackEditor::orbitView() {
     engine().service<editor::TrackSession>().topView = false;
+    // From behind and above the joint the next piece goes on; the orbit takes over from there.
+    GameObject* cam = camera.get();
+    GameObject* f = focus.get();
+    if (cam && f) {
+        const Vec3 at = f->transform().position();
+        cam->transform().setPosition(at + Vec3{-45, 55, -65});
+        cam->transform().lookAt(at);
+    }
     if (CameraRotate* o = orbit.get()) {
         o->setEnabled(true);
         o->desiredDistance = o->averageDistance;
@@ -464,6 +472,6 @@ void TrackEditor::frame() {
     const float reach = std::max({shape.hi.x - shape.lo.x, shape.hi.z - shape.lo.z, 60.0f}) + 80;
     // Straight down over the middle, high enough that the whole track fits the view; the
     // palette and the list cover the screen's sides, so a little higher than the track needs.
-    cam->transform().setPosition({mid.x, shape.hi.y + reach * 1.05f, mid.z});
+    cam->transform().setPosition({mid.x, shape.hi.y + reach * 1.3f, mid.z});
     cam->transform().setRotation(Quat::euler(90, 0, 0));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/tk/StuntLevels.h"
+#include "content/tracks/BuiltInTracks.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -26,7 +27,9 @@ StuntLevelSource builtInStuntLevel(int index) {
     index = std::clamp(index, 0, last);
     StuntLevelSource source;
     source.index = index;
-    source.recipe = std::string(recipes[static_cast<size_t>(index)]);
+    // The levels with a finish come through the track reader, as every track does.
+    source.recipe = index < tracks::builtInTrackCount() ? tracks::recipeOf(tracks::builtInTrack(index))
+                                                        : std::string(recipes[static_cast<size_t>(index)]);
     source.endless = index == last;
     source.key = "Level " + std::to_string(index + 1);
     return source;

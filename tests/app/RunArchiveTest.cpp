@@ -9,6 +9,7 @@
 
 #include "app/Replays.h"
 #include "content/Content.h"
+#include "content/tracks/TrackPlay.h"
 #include "platform/ads/AdSimulation.h"
 #include "platform/base/Log.h"
 #include "platform/car/CarComponents.h"
@@ -95,6 +96,26 @@ sd::replay::Replay readRun(const fs::path& file) {
 std::string panelText() {
     auto* t = Custom::instance->LevelCompleteDialogue->transform().find("BestRun");
     return t ? t->gameObject().getComponent<sd::Text>()->text : "<no label>";
+}
+
+TEST(RunArchive, APlayersTrackKeepsItsRunsAndItsGhostUnderItsOwnKey) {
+    TempFolder dir;
+    tracks::Track t;
+    t.name = "Hop";
+    t.pieces = content::parseRecipe("S80 C3 S40 U20/2 G8/1 S60").segments;
+    const std::string stem = "track-" + tracks::contentKey(t);
+    for (int drive = 0; drive < 2; ++drive) {
+        Game g(dir.path);
+        tracks::choosePlayerTrack(g.engine, t);
+        const Drive d = driveLevel(g, drive * 60);
+        ASSERT_TRUE(d.finished) << "drive " << drive;
+        EXPECT_TRUE(fs::exists(dir.path / RunArchive::runFile(stem, true))) << "drive " << drive;
+        EXPECT_TRUE(fs::exists(dir.path / RunArchive::runFile(stem, false))) << "drive " << drive;
+        // The second drive races the first as a ghost.
+        if (drive == 1) EXPECT_GT(d.ghostFrames, 200);
+    }
+    EXPECT_FALSE(fs::exists(dir.path / RunArchive::stuntFile(0, true))) << "level 1's runs are not the track's";
+    EXPECT_FALSE(fs::exists(dir.path / RunArchive::stuntFile(0, false)));
 }
 
 TEST(RunArchive, KeepsTheLastAndBestStuntRunsAndRacesTheBestAsAGhost) {

@@ -63,6 +63,8 @@ TEST(TrackFile, EveryBuiltInLevelRoundTripsAndTheShippedFilesAreCurrent) {
         ASSERT_TRUE(r.track) << "level " << level + 1 << ": " << r.error;
         EXPECT_EQ(*r.track, t);
         EXPECT_EQ(recipeOf(t), recipeOf(*r.track));
+        // The game builds its level from the track: word for word the level's recipe.
+        EXPECT_EQ(recipeOf(t), content::stuntLevelRecipes()[static_cast<size_t>(level)]);
         std::ifstream in(shipped / builtInFileName(level), std::ios::binary);
         std::stringstream file;
         file << in.rdbuf();
