@@ -112,7 +112,9 @@ TEST(RunArchive, APlayersTrackKeepsItsRunsAndItsGhostUnderItsOwnKey) {
         EXPECT_TRUE(fs::exists(dir.path / RunArchive::runFile(stem, true))) << "drive " << drive;
         EXPECT_TRUE(fs::exists(dir.path / RunArchive::runFile(stem, false))) << "drive " << drive;
         // The second drive races the first as a ghost.
-        if (drive == 1) EXPECT_GT(d.ghostFrames, 200);
+        if (drive == 1) {
+            EXPECT_GT(d.ghostFrames, 200);
+        }
     }
     EXPECT_FALSE(fs::exists(dir.path / RunArchive::stuntFile(0, true))) << "level 1's runs are not the track's";
     EXPECT_FALSE(fs::exists(dir.path / RunArchive::stuntFile(0, false)));

@@ -93,3 +93,24 @@ TEST(TrackLibrary, ARefusedFileIsListedLastWithItsReasonAndLeftAsItIs) {
     std::string kept((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(kept, broken);
 }
+
+TEST(TrackLibrary, TheFileReaderRefusesWhatIsNoTrackFileBeforeReadingIt) {
+    Folder dir;
+    fs::create_directories(dir.path / "a folder.track");
+    std::ofstream(dir.path / "huge.track") << std::string(tracks::kMaxFileBytes + 1, 'S');
+    const struct {
+        fs::path path;
+        const char* reason;
+    } cases[] = {
+        {dir.path / "a folder.track", "not a readable file"},
+        {dir.path / "missing.track", "not a readable file"},
+        {"/dev/zero", "not a readable file"},
+        {dir.path / "huge.track", "larger than a track can be"},
+    };
+    for (const auto& c : cases) {
+        const ParseResult r = readTrackFile(c.path);
+        EXPECT_FALSE(r.track) << c.path;
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(c.path.filename().string()), std::string::npos) << "the reason names the file";
+    }
+}
