@@ -64,16 +64,16 @@ std::string number(float v) {
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
-std::string shown(std::string_view s) {
+std::string shown(std::string_view s, size_t most = 40) {
     std::string out;
-    for (char c : s.substr(0, 40)) {
+    for (char c : s.substr(0, most)) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7f)
             out += cat("\\x", "0123456789abcdef"[u >> 4], "0123456789abcdef"[u & 15]);
         else
             out += c;
     }
-    if (s.size() > 40) out += "...";
+    if (s.size() > most) out += "...";
     return out;
 }
 
@@ -316,7 +316,11 @@ std::string writeTrack(const Track& track) {
 ParseResult readTrackFile(const std::filesystem::path& path) {
     ParseResult r;
     std::error_code ec;
-    const std::string shownPath = shown(path.string());
+    // The path as given, control characters written out; a very long one keeps its end, where
+    // the file's name is.
+    std::string whole = path.string();
+    if (whole.size() > 160) whole = "..." + whole.substr(whole.size() - 157);
+    const std::string shownPath = shown(whole, whole.size());
     if (!std::filesystem::is_regular_file(path, ec)) {
         r.error = cat("track \"", shownPath, "\" refused: not a readable file");
         return r;
