@@ -207,3 +207,37 @@ TEST_F(AppRun, AReplayOfNoFileFailsWithItsReason) {
         run({"--headless", "--data-dir", data(), "--replay", (dir / "no\nfile.sdrp").string()}), 1);
     EXPECT_NE(out.str().find("refused: not a replay file"), std::string::npos) << out.str();
 }
+
+// --track plays a track file in the stunt scene; a refused file stops the start with its line
+// and reason, before a data folder is made; --publish-track is the editor's helper run.
+TEST_F(AppRun, ATrackFilePlaysOrIsRefusedWithItsReason) {
+    std::filesystem::create_directories(dir);
+    const auto track = [this](const std::string& name, const std::string& pieces) {
+        const auto file = dir / name;
+        std::ofstream(file) << "stuntdrive-track 1\nname Short hop\nstate draft\n" << pieces << "end\n";
+        return file.string();
+    };
+    const std::string good = track("hop.track", "S80\nC3\nV70\nU20/3\nG12/2\nS60\n");
+    const std::string drive = script(
+        "frames 3\nexpect scene TK_Gameplay\nexpect text Canvas/HUD/LevelTitle/Text \"Short hop\"\nautopilot\n"
+        "expect active Canvas/LevelComplete\n");
+    EXPECT_EQ(run({"--headless", "--data-dir", data(), "--track", good, "--script", drive}), 0) << out.str();
+
+    const std::string bad = track("bad.track", "S80\nSnan\n");
+    EXPECT_EQ(run({"--headless", "--data-dir", (dir / "other").string(), "--track", bad, "--script", drive}), 2);
+    EXPECT_NE(err.str().find("bad.track\" refused: line 5: \"Snan\": its length is not a finite number"),
+              std::string::npos)
+        << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir / "other"));
+    EXPECT_EQ(run({"--headless", "--track", good, "--scene", "TK_MainMenu"}), 2);
+    EXPECT_NE(err.str().find("--track plays the track in the stunt scene"), std::string::npos) << err.str();
+
+    EXPECT_EQ(run({"--publish-track", good}), 0) << out.str() << err.str();
+    EXPECT_NE(out.str().find("Published! Author time"), std::string::npos) << out.str();
+    std::ifstream published(good);
+    std::string text((std::istreambuf_iterator<char>(published)), {});
+    EXPECT_NE(text.find("state published\nauthor-time "), std::string::npos) << text;
+    const std::string gap = track("gap.track", "S80\nU20/2\nG110/0\nS60\n");
+    EXPECT_EQ(run({"--publish-track", gap}), 1) << out.str() << err.str();
+    EXPECT_NE(out.str().find("could not finish"), std::string::npos) << out.str();
+}
