@@ -450,6 +450,7 @@ WindowApp::~WindowApp() = default;
 void WindowApp::setFeelEffects(bool on) {
     impl_->feel = on;
     impl_->carEffects.setExtras(on);
+    impl_->ui->setMotion(on);
     if (!on) impl_->skidMarks.clear();
 }
 
