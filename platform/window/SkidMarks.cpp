@@ -57,7 +57,7 @@ void SkidMarks::append(std::vector<Ribbon>& out) const {
         r.to = s.to + lift;
         r.width = kWidth;
         r.normal = s.normal;
-        r.color = Color(0.04f, 0.04f, 0.045f, 0.6f * a);
+        r.color = Color(0.04f, 0.04f, 0.045f, 0.7f * a);
         out.push_back(r);
     }
 }

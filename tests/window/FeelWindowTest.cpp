@@ -14,8 +14,18 @@ using namespace sd;
 
 namespace {
 
-// Dark tyre rubber, darker than the road's shade.
-bool rubber(int r, int g, int b) { return std::max({r, g, b}) < 28; }
+// The share of pixels where A is darker than B in every channel by more than a shade.
+double darkerShare(const gfx::Image& a, const gfx::Image& b) {
+    size_t n = 0;
+    const size_t total = a.pixels.size() / 4;
+    for (size_t i = 0; i < total; ++i) {
+        bool darker = true;
+        for (int c = 0; c < 3; ++c)
+            darker = darker && a.pixels[i * 4 + c] + 20 < b.pixels[i * 4 + c];
+        n += darker ? 1 : 0;
+    }
+    return total ? static_cast<double>(n) / static_cast<double>(total) : 0;
+}
 
 // Confetti's bright saturated scraps.
 bool vivid(int r, int g, int b) {
@@ -35,6 +45,8 @@ TEST(FeelWindow, BoostHardStopAndFinishShowTheirEffects) {
     for (int i = 0; i < 420; ++i) ASSERT_TRUE(app.stepOneFrame());  // the intro
     CarController* car = CarController::current();
     ASSERT_NE(car, nullptr);
+    const Vec3 start = car->transform().position();
+    const Quat heading = car->transform().rotation();
     auto& driver = car->gameObject().addComponent<ScriptedDriver>();
 
     // Up to speed with the boost held.
@@ -48,14 +60,24 @@ TEST(FeelWindow, BoostHardStopAndFinishShowTheirEffects) {
     driver.clear();
     driver.hold({0, 1, 0, false}, 1.5f);
     for (int i = 0; i < 40; ++i) app.stepOneFrame();
+    wtest::keepIfAsked(app.capture(), "feel_brake");
+
+    // A handbrake turn: the car swings round, and the camera with it, onto its own marks.
+    driver.clear();
+    car->placeAt(start, heading);
+    driver.hold({1, 0, 0, false}, 1.6f);
+    driver.hold({0.5f, 0, 1, true}, 0.8f);
+    driver.hold({0, 1, 0, false}, 1.2f);
+    for (int i = 0; i < 220; ++i) app.stepOneFrame();
     const gfx::Image marked = app.capture();
-    wtest::keepIfAsked(marked, "feel_brake");
+    wtest::keepIfAsked(marked, "feel_skid");
     app.setFeelEffects(false);
     app.draw();
     const gfx::Image plain = app.capture();
     app.setFeelEffects(true);
-    EXPECT_GT(wtest::shareLike(marked, rubber), wtest::shareLike(plain, rubber) + 0.0005)
-        << "skid marks on the road";
+    ASSERT_EQ(marked.pixels.size(), plain.pixels.size());
+    EXPECT_GT(darkerShare(marked, plain), 0.005) << "skid marks darken the road";
+    EXPECT_LT(darkerShare(plain, marked), 0.0005) << "and nothing else changes";
 
     // Up to the finish arch.
     GameObject* arch = engine.find("FinishArch");
