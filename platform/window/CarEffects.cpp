@@ -216,8 +216,8 @@ void CarEffects::streaks(const CarState& car, float dt) {
     const Vec3 side = across(streakDir_), lift = cross(side, streakDir_).normalized();
     const float mps = car.velocity.length();
     auto place = [&](Streak& s, float ahead) {
-        // Round the path, above the road: not under the car's wheels.
-        const float a = (random() * 0.75f - 0.125f) * kTau * 0.5f;
+        // Round the path, on both sides and above: not under the road.
+        const float a = (random() * 1.5f - 0.25f) * kTau * 0.5f;
         const float r = 2.5f + random() * 4.0f;
         s.position = car.position + streakDir_ * ahead + side * (std::cos(a) * r) +
                      lift * (std::sin(a) * r * 0.6f + 0.8f);
@@ -247,8 +247,8 @@ void CarEffects::append(std::vector<Ribbon>& out) const {
     if (!extras_) return;
     if (streaksShown_ > 0.01f)
         for (const Streak& s : streaks_)
-            out.push_back({s.position, s.position - streakDir_ * s.length, 0.07f, {},
-                           Color(1, 1, 1, 0.6f * streaksShown_), 0});
+            out.push_back({s.position, s.position - streakDir_ * s.length, 0.12f, {},
+                           Color(1, 1, 1, 0.8f * streaksShown_), 0.15f});
     for (const Piece& c : confetti_) {
         const float fade = std::clamp((c.life - c.age) / 0.6f, 0.0f, 1.0f);
         // A small square tumbling about its axis.

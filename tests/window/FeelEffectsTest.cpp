@@ -211,3 +211,25 @@ TEST(CarFeel, LooseGroundIsToldByTheSurfacesName) {
                                {"RampDeck", false}})
         EXPECT_EQ(gfx::looseSurface(name), loose) << name;
 }
+
+TEST(CarEffects, SpeedLinesStreamPastOnBothSidesAndAboveAlongTheTravel) {
+    gfx::CarEffects fx;
+    for (int i = 0; i < 120; ++i) {
+        CarState c = carAt(static_cast<float>(i) * 0.75f, 45);
+        fx.update(c, 1.0f / 60.0f, true);
+    }
+    std::vector<gfx::Ribbon> lines;
+    fx.append(lines);
+    ASSERT_EQ(lines.size(), gfx::CarEffects::kSpeedLines);
+    int left = 0, right = 0;
+    const Vec3 car = carAt(119 * 0.75f, 45).position;
+    for (const auto& l : lines) {
+        (l.from.x < 0 ? left : right)++;
+        EXPECT_GT(l.from.y, car.y - 2.0f) << "not under the road";
+        EXPECT_GT(l.from.z - l.to.z, 1.0f) << "streaked along the travel";
+        EXPECT_NEAR(l.from.x, l.to.x, 1e-3f);
+    }
+    // About as many on each side.
+    EXPECT_GT(left, static_cast<int>(gfx::CarEffects::kSpeedLines / 4));
+    EXPECT_GT(right, static_cast<int>(gfx::CarEffects::kSpeedLines / 4));
+}
