@@ -349,15 +349,14 @@ void levels(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_StuntLevel)->Apply(levels);
 BENCHMARK(BM_City)->Apply(levels);
 BENCHMARK(BM_DriftTrack)->Apply(levels);
-BENCHMARK(BM_Effects)
-    ->Apply([](benchmark::internal::Benchmark* b) {
-        for (int scene : {0, 1, 2})
-            for (int on : {0, 1}) b->Args({QualitySettings::kDefaultLevel, 720, scene, on});
-        b->ArgNames({"quality", "height", "scene", "effects"})
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.5)
-            ->UseRealTime();
-    });
+BENCHMARK(BM_Effects)->Apply([](benchmark::internal::Benchmark* b) {
+    for (int scene : {0, 1, 2})
+        for (int on : {0, 1}) b->Args({QualitySettings::kDefaultLevel, 720, scene, on});
+    b->ArgNames({"quality", "height", "scene", "effects"})
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1.5)
+        ->UseRealTime();
+});
 BENCHMARK(BM_StandInTrack)
     ->Args({4, 720})
     ->Args({1, 720})

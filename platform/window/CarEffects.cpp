@@ -133,8 +133,8 @@ void CarEffects::smoke(const CarState& car, float dt) {
 
 // Dust kicked up behind a tyre running on grass, sand or snow at speed.
 void CarEffects::dust(const CarState& car, float dt) {
-    const bool off = (car.rear[0].onGround && car.rear[0].loose) ||
-                     (car.rear[1].onGround && car.rear[1].loose);
+    const bool off =
+        (car.rear[0].onGround && car.rear[0].loose) || (car.rear[1].onGround && car.rear[1].loose);
     if (!off || car.speedKmh < 15) {
         dustDue_ = 0;
         return;
@@ -174,7 +174,7 @@ void CarEffects::flame(const CarState& car, float dt) {
         p.size0 = 0.75f;
         p.size1 = 0.2f;
         const float hot = random();
-        p.color = hot < 0.3f ? Color(0.55f, 0.75f, 1.0f, 0.95f)   // the blue core
+        p.color = hot < 0.3f ? Color(0.55f, 0.75f, 1.0f, 0.95f)  // the blue core
                              : Color(1.0f, 0.55f + 0.3f * random(), 0.15f, 0.9f);
         add(p);
     }
@@ -182,8 +182,8 @@ void CarEffects::flame(const CarState& car, float dt) {
 
 // Confetti over the finish: a burst of bright scraps that tumble down.
 void CarEffects::burst(const CarState& car) {
-    static constexpr Color palette[] = {{1, 0.2f, 0.25f, 1}, {1, 0.8f, 0.1f, 1},
-                                        {0.2f, 0.8f, 0.3f, 1}, {0.2f, 0.55f, 1, 1},
+    static constexpr Color palette[] = {{1, 0.2f, 0.25f, 1},     {1, 0.8f, 0.1f, 1},
+                                        {0.2f, 0.8f, 0.3f, 1},   {0.2f, 0.55f, 1, 1},
                                         {0.85f, 0.3f, 0.95f, 1}, {1, 1, 1, 1}};
     confetti_.clear();
     for (size_t i = 0; i < kMaxConfetti; ++i) {
@@ -247,8 +247,12 @@ void CarEffects::append(std::vector<Ribbon>& out) const {
     if (!extras_) return;
     if (streaksShown_ > 0.01f)
         for (const Streak& s : streaks_)
-            out.push_back({s.position, s.position - streakDir_ * s.length, 0.12f, {},
-                           Color(1, 1, 1, 0.8f * streaksShown_), 0.15f});
+            out.push_back({s.position,
+                           s.position - streakDir_ * s.length,
+                           0.12f,
+                           {},
+                           Color(1, 1, 1, 0.8f * streaksShown_),
+                           0.15f});
     for (const Piece& c : confetti_) {
         const float fade = std::clamp((c.life - c.age) / 0.6f, 0.0f, 1.0f);
         // A small square tumbling about its axis.

@@ -16,7 +16,7 @@ namespace sd::gfx {
 class CarEffects {
   public:
     static constexpr size_t kMaxParticles = 700;
-    static constexpr size_t kMaxConfetti = 160;   // pieces of one burst
+    static constexpr size_t kMaxConfetti = 160;  // pieces of one burst
     static constexpr size_t kSpeedLines = 28;
     static constexpr float kSpeedLinesFromKmh = 110;  // speed lines start here (or a boost)
 

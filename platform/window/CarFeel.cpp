@@ -109,7 +109,8 @@ void CarFeel::checkFinish(CarState& s) {
         const bool inside = std::fabs(local.x) < a.halfWidth && local.y > -2 && local.y < a.height;
         // Into the arch: between its pillars, from outside the few metres round its line (the
         // game may stop the car at the line, just short of the arch's plane).
-        const bool near = std::fabs(local.z) < kArchDepth, wasNear = std::fabs(a.lastZ) < kArchDepth;
+        const bool near = std::fabs(local.z) < kArchDepth,
+                   wasNear = std::fabs(a.lastZ) < kArchDepth;
         if (a.known && !a.crossed && inside && near && !wasNear &&
             std::fabs(local.z - a.lastZ) < 10) {
             a.crossed = true;
@@ -160,7 +161,8 @@ const CarState& CarFeel::update(Engine& engine, float dt) {
     }
     // Braking hard going forwards (the brake held at a standstill reverses instead).
     if (s.wheelsOnGround >= 2 && s.forwardKmh > 30 && v->input().brake > 0.5f)
-        s.braking = std::clamp(s.forwardKmh / 90.0f, 0.35f, 1.0f) * std::min(v->input().brake, 1.0f);
+        s.braking =
+            std::clamp(s.forwardKmh / 90.0f, 0.35f, 1.0f) * std::min(v->input().brake, 1.0f);
     // A hit: much of the velocity gone in one frame (not the gentle loss of braking).
     if (!fresh && dt > 0) {
         Vec3 dv = s.velocity - lastVelocity_;

@@ -33,12 +33,14 @@ struct CarState {
     bool finished = false;    // reached a finish arch this frame (once per arch)
     Vec3 finishAt;            // where under the arch the confetti starts, when finished
     float halfTrack = 0.8f, rearAxleZ = -1.35f, frontAxleZ = 1.35f, groundY = -0.69f;
-    TyreContact rear[2];      // left, right
+    TyreContact rear[2];  // left, right
     // The rear wheels' contact patches, in the world.
     Vec3 rearLeft() const { return position + right * -halfTrack + forward * rearAxleZ + up * groundY; }
     Vec3 rearRight() const { return position + right * halfTrack + forward * rearAxleZ + up * groundY; }
     // The exhaust: low at the back of the car.
-    Vec3 exhaust() const { return position + forward * (rearAxleZ - 0.75f) + up * (groundY + 0.35f); }
+    Vec3 exhaust() const {
+        return position + forward * (rearAxleZ - 0.75f) + up * (groundY + 0.35f);
+    }
     // How hard the tyres scrub the road: a slide or hard braking, 0..1.
     float skid() const { return std::max(slide, braking); }
 };

@@ -1,8 +1,7 @@
 #include "platform/window/Effects.h"
 
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 
 #include "platform/look/LookMotion.h"
 #include "platform/look/ParticleSystem.h"
@@ -97,8 +96,8 @@ void coinSparkles(Engine& engine, Vec3 eye, double now, float reach, size_t maxC
                          [](const Near& a, const Near& b) { return a.distance < b.distance; });
         near.resize(maxCoins);
     }
-    constexpr double kPeriod = 1.1;   // seconds between a coin's glints
-    constexpr double kFlash = 0.24;   // seconds a glint lasts
+    constexpr double kPeriod = 1.1;  // seconds between a coin's glints
+    constexpr double kFlash = 0.24;  // seconds a glint lasts
     for (const Near& n : near) {
         const LookMotion& m = *n.look;
         const uint32_t id = mix(m.id().index * 2654435761U + m.id().generation);

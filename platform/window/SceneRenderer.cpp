@@ -19,9 +19,9 @@
 #include "platform/look/TrailRenderer.h"
 #include "platform/physics/Components.h"
 #include "platform/window/CarEffects.h"
-#include "platform/window/SkidMarks.h"
 #include "platform/window/FramePoses.h"
 #include "platform/window/MeshBuilder.h"
+#include "platform/window/SkidMarks.h"
 #include "platform/window/StaticBatch.h"
 #include "platform/window/camera/ChaseCamera.h"
 

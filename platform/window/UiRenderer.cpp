@@ -496,11 +496,13 @@ struct UiRenderer::Impl {
         const Rect track{r.center().x - w * 0.5f, r.y - h * 0.2f, w, h};
         shape(track, Color(0, 0, 0, 0.35f * c.a), 2, h * 0.5f, 1);
         if (f <= 0.005f) return;
-        const Color cool(0.3f, 0.9f, 0.45f, c.a), warm(1, 0.62f, 0.15f, c.a), hot(1, 0.25f, 0.2f, c.a);
+        const Color cool(0.3f, 0.9f, 0.45f, c.a), warm(1, 0.62f, 0.15f, c.a),
+            hot(1, 0.25f, 0.2f, c.a);
         auto mixc = [](Color a, Color b, float t) {
             return Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a);
         };
-        const Color fillColor = f < 0.6f ? mixc(cool, warm, f / 0.6f) : mixc(warm, hot, (f - 0.6f) / 0.4f);
+        const Color fillColor =
+            f < 0.6f ? mixc(cool, warm, f / 0.6f) : mixc(warm, hot, (f - 0.6f) / 0.4f);
         shape({track.x, track.y, std::max(track.width * f, h), h}, fillColor, 2, h * 0.5f, 1, true);
     }
 
@@ -581,7 +583,8 @@ void UiRenderer::render(Engine& engine, const RenderTarget& out, Vec2 mouse) {
 
     // The motion runs on the unscaled clock, so menus move while the game is paused.
     const double clock = engine.time().unscaledTime;
-    I.motion.beginFrame(I.lastDrawn < 0 || !I.moving ? 0.0f : static_cast<float>(clock - I.lastDrawn));
+    I.motion.beginFrame(I.lastDrawn < 0 || !I.moving ? 0.0f
+                                                     : static_cast<float>(clock - I.lastDrawn));
     I.lastDrawn = clock;
     const float unit = ui.screenSize().y / 1080.0f;
     // Each graphic moves with the outermost panel it is on and the button it belongs to.
@@ -614,9 +617,8 @@ void UiRenderer::render(Engine& engine, const RenderTarget& out, Vec2 mouse) {
         if (I.moving) {
             const Moved m = motionOf(&g->gameObject());
             if (m.button && m.button->isInteractable()) {
-                const float k = I.motion.buttonScale(m.button->id(),
-                                                     hovered == &m.button->gameObject(),
-                                                     m.button->isPressed());
+                const float k = I.motion.buttonScale(
+                    m.button->id(), hovered == &m.button->gameObject(), m.button->isPressed());
                 const Graphic* face = m.button->targetGraphic.get();
                 if (!face) face = m.button->getComponent<Graphic>();
                 if (k != 1 && face) {
@@ -650,8 +652,9 @@ void UiRenderer::render(Engine& engine, const RenderTarget& out, Vec2 mouse) {
                 r.width < ui.screenSize().x * 0.9f)
                 look = Look::Button;
             if (img->imageType == ImageType::Filled)
-                I.filled(*img, r, c,
-                         I.moving ? I.motion.fill(img->id(), img->fillAmount()) : img->fillAmount());
+                I.filled(
+                    *img, r, c,
+                    I.moving ? I.motion.fill(img->id(), img->fillAmount()) : img->fillAmount());
             else
                 I.themed(look, r, c, ui.screenSize().y / 1080.0f);
         } else if (auto* raw = dynamic_cast<RawImage*>(g)) {

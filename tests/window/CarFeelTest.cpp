@@ -147,8 +147,7 @@ TEST_F(CarOnLevelOne, TheFinishArchBurstsConfettiOnce) {
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "first pass" : "second pass");
         car->placeAt(at.transformPoint({0, 1, -8}), at.rotation());
-        const Seen through =
-            run(40, true, [&] { body().setVelocity(at.forward() * 20.0f); });
+        const Seen through = run(40, true, [&] { body().setVelocity(at.forward() * 20.0f); });
         EXPECT_EQ(through.finishes, pass == 0 ? 1 : 0);
         if (pass == 0) {
             EXPECT_GT(through.confetti, 100u) << "the burst";
