@@ -179,15 +179,24 @@ struct ScenePlan {
     int modes = 1;
     int carnum = 0;
     StuntLevelSource level;
-    bool stunts() const { return modes == 1 || modes == 3; }
-    bool freeRoam() const { return modes == 2 || modes == 4; }  // car attack, test drive
-    bool traffic() const { return modes == 2; }
+    bool whole = false;  // every level, car and environment (buildWholeTKGameplay)
+    bool stunts() const { return whole || modes == 1 || modes == 3; }
+    bool freeRoam() const { return whole || modes == 2 || modes == 4; }  // car attack, test drive
+    bool traffic() const { return whole || modes == 2; }
+    bool car(int index) const { return whole || index == carnum; }
     int driftTrack() const { return modes >= 5 ? modes - 5 : -1; }
+};
+
+// Whether the engine's loads of the scene build it whole.
+struct WholeTKGameplay {
+    explicit WholeTKGameplay(sd::Engine&) {}
+    bool on = false;
 };
 
 ScenePlan planScene(sd::Engine& engine) {
     const sd::PreferenceStore& prefs = engine.prefs();
     ScenePlan plan;
+    if (const auto* whole = engine.findService<WholeTKGameplay>()) plan.whole = whole->on;
     const int modes = prefs.getInt("modes");
     plan.modes = modes >= 1 && modes <= 7 ? modes : 1;
     const int carnum = prefs.getInt("carnum");
@@ -304,6 +313,8 @@ StuntMedalPanel& medalPanel(sd::Scene& s, GameObject& parent, Vec2 medalAt, Vec2
 
 }  // namespace
 
+void buildWholeTKGameplay(sd::Engine& engine, bool whole) { engine.service<WholeTKGameplay>().on = whole; }
+
 void buildTKGameplay(sd::Scene& s) {
     sd::Engine& engine = s.engine();
 
@@ -343,8 +354,8 @@ void buildTKGameplay(sd::Scene& s) {
     // ---- Cars: ten templates by "carnum", each with its trigger handler. --------------------
     gc.makeCar = [&s](int index) { return &buildGameplayCar(s, index); };
     for (size_t i = 0; i < tkCarRoster().size(); ++i)
-        gc.players.emplace_back(static_cast<int>(i) == plan.carnum ? &buildGameplayCar(s, static_cast<int>(i))
-                                                                  : &tk::makeStandIn(s, tkCarRoster()[i].name));
+        gc.players.emplace_back(plan.car(static_cast<int>(i)) ? &buildGameplayCar(s, static_cast<int>(i))
+                                                             : &tk::makeStandIn(s, tkCarRoster()[i].name));
 
     // ---- Stunt levels, drift environments, traffic. ------------------------------------
     // The level this load plays is built from its source (the saved game's level unless one
@@ -356,10 +367,14 @@ void buildTKGameplay(sd::Scene& s) {
         return &buildStuntLevel(s, level.index, level.recipe, level.endless, *hooks);
     };
     const auto recipes = stuntLevelRecipes();
-    for (int i = 0; i < static_cast<int>(recipes.size()); ++i)
-        run.Levels.emplace_back(plan.stunts() && i == plan.level.index
-                                    ? &buildStuntLevel(s, i, plan.level.recipe, plan.level.endless, *hooks)
-                                    : &tk::makeStandIn(s, "Level " + std::to_string(i + 1)));
+    for (int i = 0; i < static_cast<int>(recipes.size()); ++i) {
+        if (plan.stunts() && i == plan.level.index)
+            run.Levels.emplace_back(&buildStuntLevel(s, i, plan.level.recipe, plan.level.endless, *hooks));
+        else if (plan.whole)
+            run.Levels.emplace_back(run.makeLevel(i));
+        else
+            run.Levels.emplace_back(&tk::makeStandIn(s, "Level " + std::to_string(i + 1)));
+    }
     GameObject* trafficA = plan.traffic() ? &buildTrafficCar(s, "TrafficCar A", {0.8f, 0.8f, 0.2f}) : nullptr;
     GameObject* trafficB = plan.traffic() ? &buildTrafficCar(s, "TrafficCar B", {0.3f, 0.3f, 0.8f}) : nullptr;
     GameObject& its1 = trafficA ? trafficSystem(s, nullptr, "TrafficSystem 1", map.loop, *trafficA, {8, false, 0.95f, 150})
@@ -622,7 +637,7 @@ void buildTKGameplay(sd::Scene& s) {
     if (plan.freeRoam()) run.policeCar = Obj(buildTrafficCar(s, "PoliceCar", {0.05f, 0.05f, 0.3f}));
 
     // The drift tracks, the drift score counter with its labels and the drift result panel.
-    addDriftContent(s, {run, gc, canvas, hud, its1, plan.driftTrack()});
+    addDriftContent(s, {run, gc, canvas, hud, its1, plan.driftTrack(), plan.whole});
 }
 
 }  // namespace content

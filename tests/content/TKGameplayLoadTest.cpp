@@ -4,7 +4,10 @@
 // entry's own name, and one played after all (a choice changed after the load) is built then.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/Content.h"
+#include "content/tk/TKGameplay.h"
 #include "content/tk/StuntPilot.h"
 #include "platform/car/CarComponents.h"
 #include "platform/core/Engine.h"
@@ -34,8 +37,15 @@ std::vector<int> builtEntries(const std::vector<Ref<GameObject>>& list) {
     return built;
 }
 
-void loadTK(Engine& engine, int modes, int stuntLevels, int carnum) {
+std::vector<int> upTo(int n) {
+    std::vector<int> all;
+    for (int i = 0; i < n; ++i) all.push_back(i);
+    return all;
+}
+
+void loadTK(Engine& engine, int modes, int stuntLevels, int carnum, bool whole = false) {
     content::registerScenes(engine);
+    content::buildWholeTKGameplay(engine, whole);
     engine.prefs().setInt("modes", modes);
     engine.prefs().setInt("stuntLevels", stuntLevels);
     engine.prefs().setInt("carnum", carnum);
@@ -49,6 +59,8 @@ TEST(TKGameplayLoad, OnlyTheLevelTheCarAndTheEnvironmentOfTheRunAreBuilt) {
         int modes, stuntLevels, carnum;
         std::vector<int> levels, drift;
         bool freeRoam;
+        bool whole = false;
+        std::vector<int> cars = {};  // only CARNUM unless given
     } cases[] = {
         {1, 4, 2, {4}, {}, false},    // a stunt level
         {1, 50, 12, {29}, {}, false}, // stored values out of range: as the controllers repair them
@@ -56,12 +68,14 @@ TEST(TKGameplayLoad, OnlyTheLevelTheCarAndTheEnvironmentOfTheRunAreBuilt) {
         {2, 4, 5, {}, {}, true},      // car attack: the free-roam map, no stunt level
         {4, 4, 9, {}, {}, true},      // test drive
         {6, 4, 1, {}, {1}, false},    // drift track B
+        // The whole scene, built for the benchmark that compares a load with it.
+        {1, 4, 2, upTo(31), upTo(3), true, true, upTo(10)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "modes " << c.modes << ", stuntLevels " << c.stuntLevels << ", carnum "
                                         << c.carnum);
         Engine engine;
-        loadTK(engine, c.modes, c.stuntLevels, c.carnum);
+        loadTK(engine, c.modes, c.stuntLevels, c.carnum, c.whole);
         Custom* run = engine.findObjectOfType<Custom>();
         TK_GameController* gc = engine.findObjectOfType<TK_GameController>();
         ASSERT_TRUE(run && gc);
@@ -69,7 +83,7 @@ TEST(TKGameplayLoad, OnlyTheLevelTheCarAndTheEnvironmentOfTheRunAreBuilt) {
         ASSERT_EQ(gc->players.size(), 10u);
         ASSERT_EQ(run->driftenvironments.size(), 3u);
         EXPECT_EQ(builtEntries(run->Levels), c.levels);
-        EXPECT_EQ(builtEntries(gc->players), std::vector<int>{c.carnum < 10 ? c.carnum : 0});
+        EXPECT_EQ(builtEntries(gc->players), c.cars.empty() ? std::vector<int>{c.carnum < 10 ? c.carnum : 0} : c.cars);
         EXPECT_EQ(builtEntries(run->driftenvironments), c.drift);
         // The entries keep their names, so whatever reads a list finds what it names.
         for (size_t i = 0; i < run->Levels.size(); ++i) EXPECT_EQ(run->Levels[i]->name, "Level " + std::to_string(i + 1));
@@ -79,7 +93,8 @@ TEST(TKGameplayLoad, OnlyTheLevelTheCarAndTheEnvironmentOfTheRunAreBuilt) {
         EXPECT_TRUE(run->car_pos && run->carpos_1);
         engine.frame();
         if (c.modes == 1 || c.modes == 3) {
-            EXPECT_NE(engine.find("Level " + std::to_string(c.levels[0] + 1) + "(Clone)"), nullptr);
+            EXPECT_NE(engine.find("Level " + std::to_string(run->stuntLevels + 1) + "(Clone)"), nullptr);
+            EXPECT_EQ(run->stuntLevels, c.modes == 3 ? 30 : std::min(c.stuntLevels, 29));
         }
         ASSERT_TRUE(run->My_corolla_car);
         EXPECT_NE(run->My_corolla_car->getComponent<CarController>(), nullptr);
