@@ -149,7 +149,8 @@ Phases driveCity() {
 double times(double game, double seconds) { return seconds > 0 ? game / seconds : 0; }
 
 // Sets the counters of SUM under PREFIX and prints its line.
-void report(benchmark::State& state, const std::string& prefix, const char* what, const Phases& sum) {
+void report(benchmark::State& state, const std::string& prefix, const char* what,
+            const Phases& sum) {
     const double n = sum.plays > 0 ? sum.plays : 1;
     state.counters[prefix + "x_real_time_wall"] = times(sum.game, sum.wall[kTotal]);
     state.counters[prefix + "x_real_time_cpu"] = times(sum.game, sum.cpu[kTotal]);
@@ -157,15 +158,19 @@ void report(benchmark::State& state, const std::string& prefix, const char* what
     state.counters[prefix + "drive_ms"] = sum.wall[kDrive] / n * 1e3;
     state.counters[prefix + "teardown_ms"] = sum.wall[kTeardown] / n * 1e3;
     state.counters[prefix + "finished"] = sum.finished / n;
-    std::printf("%s, whole (load, first frame, drive, teardown), %d cores, one thread, no renderer, mean of %d plays:\n"
-                "  %.1f s of game time; wall %.2f ms, %.0f x real time; thread CPU %.2f ms, %.0f x; %d of %d "
-                "plays reached the end\n",
-                what, bench::usableCores(), sum.plays, sum.game / n, sum.wall[kTotal] / n * 1e3,
-                times(sum.game, sum.wall[kTotal]), sum.cpu[kTotal] / n * 1e3, times(sum.game, sum.cpu[kTotal]),
-                sum.finished, sum.plays);
+    std::printf(
+        "%s, whole (load, first frame, drive, teardown), %d cores, one thread, no renderer, mean "
+        "of %d plays:\n"
+        "  %.1f s of game time; wall %.2f ms, %.0f x real time; thread CPU %.2f ms, %.0f x; %d of "
+        "%d "
+        "plays reached the end\n",
+        what, bench::usableCores(), sum.plays, sum.game / n, sum.wall[kTotal] / n * 1e3,
+        times(sum.game, sum.wall[kTotal]), sum.cpu[kTotal] / n * 1e3,
+        times(sum.game, sum.cpu[kTotal]), sum.finished, sum.plays);
     std::printf("  per phase, wall (thread CPU) ms:");
     for (int i = 0; i < kTotal; ++i)
-        std::printf("%s %s %.3f (%.3f)", i ? "," : "", kPhaseNames[i], sum.wall[i] / n * 1e3, sum.cpu[i] / n * 1e3);
+        std::printf("%s %s %.3f (%.3f)", i ? "," : "", kPhaseNames[i], sum.wall[i] / n * 1e3,
+                    sum.cpu[i] / n * 1e3);
     std::printf("\n");
 }
 
@@ -178,13 +183,19 @@ void BM_WholeStuntLevel(benchmark::State& state) {
     for (auto _ : state) {
         // Each side goes first in every other round, so neither always inherits the other's caches.
         const bool wholeFirst = round++ % 2 == 1;
-        for (bool side : {wholeFirst, !wholeFirst}) (side ? whole : played).add(playStuntLevel(side));
+        for (bool side : {wholeFirst, !wholeFirst})
+            (side ? whole : played).add(playStuntLevel(side));
     }
-    report(state, "", "stunt level 1 (intro and the autopilot's drive to the complete panel), the scene as a load builds it",
+    report(state, "",
+           "stunt level 1 (intro and the autopilot's drive to the complete panel), the scene as a "
+           "load builds it",
            played);
-    report(state, "whole_", "the same with the whole scene built (every level, car and environment)", whole);
-    std::printf("  the load builds only what it plays: %.2f times as fast as the whole scene (wall, load to teardown)\n",
-                played.wall[kTotal] > 0 ? whole.wall[kTotal] / played.wall[kTotal] : 0);
+    report(state, "whole_",
+           "the same with the whole scene built (every level, car and environment)", whole);
+    std::printf(
+        "  the load builds only what it plays: %.2f times as fast as the whole scene (wall, load "
+        "to teardown)\n",
+        played.wall[kTotal] > 0 ? whole.wall[kTotal] / played.wall[kTotal] : 0);
 }
 BENCHMARK(BM_WholeStuntLevel)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 

@@ -292,7 +292,8 @@ void Custom::setupStuntLevel() {
         return;
     }
     stuntLevels = checkedStuntLevel(stuntLevels);
-    const sd::GameObject* tmpl = tk::playedTemplate(Levels, static_cast<size_t>(stuntLevels), makeLevel);
+    const sd::GameObject* tmpl =
+        tk::playedTemplate(Levels, static_cast<size_t>(stuntLevels), makeLevel);
     if (!tmpl) {
         sd::logError("Custom: no stunt level template to create");
         return;

@@ -1,9 +1,9 @@
 #pragma once
 // The TK gameplay scene builds real templates only for what a load plays: the stunt level, the
 // car and the drift track it was built for. Every other entry of those template lists is a
-// stand-in, an empty template under the entry's own name tagged "StandIn". Should a stand-in be played after
-// all (a stored choice changed after the scene was built), the list's maker builds the real
-// template then and the entry holds it from then on.
+// stand-in, an empty template under the entry's own name tagged "StandIn". Should a stand-in be
+// played after all (a stored choice changed after the scene was built), the list's maker builds the
+// real template then and the entry holds it from then on.
 #include <cstddef>
 #include <functional>
 #include <string>

@@ -84,8 +84,10 @@ void addDriftContent(sd::Scene& s, const DriftSceneParts& parts) {
     // Only the track this load drives is built (play/TemplateList.h).
     const auto& paths = driftTrackPaths();
     for (int i = 0; i < static_cast<int>(paths.size()); ++i)
-        parts.run.driftenvironments.emplace_back(parts.everyTrack || i == parts.track ? &buildDriftTrack(s, i)
-                                                                  : &tk::makeStandIn(s, paths[static_cast<size_t>(i)].name));
+        parts.run.driftenvironments.emplace_back(
+            parts.everyTrack || i == parts.track
+                ? &buildDriftTrack(s, i)
+                : &tk::makeStandIn(s, paths[static_cast<size_t>(i)].name));
     parts.run.makeDriftEnvironment = [&s](int index) { return &buildDriftTrack(s, index); };
 
     ResultLabels result = buildResultPanel(s, parts.canvas, parts.levels);

@@ -97,7 +97,7 @@ FreeRoam freeRoamRoot(sd::Scene& s) {
     m.root = &root;
     // The traffic loop, clockwise, on the right-hand lane.
     const float lane = kLoopHalf - 3;
-    m.loop = {{lane, 0.5f, -lane}, {lane, 0.5f, 0}, {lane, 0.5f, lane}, {0, 0.5f, lane},
+    m.loop = {{lane, 0.5f, -lane}, {lane, 0.5f, 0},  {lane, 0.5f, lane},   {0, 0.5f, lane},
               {-lane, 0.5f, lane}, {-lane, 0.5f, 0}, {-lane, 0.5f, -lane}, {0, 0.5f, -lane}};
     m.attackStart = &at(s, &root, "AttackStart", {kLoopHalf, 1.0f, -150}, 0);
     m.driveStart = &at(s, &root, "DriveStart", {-kLoopHalf, 1.0f, 150}, 180);
@@ -224,7 +224,9 @@ GameObject& buildGameplayCar(sd::Scene& s, int index) {
 // (TemplateList's maker).
 std::shared_ptr<const LevelHooks> stuntLevelHooks(sd::Scene& s) {
     auto hooks = std::make_shared<LevelHooks>();
-    hooks->downForce = [](GameObject& zone, float g) { zone.addComponent<DownForce>().gravityValue = g; };
+    hooks->downForce = [](GameObject& zone, float g) {
+        zone.addComponent<DownForce>().gravityValue = g;
+    };
     hooks->killPlane = [](GameObject& plane) { plane.addComponent<KillPlane>(); };
     hooks->obstacle = [](GameObject& obstacle, const ObstacleMotion& motion) {
         auto& body = obstacle.addComponent<sd::Rigidbody>();
@@ -313,7 +315,9 @@ StuntMedalPanel& medalPanel(sd::Scene& s, GameObject& parent, Vec2 medalAt, Vec2
 
 }  // namespace
 
-void buildWholeTKGameplay(sd::Engine& engine, bool whole) { engine.service<WholeTKGameplay>().on = whole; }
+void buildWholeTKGameplay(sd::Engine& engine, bool whole) {
+    engine.service<WholeTKGameplay>().on = whole;
+}
 
 void buildTKGameplay(sd::Scene& s) {
     sd::Engine& engine = s.engine();
@@ -347,15 +351,17 @@ void buildTKGameplay(sd::Scene& s) {
     // ---- What this load plays: only its environment, its car and its level are built. -----
     const ScenePlan plan = planScene(engine);
     FreeRoam map = plan.freeRoam() ? buildFreeRoam(s) : freeRoamRoot(s);
-    GameObject& stuntEnv = plan.stunts() ? buildStuntEnvironment(s) : standInObject(s, "StuntEnvironment");
+    GameObject& stuntEnv =
+        plan.stunts() ? buildStuntEnvironment(s) : standInObject(s, "StuntEnvironment");
     if (plan.freeRoam()) addFreeRoamWalls(s, *map.root);
     addWorldFloor(s);
 
     // ---- Cars: ten templates by "carnum", each with its trigger handler. --------------------
     gc.makeCar = [&s](int index) { return &buildGameplayCar(s, index); };
     for (size_t i = 0; i < tkCarRoster().size(); ++i)
-        gc.players.emplace_back(plan.car(static_cast<int>(i)) ? &buildGameplayCar(s, static_cast<int>(i))
-                                                             : &tk::makeStandIn(s, tkCarRoster()[i].name));
+        gc.players.emplace_back(plan.car(static_cast<int>(i))
+                                    ? &buildGameplayCar(s, static_cast<int>(i))
+                                    : &tk::makeStandIn(s, tkCarRoster()[i].name));
 
     // ---- Stunt levels, drift environments, traffic. ------------------------------------
     // The level this load plays is built from its source (the saved game's level unless one
@@ -369,17 +375,22 @@ void buildTKGameplay(sd::Scene& s) {
     const auto recipes = stuntLevelRecipes();
     for (int i = 0; i < static_cast<int>(recipes.size()); ++i) {
         if (plan.stunts() && i == plan.level.index)
-            run.Levels.emplace_back(&buildStuntLevel(s, i, plan.level.recipe, plan.level.endless, *hooks));
+            run.Levels.emplace_back(
+                &buildStuntLevel(s, i, plan.level.recipe, plan.level.endless, *hooks));
         else if (plan.whole)
             run.Levels.emplace_back(run.makeLevel(i));
         else
             run.Levels.emplace_back(&tk::makeStandIn(s, "Level " + std::to_string(i + 1)));
     }
-    GameObject* trafficA = plan.traffic() ? &buildTrafficCar(s, "TrafficCar A", {0.8f, 0.8f, 0.2f}) : nullptr;
-    GameObject* trafficB = plan.traffic() ? &buildTrafficCar(s, "TrafficCar B", {0.3f, 0.3f, 0.8f}) : nullptr;
-    GameObject& its1 = trafficA ? trafficSystem(s, nullptr, "TrafficSystem 1", map.loop, *trafficA, {8, false, 0.95f, 150})
+    GameObject* trafficA =
+        plan.traffic() ? &buildTrafficCar(s, "TrafficCar A", {0.8f, 0.8f, 0.2f}) : nullptr;
+    GameObject* trafficB =
+        plan.traffic() ? &buildTrafficCar(s, "TrafficCar B", {0.3f, 0.3f, 0.8f}) : nullptr;
+    GameObject& its1 = trafficA ? trafficSystem(s, nullptr, "TrafficSystem 1", map.loop, *trafficA,
+                                                {8, false, 0.95f, 150})
                                 : standInObject(s, "TrafficSystem 1");
-    GameObject& its2 = trafficB ? trafficSystem(s, nullptr, "TrafficSystem 2", map.loop, *trafficB, {8, true, 0.95f, 150})
+    GameObject& its2 = trafficB ? trafficSystem(s, nullptr, "TrafficSystem 2", map.loop, *trafficB,
+                                                {8, true, 0.95f, 150})
                                 : standInObject(s, "TrafficSystem 2");
 
     // The level records of the level controller: one per level the next button can reach.

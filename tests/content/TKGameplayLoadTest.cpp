@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "content/Content.h"
-#include "content/tk/TKGameplay.h"
 #include "content/tk/StuntPilot.h"
+#include "content/tk/TKGameplay.h"
 #include "platform/car/CarComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -62,18 +62,18 @@ TEST(TKGameplayLoad, OnlyTheLevelTheCarAndTheEnvironmentOfTheRunAreBuilt) {
         bool whole = false;
         std::vector<int> cars = {};  // only CARNUM unless given
     } cases[] = {
-        {1, 4, 2, {4}, {}, false},    // a stunt level
-        {1, 50, 12, {29}, {}, false}, // stored values out of range: as the controllers repair them
-        {3, 4, 0, {30}, {}, false},   // endless mode plays the endless track
-        {2, 4, 5, {}, {}, true},      // car attack: the free-roam map, no stunt level
-        {4, 4, 9, {}, {}, true},      // test drive
-        {6, 4, 1, {}, {1}, false},    // drift track B
+        {1, 4, 2, {4}, {}, false},     // a stunt level
+        {1, 50, 12, {29}, {}, false},  // stored values out of range: as the controllers repair them
+        {3, 4, 0, {30}, {}, false},    // endless mode plays the endless track
+        {2, 4, 5, {}, {}, true},       // car attack: the free-roam map, no stunt level
+        {4, 4, 9, {}, {}, true},       // test drive
+        {6, 4, 1, {}, {1}, false},     // drift track B
         // The whole scene, built for the benchmark that compares a load with it.
         {1, 4, 2, upTo(31), upTo(3), true, true, upTo(10)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "modes " << c.modes << ", stuntLevels " << c.stuntLevels << ", carnum "
-                                        << c.carnum);
+        SCOPED_TRACE(testing::Message() << "modes " << c.modes << ", stuntLevels " << c.stuntLevels
+                                        << ", carnum " << c.carnum);
         Engine engine;
         loadTK(engine, c.modes, c.stuntLevels, c.carnum, c.whole);
         Custom* run = engine.findObjectOfType<Custom>();
@@ -83,17 +83,20 @@ TEST(TKGameplayLoad, OnlyTheLevelTheCarAndTheEnvironmentOfTheRunAreBuilt) {
         ASSERT_EQ(gc->players.size(), 10u);
         ASSERT_EQ(run->driftenvironments.size(), 3u);
         EXPECT_EQ(builtEntries(run->Levels), c.levels);
-        EXPECT_EQ(builtEntries(gc->players), c.cars.empty() ? std::vector<int>{c.carnum < 10 ? c.carnum : 0} : c.cars);
+        EXPECT_EQ(builtEntries(gc->players),
+                  c.cars.empty() ? std::vector<int>{c.carnum < 10 ? c.carnum : 0} : c.cars);
         EXPECT_EQ(builtEntries(run->driftenvironments), c.drift);
         // The entries keep their names, so whatever reads a list finds what it names.
-        for (size_t i = 0; i < run->Levels.size(); ++i) EXPECT_EQ(run->Levels[i]->name, "Level " + std::to_string(i + 1));
+        for (size_t i = 0; i < run->Levels.size(); ++i)
+            EXPECT_EQ(run->Levels[i]->name, "Level " + std::to_string(i + 1));
         EXPECT_EQ(run->driftenvironments[1]->name, "DriftTrack B");
         EXPECT_EQ(engine.find("FreeRoam/Ground") != nullptr, c.freeRoam);
         // The start points of car attack and the test drive are there in every mode.
         EXPECT_TRUE(run->car_pos && run->carpos_1);
         engine.frame();
         if (c.modes == 1 || c.modes == 3) {
-            EXPECT_NE(engine.find("Level " + std::to_string(run->stuntLevels + 1) + "(Clone)"), nullptr);
+            EXPECT_NE(engine.find("Level " + std::to_string(run->stuntLevels + 1) + "(Clone)"),
+                      nullptr);
             EXPECT_EQ(run->stuntLevels, c.modes == 3 ? 30 : std::min(c.stuntLevels, 29));
         }
         ASSERT_TRUE(run->My_corolla_car);
@@ -132,5 +135,7 @@ TEST(TKGameplayLoad, ADriftTrackChosenAfterTheLoadIsBuiltWhenItIsDriven) {
     ASSERT_TRUE(run->carpos_1 && run->My_corolla_car);
     // The car stands at the track's start point, child 0 of the track.
     EXPECT_EQ(run->carpos_1.get(), run->currentdriftenv->child(0));
-    EXPECT_LT(distance(run->My_corolla_car->transform().position(), run->carpos_1->transform().position()), 1.0f);
+    EXPECT_LT(distance(run->My_corolla_car->transform().position(),
+                       run->carpos_1->transform().position()),
+              1.0f);
 }
