@@ -3,6 +3,9 @@
 // (3). The scene reads it when it is built: the level chosen for it with chooseStuntLevel, else
 // the built-in level the saved game selects. A track from elsewhere (a track file) is played
 // through the same scene by choosing a source with its own recipe before loading "TK_Gameplay".
+// The run controller still keeps what a run leaves (the next level stored, the medal, best
+// time and replays) under the level's index, as for the built-in level in that place; `key`
+// is there for a caller that keeps a chosen track's records apart.
 #include <optional>
 #include <string>
 

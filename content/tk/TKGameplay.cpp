@@ -1,5 +1,6 @@
 #include "content/tk/TKGameplay.h"
 
+#include <memory>
 #include <string>
 
 #include "content/Stage.h"
@@ -29,6 +30,7 @@
 #include "platform/look/PostProcessVolume.h"
 #include "platform/look/RenderSettings.h"
 #include "platform/look/Renderer.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/traffic/Traffic.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
@@ -36,6 +38,7 @@
 #include "play/Custom.h"
 #include "play/StuntMedalPanel.h"
 #include "play/TK_GameController.h"
+#include "play/TemplateList.h"
 #include "play/levelcomplete.h"
 #include "play/levelfailed.h"
 #include "settings/Controls.h"
@@ -83,18 +86,35 @@ struct FreeRoam {
     std::vector<Vec3> loop;
 };
 
-FreeRoam buildFreeRoam(sd::Scene& s) {
+constexpr float kLoopHalf = 200;  // the road loop's centre line, from the middle of the map
+constexpr float kLoopWidth = 14;
+
+// The map's root with what the run controller and the level records point at: the start points
+// of car attack and the test drive, and the traffic loop.
+FreeRoam freeRoamRoot(sd::Scene& s) {
     FreeRoam m;
     GameObject& root = s.create("FreeRoam");
     m.root = &root;
+    // The traffic loop, clockwise, on the right-hand lane.
+    const float lane = kLoopHalf - 3;
+    m.loop = {{lane, 0.5f, -lane}, {lane, 0.5f, 0},  {lane, 0.5f, lane},   {0, 0.5f, lane},
+              {-lane, 0.5f, lane}, {-lane, 0.5f, 0}, {-lane, 0.5f, -lane}, {0, 0.5f, -lane}};
+    m.attackStart = &at(s, &root, "AttackStart", {kLoopHalf, 1.0f, -150}, 0);
+    m.driveStart = &at(s, &root, "DriveStart", {-kLoopHalf, 1.0f, 150}, 180);
+    return m;
+}
+
+FreeRoam buildFreeRoam(sd::Scene& s) {
+    FreeRoam m = freeRoamRoot(s);
+    GameObject& root = *m.root;
     // The ground in tiles: the wheels' rays find moderate boxes more reliably than one huge one.
     for (int ix = -4; ix <= 4; ++ix)
         for (int iz = -4; iz <= 4; ++iz) {
             GameObject& tile = at(s, &root, "Ground", {ix * 100.0f, -0.5f, iz * 100.0f});
             solid(tile, sd::MeshShape::Box, {100, 1, 100}, {0.28f, 0.5f, 0.22f});
         }
-    const float half = 200;
-    const float w = 14;
+    const float half = kLoopHalf;
+    const float w = kLoopWidth;
     // Each side of the loop in 50 m pieces: long thin boxes make the wheels' rays unreliable
     // far from their centre.
     const float piece = 50;
@@ -149,13 +169,77 @@ FreeRoam buildFreeRoam(sd::Scene& s) {
             float yaw = i == 0 ? 270.0f : i == 1 ? 90.0f : i == 2 ? 180.0f : 0.0f;  // the arm over the road
             models::streetLight(s, &root, p, yaw, 8);
         }
-    // The traffic loop, clockwise, on the right-hand lane.
-    const float lane = half - 3;
-    m.loop = {{lane, 0.5f, -lane}, {lane, 0.5f, 0}, {lane, 0.5f, lane}, {0, 0.5f, lane},
-              {-lane, 0.5f, lane}, {-lane, 0.5f, 0}, {-lane, 0.5f, -lane}, {0, 0.5f, -lane}};
-    m.attackStart = &at(s, &root, "AttackStart", {half, 1.0f, -150}, 0);
-    m.driveStart = &at(s, &root, "DriveStart", {-half, 1.0f, 150}, 180);
     return m;
+}
+
+// What a load of the scene plays, read from the saved game as the controllers read it when
+// they start: only its environment, its car and its level are built. A mode outside 1 to 7
+// plays stunt levels, a car outside the roster car 0 (the controllers repair both).
+struct ScenePlan {
+    int modes = 1;
+    int carnum = 0;
+    StuntLevelSource level;
+    bool whole = false;  // every level, car and environment (buildWholeTKGameplay)
+    bool stunts() const { return whole || modes == 1 || modes == 3; }
+    bool freeRoam() const { return whole || modes == 2 || modes == 4; }  // car attack, test drive
+    bool traffic() const { return whole || modes == 2; }
+    bool car(int index) const { return whole || index == carnum; }
+    int driftTrack() const { return modes >= 5 ? modes - 5 : -1; }
+};
+
+// Whether the engine's loads of the scene build it whole.
+struct WholeTKGameplay {
+    explicit WholeTKGameplay(sd::Engine&) {}
+    bool on = false;
+};
+
+ScenePlan planScene(sd::Engine& engine) {
+    const sd::PreferenceStore& prefs = engine.prefs();
+    ScenePlan plan;
+    if (const auto* whole = engine.findService<WholeTKGameplay>()) plan.whole = whole->on;
+    const int modes = prefs.getInt("modes");
+    plan.modes = modes >= 1 && modes <= 7 ? modes : 1;
+    const int carnum = prefs.getInt("carnum");
+    plan.carnum = carnum >= 0 && static_cast<size_t>(carnum) < tkCarRoster().size() ? carnum : 0;
+    plan.level = stuntLevelToBuild(engine);
+    return plan;
+}
+
+// An empty, hidden object in the place of something this load does not play.
+GameObject& standInObject(sd::Scene& s, const std::string& name) {
+    GameObject& g = s.create(name);
+    g.setActive(false);
+    return g;
+}
+
+GameObject& buildGameplayCar(sd::Scene& s, int index) {
+    return buildCarTemplate(s, index, [](GameObject& c) {
+        markGameplayCar(c);  // shows the stored spoiler, tyres and paint when it spawns
+        c.addComponent<GameTriggers>();
+        c.addComponent<jump>();
+    });
+}
+
+// The track library's parts of a stunt level. Shared, as a level may be built after the scene
+// (TemplateList's maker).
+std::shared_ptr<const LevelHooks> stuntLevelHooks(sd::Scene& s) {
+    auto hooks = std::make_shared<LevelHooks>();
+    hooks->downForce = [](GameObject& zone, float g) {
+        zone.addComponent<DownForce>().gravityValue = g;
+    };
+    hooks->killPlane = [](GameObject& plane) { plane.addComponent<KillPlane>(); };
+    hooks->obstacle = [](GameObject& obstacle, const ObstacleMotion& motion) {
+        auto& body = obstacle.addComponent<sd::Rigidbody>();
+        body.setMass(5000);
+        body.setKinematic(true);
+        auto& mover = obstacle.addComponent<StuntObstacle>();
+        mover.spin = motion.spin;
+        mover.amplitude = motion.amplitude;
+        mover.period = motion.period;
+        mover.phase = motion.phase;
+    };
+    hooks->endless = [&s, h = hooks.get()](GameObject& level) { addEndlessTrack(s, level, *h); };
+    return hooks;
 }
 
 // A traffic car in the layout the car-attack hit detector expects.
@@ -231,6 +315,10 @@ StuntMedalPanel& medalPanel(sd::Scene& s, GameObject& parent, Vec2 medalAt, Vec2
 
 }  // namespace
 
+void buildWholeTKGameplay(sd::Engine& engine, bool whole) {
+    engine.service<WholeTKGameplay>().on = whole;
+}
+
 void buildTKGameplay(sd::Scene& s) {
     sd::Engine& engine = s.engine();
 
@@ -260,51 +348,50 @@ void buildTKGameplay(sd::Scene& s) {
     GameObject& cam = chaseCamera(s, {0, kSkyHeight + 4, -8}, 60, 9.0f, 3.2f, true);
     auto& post = postProcess(s);
 
-    // ---- Environments. -----------------------------------------------------------------
-    FreeRoam map = buildFreeRoam(s);
-    GameObject& stuntEnv = buildStuntEnvironment(s);
-    addWorldSafety(s, *map.root);
+    // ---- What this load plays: only its environment, its car and its level are built. -----
+    const ScenePlan plan = planScene(engine);
+    FreeRoam map = plan.freeRoam() ? buildFreeRoam(s) : freeRoamRoot(s);
+    GameObject& stuntEnv =
+        plan.stunts() ? buildStuntEnvironment(s) : standInObject(s, "StuntEnvironment");
+    if (plan.freeRoam()) addFreeRoamWalls(s, *map.root);
+    addWorldFloor(s);
 
     // ---- Cars: ten templates by "carnum", each with its trigger handler. --------------------
-    for (int i = 0; i < 10; ++i) {
-        GameObject& car = buildCarTemplate(s, i, [](GameObject& c) {
-            markGameplayCar(c);  // shows the stored spoiler, tyres and paint when it spawns
-            c.addComponent<GameTriggers>();
-            c.addComponent<jump>();
-        });
-        gc.players.emplace_back(&car);
-    }
+    gc.makeCar = [&s](int index) { return &buildGameplayCar(s, index); };
+    for (size_t i = 0; i < tkCarRoster().size(); ++i)
+        gc.players.emplace_back(plan.car(static_cast<int>(i))
+                                    ? &buildGameplayCar(s, static_cast<int>(i))
+                                    : &tk::makeStandIn(s, tkCarRoster()[i].name));
 
     // ---- Stunt levels, drift environments, traffic. ------------------------------------
-    LevelHooks hooks;
-    hooks.downForce = [](GameObject& zone, float g) { zone.addComponent<DownForce>().gravityValue = g; };
-    hooks.killPlane = [](GameObject& plane) { plane.addComponent<KillPlane>(); };
-    hooks.obstacle = [](GameObject& obstacle, const ObstacleMotion& motion) {
-        auto& body = obstacle.addComponent<sd::Rigidbody>();
-        body.setMass(5000);
-        body.setKinematic(true);
-        auto& mover = obstacle.addComponent<StuntObstacle>();
-        mover.spin = motion.spin;
-        mover.amplitude = motion.amplitude;
-        mover.period = motion.period;
-        mover.phase = motion.phase;
-    };
-    hooks.endless = [&s, &hooks](GameObject& level) { addEndlessTrack(s, level, hooks); };
     // The level this load plays is built from its source (the saved game's level unless one
     // was chosen for the scene); a chosen level is played whatever the saved game selects.
-    const StuntLevelSource source = stuntLevelToBuild(engine);
-    if (chosenStuntLevel(engine)) run.chosenLevel = source.index;
-    auto recipes = stuntLevelRecipes();
-    for (size_t i = 0; i < recipes.size(); ++i) {
-        const bool played = static_cast<int>(i) == source.index;
-        GameObject& level = played ? buildStuntLevel(s, source.index, source.recipe, source.endless, hooks)
-                                   : buildStuntLevel(s, static_cast<int>(i), recipes[i], i + 1 == recipes.size(), hooks);
-        run.Levels.emplace_back(&level);
+    auto hooks = stuntLevelHooks(s);
+    if (chosenStuntLevel(engine)) run.chosenLevel = plan.level.index;
+    run.makeLevel = [&s, hooks](int index) {
+        const StuntLevelSource level = builtInStuntLevel(index);
+        return &buildStuntLevel(s, level.index, level.recipe, level.endless, *hooks);
+    };
+    const auto recipes = stuntLevelRecipes();
+    for (int i = 0; i < static_cast<int>(recipes.size()); ++i) {
+        if (plan.stunts() && i == plan.level.index)
+            run.Levels.emplace_back(
+                &buildStuntLevel(s, i, plan.level.recipe, plan.level.endless, *hooks));
+        else if (plan.whole)
+            run.Levels.emplace_back(run.makeLevel(i));
+        else
+            run.Levels.emplace_back(&tk::makeStandIn(s, "Level " + std::to_string(i + 1)));
     }
-    GameObject& trafficA = buildTrafficCar(s, "TrafficCar A", {0.8f, 0.8f, 0.2f});
-    GameObject& trafficB = buildTrafficCar(s, "TrafficCar B", {0.3f, 0.3f, 0.8f});
-    GameObject& its1 = trafficSystem(s, nullptr, "TrafficSystem 1", map.loop, trafficA, {8, false, 0.95f, 150});
-    GameObject& its2 = trafficSystem(s, nullptr, "TrafficSystem 2", map.loop, trafficB, {8, true, 0.95f, 150});
+    GameObject* trafficA =
+        plan.traffic() ? &buildTrafficCar(s, "TrafficCar A", {0.8f, 0.8f, 0.2f}) : nullptr;
+    GameObject* trafficB =
+        plan.traffic() ? &buildTrafficCar(s, "TrafficCar B", {0.3f, 0.3f, 0.8f}) : nullptr;
+    GameObject& its1 = trafficA ? trafficSystem(s, nullptr, "TrafficSystem 1", map.loop, *trafficA,
+                                                {8, false, 0.95f, 150})
+                                : standInObject(s, "TrafficSystem 1");
+    GameObject& its2 = trafficB ? trafficSystem(s, nullptr, "TrafficSystem 2", map.loop, *trafficB,
+                                                {8, true, 0.95f, 150})
+                                : standInObject(s, "TrafficSystem 2");
 
     // The level records of the level controller: one per level the next button can reach.
     GameObject& slots = s.create("LevelSlots");
@@ -557,10 +644,11 @@ void buildTKGameplay(sd::Scene& s) {
     run.animskipbutton = sd::Ref<sd::Button>(&skip);
     for (int i = 0; i < 3; ++i) run.PolicePositions.emplace_back(&at(s, map.root, "PoliceSpot " + std::to_string(i + 1),
                                                                       {200.0f * (i - 1), 1, 210}));
-    run.policeCar = Obj(buildTrafficCar(s, "PoliceCar", {0.05f, 0.05f, 0.3f}));
+    // The police car drives the free-roam map only; elsewhere there is none to call.
+    if (plan.freeRoam()) run.policeCar = Obj(buildTrafficCar(s, "PoliceCar", {0.05f, 0.05f, 0.3f}));
 
     // The drift tracks, the drift score counter with its labels and the drift result panel.
-    addDriftContent(s, {run, gc, canvas, hud, its1});
+    addDriftContent(s, {run, gc, canvas, hud, its1, plan.driftTrack(), plan.whole});
 }
 
 }  // namespace content
