@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "content/garage/Showroom.h"
 #include "ads/DisableAfterTime.h"
-
+#include "content/Names.h"
 #include "content/Stage.h"
 #include "content/front/AdMediator.h"
 #include "content/front/FrontLook.h"
+#include "content/garage/Showroom.h"
 #include "content/models/Models.h"
 #include "content/tk/Cars.h"
 #include "garage/CarPaint.h"
@@ -26,12 +26,6 @@
 
 namespace content {
 
-using sd::Color;
-using sd::GameObject;
-using sd::Quat;
-using sd::Vec2;
-using sd::Vec3;
-using Obj = sd::Ref<GameObject>;
 using namespace content::front;
 
 namespace {

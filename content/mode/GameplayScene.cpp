@@ -5,13 +5,15 @@
 #include <string>
 
 #include "ads/DisableAfterTime.h"
+#include "content/Names.h"
+#include "content/Stage.h"
+#include "content/StagePanels.h"
 #include "content/front/AdMediator.h"
 #include "content/menu/MenuWiring.h"
 #include "content/mode/City.h"
 #include "content/mode/FarTraffic.h"
 #include "content/mode/ModeCars.h"
 #include "content/mode/ModeWiring.h"
-#include "content/Stage.h"
 #include "content/mode/Pieces.h"
 #include "content/tk/StuntLevels.h"
 #include "content/ui/UiBuilder.h"
@@ -58,13 +60,6 @@
 #include "track/noscontroller.h"
 
 namespace content {
-
-using sd::Color;
-using sd::GameObject;
-using sd::Quat;
-using sd::Vec2;
-using sd::Vec3;
-using Obj = sd::Ref<GameObject>;
 
 namespace {
 
@@ -190,19 +185,6 @@ GameObject& buildTrafficCar(sd::Scene& s, const std::string& name, Color paintCo
     ModeCarLook lookOf{name, 4.2f, 1.8f, 1.45f, 1200, 90, 0, 6};
     buildCarLooks(s, car, lookOf, std::make_shared<sd::Material>(name + " Paint", paintColor));
     return car;
-}
-
-sd::Button& button(sd::Scene& s, GameObject& parent, const std::string& name, Vec2 pos, Vec2 size,
-                   const std::string& caption, sd::Component* target, const std::string& op) {
-    return ui::button(s, parent, name, pos, size, caption, target, op);
-}
-
-GameObject& banner(sd::Scene& s, GameObject& parent, const std::string& name, Vec2 pos, Vec2 size,
-                   const std::string& text, Color tint, int font = 64) {
-    GameObject& b = ui::box(s, parent, name, pos, size);
-    b.addComponent<sd::Image>().color = tint;
-    ui::label(s, b, "Text", {0, 0}, size, text, font);
-    return b;
 }
 
 }  // namespace
@@ -359,11 +341,13 @@ void buildGameplayScene(sd::Scene& s) {
     ui::label(s, wallet, "Caption", {-110, 0}, {120, 80}, "Gold", 34, kGold);
     auto& gold = ui::label(s, wallet, "GoldAmount", {60, 0}, {220, 80}, "0", 44, kGold);
     wallet.addComponent<Coin_Amount>().CashAmount = sd::Ref<sd::Text>(&gold);
-    ui::goesBack(button(s, hud, "Pause", {880, 370}, {120, 100}, "II", &game, "Pause"));  // the back key pauses
+    pauseButton(s, hud, {880, 370}, {120, 100}, game, "Pause");
     GameObject& volOn =
-        button(s, hud, "VolumeOn", {740, 370}, {140, 100}, "Sound", &game, "Voulme").gameObject();
+        ui::button(s, hud, "VolumeOn", {740, 370}, {140, 100}, "Sound", &game, "Voulme")
+            .gameObject();
     GameObject& volOff =
-        button(s, hud, "VolumeOff", {740, 370}, {140, 100}, "Muted", &game, "Voulme").gameObject();
+        ui::button(s, hud, "VolumeOff", {740, 370}, {140, 100}, "Muted", &game, "Voulme")
+            .gameObject();
     volOn.getComponent<sd::Button>()->onClick.add(sw, "Hide", ref(volOn));
     volOn.getComponent<sd::Button>()->onClick.add(sw, "Show", ref(volOff));
     volOff.getComponent<sd::Button>()->onClick.add(sw, "Hide", ref(volOff));
@@ -399,8 +383,7 @@ void buildGameplayScene(sd::Scene& s) {
     boostButton(s, controls, nos, {{430, -400}, 150, -55, {110, 20}, {130, 70}, 40}, cam, gas, post);
     game._nosObject = sd::Ref<sd::Behaviour>(&nos);
     // Steering for the mouse and touch, above the map line at the bottom left.
-    ui::touchControl(s, controls, "SteerLeft", {-840, -250}, {170, 170}, "◀", sd::TouchKind::Left);
-    ui::touchControl(s, controls, "SteerRight", {-640, -250}, {170, 170}, "▶", sd::TouchKind::Right);
+    steeringPair(s, controls, {-840, -250}, {-640, -250}, 170);
 
     // Bomb mode's score.
     GameObject& scoreBox = ui::box(s, hud, "BombScore", {0, 470}, {420, 90});
@@ -482,8 +465,8 @@ void buildGameplayScene(sd::Scene& s) {
     readout.number = sd::Ref<sd::Text>(&captured);
     readout.shown = sd::Ref<sd::Text>(&ui::label(s, photo, "Speed", {0, 220}, {600, 120}, "", 84, kGold));
     ui::label(s, photo, "Reward", {0, 110}, {800, 80}, "+150 gold", 52);
-    ui::goesBack(button(s, photo, "Continue", {0, -380}, {360, 120}, "Continue", &carCall,
-                        "SpeedCameraContinue"));
+    ui::goesBack(ui::button(s, photo, "Continue", {0, -380}, {360, 120}, "Continue", &carCall,
+                            "SpeedCameraContinue"));
     for (auto& car : game.police_cars) {
         auto* camera = car->getComponent<SpeedCamera>();
         camera->slow = Obj(slow);
@@ -512,7 +495,7 @@ void buildGameplayScene(sd::Scene& s) {
     ui::label(s, offerBox, "Title", {0, 130}, {1000, 110}, "Mission: catch the thief", 68, kGold);
     ui::label(s, offerBox, "Text", {0, 20}, {1000, 80}, "Ram his car until he gives up. 4 minutes.",
               42);
-    button(s, offerBox, "Accept", {0, -130}, {360, 110}, "Accept", &mission, "Thiefcar_play");
+    ui::button(s, offerBox, "Accept", {0, -130}, {360, 110}, "Accept", &mission, "Thiefcar_play");
     GameObject& dialogue = ui::panel(s, canvas, "MissionDialogue", Color::clear(), false);
     GameObject& bar = ui::box(s, dialogue, "Bar", {0, -250}, {1500, 260});
     bar.addComponent<sd::Image>().color = kPanel;
@@ -520,7 +503,7 @@ void buildGameplayScene(sd::Scene& s) {
     auto& dlg = bar.addComponent<Dialough>();
     dlg.TimePause = 0.02f;
     dlg.DlgBar_Text = sd::Ref<sd::Text>(&typed);
-    auto& go = button(s, bar, "Go", {560, -80}, {260, 90}, "Go!", &mission, "dlog_m_1");
+    auto& go = ui::button(s, bar, "Go", {560, -80}, {260, 90}, "Go!", &mission, "dlog_m_1");
     go.onClick.add(mission, "dlog_mission_1");
     go.onClick.add(sw, "Hide", ref(dialogue));
     GameObject& chaseLine =
@@ -531,9 +514,10 @@ void buildGameplayScene(sd::Scene& s) {
     thiefMap.setActive(false);
     GameObject& failedMission = ui::panel(s, canvas, "MissionFailed", kPanel, false);
     ui::label(s, failedMission, "Title", {0, 250}, {1000, 120}, "The thief got away", 80);
-    button(s, failedMission, "Retry", {-220, -100}, {360, 120}, "Try again", &mission,
-           "Refresh_the_game");
-    ui::goesBack(button(s, failedMission, "Menu", {220, -100}, {360, 120}, "Menu", &game, "menu"));
+    ui::button(s, failedMission, "Retry", {-220, -100}, {360, 120}, "Try again", &mission,
+               "Refresh_the_game");
+    ui::goesBack(
+        ui::button(s, failedMission, "Menu", {220, -100}, {360, 120}, "Menu", &game, "menu"));
     GameObject& busted = ui::panel(s, canvas, "Busted", Color::clear(), false);
     banner(s, busted, "Title", {0, 300}, {1100, 140}, "Busted! +1000 gold", kBanner, 76);
     GameObject& timerBox = ui::box(s, hud, "MissionTimer", {0, 470}, {300, 90});
@@ -553,7 +537,8 @@ void buildGameplayScene(sd::Scene& s) {
     clock.police_mission = Obj(policeHud);
     clock.speedycam = Obj(speedCams);
     clock.police_sound = Obj(siren);
-    ui::goesBack(button(s, busted, "Continue", {0, -300}, {360, 120}, "Continue", &clock, "continue_game"));
+    ui::goesBack(ui::button(s, busted, "Continue", {0, -300}, {360, 120}, "Continue", &clock,
+                            "continue_game"));
     mission.Mission_1 = Obj(offer);
     mission.mytrigger = Obj(circle);
     mission.speed_cam = Obj(speedCams);
@@ -577,9 +562,7 @@ void buildGameplayScene(sd::Scene& s) {
     takedown.addComponent<DisableAfterTime>().time = 2.5f;
     takedown.setActive(false);
     game.PoliceTakeDown = Obj(takedown);
-    GameObject& intro = ui::panel(s, canvas, "StuntIntro", Color::clear(), false);
-    ui::label(s, intro, "GetReady", {0, 300}, {900, 140}, "Get ready!", 90);
-    game.stuntTimer = Obj(intro);
+    game.stuntTimer = Obj(stuntIntro(s, canvas));
     GameObject& welcome = ui::panel(s, canvas, "Welcome", Color::clear());
     ui::label(s, welcome, "Text", {0, 300}, {1200, 120}, "Let's drive!", 80);
     welcome.addComponent<Customs>();
@@ -587,27 +570,29 @@ void buildGameplayScene(sd::Scene& s) {
     GameObject& complete = ui::panel(s, canvas, "LevelComplete", kPanel, false);
     ui::label(s, complete, "Title", {0, 330}, {1000, 130}, "Level complete!", 90, kGold);
     ui::label(s, complete, "Reward", {0, 180}, {1000, 90}, "A new stunt level is open", 48);
-    GameObject& dbl = button(s, complete, "DoubleCash", {0, 20}, {520, 120}, "Double gold (video)",
-                             &game, "DoubleCash")
+    GameObject& dbl = ui::button(s, complete, "DoubleCash", {0, 20}, {520, 120},
+                                 "Double gold (video)", &game, "DoubleCash")
                           .gameObject();
     dbl.setActive(false);
     game.double_cash_btn = Obj(dbl);
-    button(s, complete, "Next", {380, -300}, {320, 120}, "Next", &game, "NextLevel");
-    button(s, complete, "Restart", {0, -300}, {320, 120}, "Restart", &game, "Restart");
-    ui::goesBack(button(s, complete, "Menu", {-380, -300}, {320, 120}, "Menu", &game, "menu"));
+    panelButtons(s, complete, game, {380, -300}, {-380, 0}, {320, 120},
+                 {{"Next", "Next", "NextLevel"},
+                  {"Restart", "Restart", "Restart"},
+                  {"Menu", "Menu", "menu", ui::kPrimary, true}});
     GameObject& failed = ui::panel(s, canvas, "LevelFailed", kPanel, false);
     ui::label(s, failed, "Title", {0, 300}, {1000, 130}, "Game over", 90);
-    button(s, failed, "Restart", {200, -300}, {320, 120}, "Restart", &game, "Restart");
-    ui::goesBack(button(s, failed, "Menu", {-200, -300}, {320, 120}, "Menu", &game, "menu"));
+    panelButtons(s, failed, game, {200, -300}, {-400, 0}, {320, 120},
+                 {{"Restart", "Restart", "Restart"}, {"Menu", "Menu", "menu", ui::kPrimary, true}});
     GameObject& pauseMenu = ui::panel(s, canvas, "PauseMenu", kPanel, false);
     ui::label(s, pauseMenu, "Title", {0, 330}, {900, 120}, "Paused", 90);
-    button(s, pauseMenu, "Resume", {0, 140}, {380, 110}, "Resume", &game, "ResumeGame");
-    button(s, pauseMenu, "Restart", {0, 10}, {380, 110}, "Restart", &game, "Restart");
-    ui::goesBack(button(s, pauseMenu, "Menu", {0, -120}, {380, 110}, "Menu", &game, "menu"));
-    button(s, pauseMenu, "Steering", {-420, -300}, {300, 100}, "Wheel", &game,
-           "stering_controller");
-    button(s, pauseMenu, "Tilt", {0, -300}, {300, 100}, "Tilt", &game, "tilt_controller");
-    button(s, pauseMenu, "Arrows", {420, -300}, {300, 100}, "Buttons", &game, "arrow_controller");
+    panelButtons(s, pauseMenu, game, {0, 140}, {0, -130}, {380, 110},
+                 {{"Resume", "Resume", "ResumeGame"},
+                  {"Restart", "Restart", "Restart"},
+                  {"Menu", "Menu", "menu", ui::kPrimary, true}});
+    panelButtons(s, pauseMenu, game, {-420, -300}, {420, 0}, {300, 100},
+                 {{"Steering", "Wheel", "stering_controller"},
+                  {"Tilt", "Tilt", "tilt_controller"},
+                  {"Arrows", "Buttons", "arrow_controller"}});
 
     // ---- Wiring of the run controller. ------------------------------------------------------
     game.pause = Obj(pauseMenu);

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "content/Names.h"
 #include "content/Stage.h"
+#include "content/StagePanels.h"
 #include "content/drift/DriftSystem.h"
 #include "content/front/AdMediator.h"
 #include "content/front/FrontLook.h"
@@ -48,13 +50,6 @@
 #include "track/noscontroller.h"
 
 namespace content {
-
-using sd::Color;
-using sd::GameObject;
-using sd::Quat;
-using sd::Vec2;
-using sd::Vec3;
-using Obj = sd::Ref<GameObject>;
 
 namespace {
 
@@ -332,7 +327,7 @@ void buildTKGameplay(sd::Scene& s) {
     levelsText.setActive(false);
     // The back key while driving pauses the run.
     GameObject& pause =
-        ui::goesBack(ui::button(s, hud, "Pause", {880, 470}, {110, 100}, "II", &gc, "gamePause", ui::kQuiet)).gameObject();
+        pauseButton(s, hud, {880, 470}, {110, 100}, gc, "gamePause", ui::kQuiet).gameObject();
     GameObject& clock = ui::label(s, hud, "TestDriveClock", {0, 470}, {300, 100}, "00:50", 64).gameObject();
     clock.setActive(false);
     run.time = sd::Ref<sd::Text>(clock.getComponent<sd::Text>());
@@ -351,12 +346,9 @@ void buildTKGameplay(sd::Scene& s) {
     // Driving controls: hidden during the intro.
     GameObject& controls = ui::panel(s, hud, "Controls", Color::clear());
     GameObject& buttons = ui::panel(s, controls, "ControlButtons", Color::clear());
-    GameObject& gas = gasPedal(s, buttons, {820, -330}, {180, 240});
-    // Steering and brake for the mouse and touch; the steering pair shows with the touch-buttons
-    // scheme, the wheel or the tilt bar with the others (front::addDrivingControls).
-    ui::touchControl(s, buttons, "SteerLeft", {-800, -380}, {190, 190}, "◀", sd::TouchKind::Left);
-    ui::touchControl(s, buttons, "SteerRight", {-580, -380}, {190, 190}, "▶", sd::TouchKind::Right);
-    ui::touchControl(s, buttons, "Brake", {820, -90}, {180, 150}, "BRAKE", sd::TouchKind::Brake);
+    // Gas, steering and brake for the mouse and touch; the steering pair shows with the
+    // touch-buttons scheme, the wheel or the tilt bar with the others (front::addDrivingControls).
+    GameObject& gas = touchPedals(s, buttons, {-800, -380}, {-580, -380}, 190);
     // The boost button: held down it boosts; its gauge is the filled image inside.
     GameObject& nosHost = s.create("NOSController");
     auto& nos = nosHost.addComponent<noscontroller>();
@@ -365,18 +357,14 @@ void buildTKGameplay(sd::Scene& s) {
     gc.nosbutton = Obj(nosButton);
     // The three quick control-scheme buttons, in the settings' order and names; the label under
     // them names the one in play (front::addDrivingControls).
-    auto& schemes = buttons.addComponent<Controls>();
-    ui::button(s, buttons, "Arrows", {430, 470}, {140, 70}, "Buttons", &schemes, "arrow_controller",
-               ui::kQuiet);
-    ui::button(s, buttons, "Steering", {580, 470}, {140, 70}, "Wheel", &schemes,
-               "stering_controller", ui::kQuiet);
-    ui::button(s, buttons, "Tilt", {730, 470}, {140, 70}, "Tilt", &schemes, "tilt_controller",
-               ui::kQuiet);
+    panelButtons(s, buttons, buttons.addComponent<Controls>(), {430, 470}, {150, 0}, {140, 70},
+                 {{"Arrows", "Buttons", "arrow_controller", ui::kQuiet},
+                  {"Steering", "Wheel", "stering_controller", ui::kQuiet},
+                  {"Tilt", "Tilt", "tilt_controller", ui::kQuiet}});
     front::addDrivingControls(s, buttons);  // the wheel and the tilt bar; which controls show
 
     // Intro overlay of the stunt levels with its skip button.
-    GameObject& intro = ui::panel(s, canvas, "StuntIntro", Color::clear(), false);
-    ui::label(s, intro, "GetReady", {0, 300}, {900, 140}, "Get ready!", 90);
+    GameObject& intro = stuntIntro(s, canvas);
     // The level's medal targets and the saved best, at the side of the fly-over.
     GameObject& introMedals = ui::box(s, intro, "Medals", {720, 100}, {420, 600});
     ui::themed(introMedals.addComponent<sd::Image>(), Color(0.07f, 0.11f, 0.22f, 0.8f));
@@ -387,13 +375,11 @@ void buildTKGameplay(sd::Scene& s) {
     skip.gameObject().setActive(false);
 
     // Banners.
-    GameObject& completeText = ui::box(s, canvas, "LevelCompleteBanner", {0, 200}, {1000, 160});
-    ui::themed(completeText.addComponent<sd::Image>(), kBanner);
-    ui::label(s, completeText, "Text", {0, 0}, {1000, 160}, "Level Complete!", 90);
+    GameObject& completeText = banner(s, canvas, "LevelCompleteBanner", {0, 200}, {1000, 160},
+                                      "Level Complete!", kBanner, 90, true);
     completeText.setActive(false);
-    GameObject& failedText = ui::box(s, canvas, "LevelFailedBanner", {0, 200}, {1000, 160});
-    ui::themed(failedText.addComponent<sd::Image>(), kRed);
-    ui::label(s, failedText, "Text", {0, 0}, {1000, 160}, "Level Failed", 90);
+    GameObject& failedText = banner(s, canvas, "LevelFailedBanner", {0, 200}, {1000, 160},
+                                    "Level Failed", kRed, 90, true);
     failedText.setActive(false);
     GameObject& objective = ui::box(s, canvas, "Objective", {0, 320}, {1400, 140});
     ui::themed(objective.addComponent<sd::Image>(), ui::kCardColor);
@@ -438,9 +424,10 @@ void buildTKGameplay(sd::Scene& s) {
     auto& rewardLabel = ui::label(s, rewardCoins, "Text", {0, 0}, {600, 80}, "", 48);
     GameObject& rewardGems = ui::box(s, complete, "RewardGems", {0, -210}, {600, 80});
     auto& gemLabel = ui::label(s, rewardGems, "Text", {0, 0}, {600, 80}, "", 48);
-    ui::button(s, complete, "Next", {360, -380}, {300, 110}, "Next", &gc, "NextBtn", ui::kGo);
-    ui::button(s, complete, "Restart", {0, -380}, {300, 110}, "Restart", &gc, "restart", ui::kQuiet);
-    ui::goesBack(ui::button(s, complete, "MainMenu", {-360, -380}, {300, 110}, "Menu", &gc, "mainMenu", ui::kQuiet));
+    panelButtons(s, complete, gc, {360, -380}, {-360, 0}, {300, 110},
+                 {{"Next", "Next", "NextBtn", ui::kGo},
+                  {"Restart", "Restart", "restart", ui::kQuiet},
+                  {"MainMenu", "Menu", "mainMenu", ui::kQuiet, true}});
     GameObject& doubleCash =
         ui::button(s, complete, "DoubleCash", {0, -250}, {480, 100}, "Double Cash", &lc, "double_coins", ui::kWarn)
             .gameObject();
@@ -464,8 +451,9 @@ void buildTKGameplay(sd::Scene& s) {
                                         "Double Cash", &lf, "double_coins1", ui::kWarn)
                                  .gameObject());
     ui::button(s, failed, "Skip", {0, -190}, {480, 100}, "Skip Level", &lf, "skip_level");
-    ui::button(s, failed, "Restart", {200, -380}, {300, 110}, "Restart", &gc, "restart", ui::kGo);
-    ui::goesBack(ui::button(s, failed, "MainMenu", {-200, -380}, {300, 110}, "Menu", &gc, "mainMenu", ui::kQuiet));
+    panelButtons(s, failed, gc, {200, -380}, {-400, 0}, {300, 110},
+                 {{"Restart", "Restart", "restart", ui::kGo},
+                  {"MainMenu", "Menu", "mainMenu", ui::kQuiet, true}});
 
     // The continue offer: child 0 / child 1 is the countdown label.
     GameObject& cont = ui::panel(s, canvas, "ContinueOffer", kPanel, false);
@@ -481,8 +469,9 @@ void buildTKGameplay(sd::Scene& s) {
     GameObject& driftFail = ui::panel(s, canvas, "DriftFailed", kRed, false);
     ui::card(s, driftFail, "Card", {0, 0}, {1000, 800});
     ui::label(s, driftFail, "Title", {0, 250}, {900, 120}, "Splash! Run over", 80);
-    ui::button(s, driftFail, "Restart", {200, -300}, {300, 110}, "Restart", &gc, "restart");
-    ui::goesBack(ui::button(s, driftFail, "MainMenu", {-200, -300}, {300, 110}, "Menu", &gc, "mainMenu"));
+    panelButtons(
+        s, driftFail, gc, {200, -300}, {-400, 0}, {300, 110},
+        {{"Restart", "Restart", "restart"}, {"MainMenu", "Menu", "mainMenu", ui::kPrimary, true}});
     GameObject& infinite = ui::panel(s, canvas, "InfiniteComplete", kBanner, false);
     auto& anim = infinite.addComponent<sd::Animation>();
     anim.playAutomatically = false;
