@@ -24,6 +24,11 @@ sd::GameObject& at(sd::Scene& s, sd::GameObject* parent, const std::string& name
     return at(s, parent, name, pos, sd::Quat::euler(0, yaw, 0));
 }
 
+Obj hidden(sd::GameObject& object) {
+    object.setActive(false);
+    return Obj(object);
+}
+
 sd::Light& directionalLight(sd::Scene& s, const std::string& name, sd::Vec3 pos, sd::Quat rot,
                             float intensity, sd::Color color) {
     auto& light = at(s, nullptr, name, pos, rot).addComponent<sd::Light>();

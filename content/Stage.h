@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Names.h"
 #include "platform/core/Engine.h"
 #include "platform/look/Light.h"
 #include "platform/look/Material.h"
@@ -27,6 +28,9 @@ template <class T>
 T& controllerObject(sd::Scene& s, const std::string& name) {
     return s.create(name).template addComponent<T>();
 }
+
+// OBJECT switched off: the handle a controller's field keeps to show it when its time comes.
+Obj hidden(sd::GameObject& object);
 
 // A directional light on a new top-level object NAME.
 sd::Light& directionalLight(sd::Scene& s, const std::string& name, sd::Vec3 pos, sd::Quat rot,

@@ -235,15 +235,15 @@ void buildTKGameplay(sd::Scene& s) {
     auto& run = controllerObject<Custom>(s, "Custom");
 
     // ---- Light, camera, effects. ----------------------------------------------------------
+    // The run controller switches the lights with the mode.
     auto& sunLight = directionalLight(s, "Directional Light", {0, 100, 0}, Quat::euler(50, -30, 0), 1.1f);
     sunLight.shadows = true;
-    GameObject& sun = sunLight.gameObject();
-    GameObject& otherLight =
-        directionalLight(s, "OtherLight", {0, 80, 0}, Quat::euler(35, 120, 0), 0.35f).gameObject();
-    GameObject& driftLight =
-        directionalLight(s, "DriftLight", {0, 60, 0}, Quat::euler(60, 0, 0), 1, Color(1.0f, 0.85f, 0.7f))
-            .gameObject();
-    driftLight.setActive(false);
+    run.dlight = Obj(sunLight.gameObject());
+    run.otherlight = Obj(
+        directionalLight(s, "OtherLight", {0, 80, 0}, Quat::euler(35, 120, 0), 0.35f).gameObject());
+    run._1stmodelight = hidden(directionalLight(s, "DriftLight", {0, 60, 0}, Quat::euler(60, 0, 0),
+                                                1, Color(1.0f, 0.85f, 0.7f))
+                                   .gameObject());
 
     // Roads in the sky: a blue sky all round, paler towards the ground far below.
     auto& look = engine.service<sd::RenderSettings>();
@@ -258,6 +258,10 @@ void buildTKGameplay(sd::Scene& s) {
     FreeRoam map = buildFreeRoam(s);
     GameObject& stuntEnv = buildStuntEnvironment(s);
     addWorldSafety(s, *map.root);
+    run.env_other_mode = Obj(*map.root);
+    run.env_stunts_mode = Obj(stuntEnv);
+    run.car_pos = Obj(*map.attackStart);
+    run.carpos_1 = Obj(*map.driveStart);
 
     // ---- Cars: ten templates by "carnum", each with its trigger handler. --------------------
     for (int i = 0; i < 10; ++i) {
@@ -318,43 +322,45 @@ void buildTKGameplay(sd::Scene& s) {
     run.Explosion = sd::AudioClip("explosion", 1.5f);
     run.Helicopter = sd::AudioClip("helicopter", 3.0f);
 
-    // ---- The driving interface. ---------------------------------------------------------
+    // ---- The driving interface, each piece wired to the controller that shows it. ----------
+    auto& dlg = gc.Game_Elements;
     GameObject& canvas = ui::canvas(s);
     GameObject& hud = ui::panel(s, canvas, "HUD", Color::clear());
     ui::speedReadout(s, hud, {0, -470});
     GameObject& levelsText = ui::box(s, hud, "LevelTitle", {0, 470}, {600, 100});
     ui::label(s, levelsText, "Text", {0, 0}, {600, 100}, "Level 1", 60);
-    levelsText.setActive(false);
-    // The back key while driving pauses the run.
-    GameObject& pause =
-        pauseButton(s, hud, {880, 470}, {110, 100}, gc, "gamePause", ui::kQuiet).gameObject();
+    run.levelstext = hidden(levelsText);
+    run.pause_button =
+        Obj(pauseButton(s, hud, {880, 470}, {110, 100}, gc, "gamePause", ui::kQuiet).gameObject());
     GameObject& clock = ui::label(s, hud, "TestDriveClock", {0, 470}, {300, 100}, "00:50", 64).gameObject();
     clock.setActive(false);
     run.time = sd::Ref<sd::Text>(clock.getComponent<sd::Text>());
-    GameObject& attacks = hudCount(s, hud, "AttacksLeft", "cars to ram").gameObject();
+    run.attackscount = Obj(hudCount(s, hud, "AttacksLeft", "cars to ram").gameObject());
     // The respawns a stunt run has left, where car attack shows its count.
     sd::Text& respawns = hudCount(s, hud, "RespawnsLeft", "respawns left");
     respawns.gameObject().addComponent<RespawnCounter>().label = sd::Ref<sd::Text>(&respawns);
-    GameObject& levelButton = ui::button(s, hud, "Levels", {-880, 340}, {140, 90}, "Menu", &gc, "mainMenu").gameObject();
-    levelButton.setActive(false);
-    GameObject& redeem = ui::button(s, hud, "Redeem", {-880, 220}, {140, 90}, "Car 7", &run, "jump_to").gameObject();
-    redeem.setActive(false);
-    GameObject& respawnButton =
-        ui::button(s, hud, "Respawn", {-880, 100}, {140, 90}, "Respawn", &run, "respawner").gameObject();
-    respawnButton.setActive(false);
+    run.levelbutton = hidden(
+        ui::button(s, hud, "Levels", {-880, 340}, {140, 90}, "Menu", &gc, "mainMenu").gameObject());
+    run.reeedembutton =
+        hidden(ui::button(s, hud, "Redeem", {-880, 220}, {140, 90}, "Car 7", &run, "jump_to")
+                   .gameObject());
+    run.respawnbutton =
+        hidden(ui::button(s, hud, "Respawn", {-880, 100}, {140, 90}, "Respawn", &run, "respawner")
+                   .gameObject());
 
     // Driving controls: hidden during the intro.
     GameObject& controls = ui::panel(s, hud, "Controls", Color::clear());
+    run.ControlObject = Obj(controls);
     GameObject& buttons = ui::panel(s, controls, "ControlButtons", Color::clear());
+    run.controlbuttons = Obj(buttons);
     // Gas, steering and brake for the mouse and touch; the steering pair shows with the
     // touch-buttons scheme, the wheel or the tilt bar with the others (front::addDrivingControls).
     GameObject& gas = touchPedals(s, buttons, {-800, -380}, {-580, -380}, 190);
     // The boost button: held down it boosts; its gauge is the filled image inside.
     GameObject& nosHost = s.create("NOSController");
     auto& nos = nosHost.addComponent<noscontroller>();
-    GameObject& nosButton =
-        boostButton(s, buttons, nos, {{600, -400}, 170, -62, {130, 22}, {150, 80}, 44}, cam, gas, post);
-    gc.nosbutton = Obj(nosButton);
+    gc.nosbutton = Obj(boostButton(
+        s, buttons, nos, {{600, -400}, 170, -62, {130, 22}, {150, 80}, 44}, cam, gas, post));
     // The three quick control-scheme buttons, in the settings' order and names; the label under
     // them names the one in play (front::addDrivingControls).
     panelButtons(s, buttons, buttons.addComponent<Controls>(), {430, 470}, {150, 0}, {140, 70},
@@ -365,6 +371,7 @@ void buildTKGameplay(sd::Scene& s) {
 
     // Intro overlay of the stunt levels with its skip button.
     GameObject& intro = stuntIntro(s, canvas);
+    run.stuntTimer = Obj(intro);
     // The level's medal targets and the saved best, at the side of the fly-over.
     GameObject& introMedals = ui::box(s, intro, "Medals", {720, 100}, {420, 600});
     ui::themed(introMedals.addComponent<sd::Image>(), Color(0.07f, 0.11f, 0.22f, 0.8f));
@@ -373,28 +380,29 @@ void buildTKGameplay(sd::Scene& s) {
     auto& skip =
         ui::goesBack(ui::button(s, canvas, "SkipIntro", {800, -450}, {260, 100}, "Skip", &run, "skipanimation", ui::kQuiet));
     skip.gameObject().setActive(false);
+    run.animskipbutton = sd::Ref<sd::Button>(&skip);
 
     // Banners.
-    GameObject& completeText = banner(s, canvas, "LevelCompleteBanner", {0, 200}, {1000, 160},
-                                      "Level Complete!", kBanner, 90, true);
-    completeText.setActive(false);
-    GameObject& failedText = banner(s, canvas, "LevelFailedBanner", {0, 200}, {1000, 160},
-                                    "Level Failed", kRed, 90, true);
-    failedText.setActive(false);
+    dlg.levelCompleteText = hidden(banner(s, canvas, "LevelCompleteBanner", {0, 200}, {1000, 160},
+                                          "Level Complete!", kBanner, 90, true));
+    dlg.levelFailedText = hidden(banner(s, canvas, "LevelFailedBanner", {0, 200}, {1000, 160},
+                                        "Level Failed", kRed, 90, true));
     GameObject& objective = ui::box(s, canvas, "Objective", {0, 320}, {1400, 140});
     ui::themed(objective.addComponent<sd::Image>(), ui::kCardColor);
     GameObject& objectiveInner = ui::box(s, objective, "Inner", {0, 0}, {1400, 140});
     ui::label(s, objectiveInner, "Text", {0, 0}, {1400, 140}, "", 52);
-    objective.setActive(false);
+    run.objectiveUI = hidden(objective);
     GameObject& infiniteObjective = ui::box(s, canvas, "InfiniteObjective", {0, 320}, {1400, 140});
     ui::label(s, infiniteObjective, "Text", {0, 0}, {1400, 140}, "Reach the end of the endless track!", 52);
-    infiniteObjective.setActive(false);
+    run.infiniteObjective = hidden(infiniteObjective);
     GameObject& attackDone = ui::box(s, canvas, "AttackComplete", {0, 200}, {1200, 160});
     ui::label(s, attackDone, "Text", {0, 0}, {1200, 160}, "Attack complete! A new car is yours.", 64);
-    attackDone.setActive(false);
+    run.attackcomplUI = hidden(attackDone);
 
     // The complete dialogue with its panel.
     GameObject& complete = ui::panel(s, canvas, "LevelComplete", kResultDim, false);
+    dlg.LevelComplete = Obj(complete);
+    run.LevelCompleteDialogue = Obj(complete);
     auto& lc = complete.addComponent<levelcomplete>();
     ui::card(s, complete, "Card", {0, -10}, {1300, 980}, kResultCard);
     ui::label(s, complete, "Title", {0, 390}, {900, 120}, "Level Complete", ui::kTitleText);
@@ -421,24 +429,29 @@ void buildTKGameplay(sd::Scene& s) {
     // How the run compares with the level's best run (filled in when the run ends).
     ui::label(s, complete, "BestRun", {0, -150}, {1100, 70}, "", 46).color = ui::kGold;
     GameObject& rewardCoins = ui::box(s, complete, "RewardCoins", {0, -140}, {600, 80});
-    auto& rewardLabel = ui::label(s, rewardCoins, "Text", {0, 0}, {600, 80}, "", 48);
+    dlg.gameCompleteRewardCoinsObj = Obj(rewardCoins);
+    dlg.levelCompleteReward =
+        sd::Ref<sd::Text>(&ui::label(s, rewardCoins, "Text", {0, 0}, {600, 80}, "", 48));
     GameObject& rewardGems = ui::box(s, complete, "RewardGems", {0, -210}, {600, 80});
-    auto& gemLabel = ui::label(s, rewardGems, "Text", {0, 0}, {600, 80}, "", 48);
+    dlg.gameCompleteRewardGemsObj = Obj(rewardGems);
+    dlg.levelCompleteGem =
+        sd::Ref<sd::Text>(&ui::label(s, rewardGems, "Text", {0, 0}, {600, 80}, "", 48));
     panelButtons(s, complete, gc, {360, -380}, {-360, 0}, {300, 110},
                  {{"Next", "Next", "NextBtn", ui::kGo},
                   {"Restart", "Restart", "restart", ui::kQuiet},
                   {"MainMenu", "Menu", "mainMenu", ui::kQuiet, true}});
-    GameObject& doubleCash =
-        ui::button(s, complete, "DoubleCash", {0, -250}, {480, 100}, "Double Cash", &lc, "double_coins", ui::kWarn)
-            .gameObject();
+    run.double_cash_btn = Obj(ui::button(s, complete, "DoubleCash", {0, -250}, {480, 100},
+                                         "Double Cash", &lc, "double_coins", ui::kWarn)
+                                  .gameObject());
     // The level records pay no level reward here, so the level controller's own double-reward
     // button would pay nothing: the panel offers the one doubling above, and the controller's
     // button slot holds an empty, hidden object.
-    GameObject& doubleReward = ui::box(s, complete, "DoubleReward", {600, -270}, {300, 100});
-    doubleReward.setActive(false);
+    dlg.doubleRewardBtn = hidden(ui::box(s, complete, "DoubleReward", {600, -270}, {300, 100}));
 
     // The failed dialogue with its panel.
     GameObject& failed = ui::panel(s, canvas, "LevelFailed", kResultDim, false);
+    dlg.LevelFailed = Obj(failed);
+    run.LevelFailDG = Obj(failed);
     auto& lf = failed.addComponent<levelfailed>();
     ui::card(s, failed, "Card", {0, -10}, {1000, 980}, kResultCard);
     ui::label(s, failed, "Title", {0, 390}, {900, 120}, "Level Failed", ui::kTitleText);
@@ -457,6 +470,7 @@ void buildTKGameplay(sd::Scene& s) {
 
     // The continue offer: child 0 / child 1 is the countdown label.
     GameObject& cont = ui::panel(s, canvas, "ContinueOffer", kPanel, false);
+    run.continuebutton = Obj(cont);
     GameObject& contInner = ui::box(s, cont, "Inner", {0, 0}, {900, 660});
     ui::themed(contInner.addComponent<sd::Image>(), ui::kCardColor);
     ui::label(s, contInner, "Title", {0, 220}, {900, 120}, "Continue?", 80);
@@ -467,76 +481,36 @@ void buildTKGameplay(sd::Scene& s) {
 
     // Drift failure, endless success, pause and loading.
     GameObject& driftFail = ui::panel(s, canvas, "DriftFailed", kRed, false);
+    run.levelfailed1 = Obj(driftFail);
     ui::card(s, driftFail, "Card", {0, 0}, {1000, 800});
     ui::label(s, driftFail, "Title", {0, 250}, {900, 120}, "Splash! Run over", 80);
     panelButtons(
         s, driftFail, gc, {200, -300}, {-400, 0}, {300, 110},
         {{"Restart", "Restart", "restart"}, {"MainMenu", "Menu", "mainMenu", ui::kPrimary, true}});
     GameObject& infinite = ui::panel(s, canvas, "InfiniteComplete", kBanner, false);
+    run.infinite_screen = Obj(infinite);
     auto& anim = infinite.addComponent<sd::Animation>();
     anim.playAutomatically = false;
     ui::card(s, infinite, "Card", {0, -20}, {1300, 800});
     ui::label(s, infinite, "Title", {0, 150}, {1200, 200}, "Endless track conquered!\nCar unlocked.", 70);
     ui::goesBack(ui::button(s, infinite, "MainMenu", {0, -300}, {320, 110}, "Menu", &gc, "mainMenu"));
     GameObject& pauseMenu = ui::panel(s, canvas, "PauseMenu", kPanel, false);
-    front::fillPauseMenu(s, pauseMenu, gc);
-    GameObject& loading = front::loadingOverlay(s, canvas, "LoadingScreen", false);
-    GameObject& timerBox = ui::box(s, canvas, "LevelTimer", {0, 400}, {300, 90});
-    auto& timerText = ui::label(s, timerBox, "Text", {0, 0}, {300, 90}, "", 60);
-    timerBox.setActive(false);
-    GameObject& objectivePanel = ui::box(s, canvas, "ObjectivePanel", {0, 0}, {1200, 300});
-    auto& objectiveText = ui::label(s, objectivePanel, "Text", {0, 0}, {1200, 300}, "", 56);
-    objectivePanel.setActive(false);
-
-    // ---- Wiring: the level controller. --------------------------------------------------
-    auto& dlg = gc.Game_Elements;
-    dlg.levelCompleteText = Obj(completeText);
-    dlg.LevelComplete = Obj(complete);
-    dlg.levelFailedText = Obj(failedText);
-    dlg.LevelFailed = Obj(failed);
-    dlg.levelCompleteGem = sd::Ref<sd::Text>(&gemLabel);
-    dlg.levelCompleteReward = sd::Ref<sd::Text>(&rewardLabel);
-    dlg.gameCompleteRewardCoinsObj = Obj(rewardCoins);
-    dlg.gameCompleteRewardGemsObj = Obj(rewardGems);
-    dlg.doubleRewardBtn = Obj(doubleReward);
     dlg.PauseMenu = Obj(pauseMenu);
-    dlg.LoadingScreen = Obj(loading);
-    dlg.Timer = Obj(timerBox);
-    dlg.Timer_txt = sd::Ref<sd::Text>(&timerText);
-    dlg.objectivePanel = Obj(objectivePanel);
-    dlg.objectiveText = sd::Ref<sd::Text>(&objectiveText);
+    front::fillPauseMenu(s, pauseMenu, gc);
+    dlg.LoadingScreen = Obj(front::loadingOverlay(s, canvas, "LoadingScreen", false));
+    GameObject& timerBox = ui::box(s, canvas, "LevelTimer", {0, 400}, {300, 90});
+    dlg.Timer_txt = sd::Ref<sd::Text>(&ui::label(s, timerBox, "Text", {0, 0}, {300, 90}, "", 60));
+    dlg.Timer = hidden(timerBox);
+    GameObject& objectivePanel = ui::box(s, canvas, "ObjectivePanel", {0, 0}, {1200, 300});
+    dlg.objectiveText =
+        sd::Ref<sd::Text>(&ui::label(s, objectivePanel, "Text", {0, 0}, {1200, 300}, "", 56));
+    dlg.objectivePanel = hidden(objectivePanel);
     gc.MainMenu = Scenes::TK_MainMenu;
     gc.PreviousScene = Scenes::TK_LevelSelection;
 
-    // ---- Wiring: the run controller. ----------------------------------------------------
-    run.otherlight = Obj(otherLight);
-    run._1stmodelight = Obj(driftLight);
-    run.attackscount = Obj(attacks);
-    run.infiniteObjective = Obj(infiniteObjective);
-    run.objectiveUI = Obj(objective);
-    run.attackcomplUI = Obj(attackDone);
-    run.respawnbutton = Obj(respawnButton);
-    run.continuebutton = Obj(cont);
-    run.infinite_screen = Obj(infinite);
+    // ---- Car attack's traffic and police. ------------------------------------------------
     run.its1 = Obj(its1);
     run.its2 = Obj(its2);
-    run.levelfailed1 = Obj(driftFail);
-    run.car_pos = Obj(*map.attackStart);
-    run.env_other_mode = Obj(*map.root);
-    run.env_stunts_mode = Obj(stuntEnv);
-    run.stuntTimer = Obj(intro);
-    run.ControlObject = Obj(controls);
-    run.LevelCompleteDialogue = Obj(complete);
-    run.LevelFailDG = Obj(failed);
-    run.double_cash_btn = Obj(doubleCash);
-    run.dlight = Obj(sun);
-    run.controlbuttons = Obj(buttons);
-    run.carpos_1 = Obj(*map.driveStart);
-    run.levelbutton = Obj(levelButton);
-    run.reeedembutton = Obj(redeem);
-    run.levelstext = Obj(levelsText);
-    run.pause_button = Obj(pause);
-    run.animskipbutton = sd::Ref<sd::Button>(&skip);
     for (int i = 0; i < 3; ++i) run.PolicePositions.emplace_back(&at(s, map.root, "PoliceSpot " + std::to_string(i + 1),
                                                                       {200.0f * (i - 1), 1, 210}));
     run.policeCar = Obj(buildTrafficCar(s, "PoliceCar", {0.05f, 0.05f, 0.3f}));
