@@ -4,17 +4,13 @@
 #include "content/Stage.h"
 #include "content/StagePanels.h"
 #include "content/classic/ClassicRoad.h"
-#include "content/front/AdMediator.h"
 #include "content/ui/UiBuilder.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/car/CarComponents.h"
-#include "platform/car/SpeedDisplay.h"
 #include "platform/look/Camera.h"
 #include "platform/look/Light.h"
 #include "platform/look/ParticleSystem.h"
 #include "platform/look/RenderSettings.h"
 #include "platform/look/Renderer.h"
-#include "platform/window/camera/ChaseCamera.h"
 #include "state/GamePlayDataManager.h"
 #include "state/cashUpdate.h"
 #include "track/CheckpointRetry.h"
@@ -43,16 +39,15 @@ sd::ParticleSystem& burst(GameObject& g, Color c, int count, float speed, float 
 }
 
 void world(sd::Scene& s) {
-    sd::Engine& engine = s.engine();
     auto& light = directionalLight(s, "Sun", {0, 120, 0}, Quat::euler(35, -40, 0), 1.15f, Color(1.0f, 0.88f, 0.72f));
     light.shadows = true;
     directionalLight(s, "SkyLight", {0, 80, 0}, Quat::euler(60, 140, 0), 0.3f, Color(0.55f, 0.65f, 1.0f));
 
     // A warm late-afternoon sky over a sandy plain far below the roads.
-    auto& look = engine.service<sd::RenderSettings>();
-    look.setSkybox(skyMaterial("ClassicSky", Color(0.32f, 0.5f, 0.85f), Color(0.98f, 0.75f, 0.5f), 1.05f));
-    look.setAmbientLight(Color(0.62f, 0.58f, 0.55f, 1));
-    look.setFog({true, Color(0.96f, 0.8f, 0.62f, 1), 0.0022f});
+    setSky(s,
+           skyMaterial("ClassicSky", Color(0.32f, 0.5f, 0.85f), Color(0.98f, 0.75f, 0.5f), 1.05f),
+           Color(0.62f, 0.58f, 0.55f, 1));
+    s.engine().service<sd::RenderSettings>().setFog({true, Color(0.96f, 0.8f, 0.62f, 1), 0.0022f});
 
     GameObject& plain = at(s, nullptr, "Plain", {0, -kPlainDepth, 600});
     auto& r = plain.addComponent<sd::Renderer>();
@@ -78,8 +73,7 @@ void world(sd::Scene& s) {
 
 Stage buildClassicStage(sd::Scene& s, bool endless) {
     Stage stage;
-    addAdMediator(s);
-    auto& gm = controllerObject<GameManager>(s, "GameManager");
+    auto& gm = openStage<GameManager>(s, "GameManager");
     stage.manager = &gm;
 
     world(s);
@@ -116,33 +110,39 @@ Stage buildClassicStage(sd::Scene& s, bool endless) {
     stage.canvas = &canvas;
     GameObject& hud = ui::panel(s, canvas, "GameplayCanvas", Color::clear());
     stage.hud = &hud;
+    gm.gameplayCanvas = Obj(hud);
     GameObject& wallet = ui::box(s, hud, "Wallet", {-760, 470}, {360, 90});
     ui::themed(wallet.addComponent<sd::Image>(), Color(0, 0, 0, 0.45f));
     ui::icon(s, wallet, "CoinIcon", {-130, 0}, 60, ui::Icon::Coin).raycastTarget = false;
     auto& coins = ui::label(s, wallet, "Coins", {40, 0}, {260, 90}, "0", 56, ui::kGold);
     // The balance from the start; the car's handler rewrites it at every coin.
     coins.gameObject().addComponent<cashUpdate>().CashText = sd::Ref<sd::Text>(&coins);
+    gm.gameCoins = sd::Ref<sd::Text>(&coins);
     s.create("GamePlayDataManager").addComponent<GamePlayDataManager>();
     pauseButton(s, hud, {880, 470}, {120, 100}, gm, "Pause");
     ui::speedReadout(s, hud, {0, -470});
     ui::button(s, hud, "NosButton", {560, -380}, {200, 160}, "BOOST", &gm, "carNos", kOrange);
 
     GameObject& controls = ui::panel(s, hud, "RccCanvas", Color::clear());
+    gm.RccCanvas = Obj(controls);
     touchPedals(s, controls, {-800, -330}, {-590, -330}, 180);  // for the mouse and touch
     ui::label(s, controls, "Hint", {-620, -490}, {640, 60}, "Arrows or WASD to drive, Shift to boost", 30,
               Color(1, 1, 1, 0.75f));
 
     // Result and pause panels: they do not stop time, so the level-end camera keeps turning.
     GameObject& complete = ui::panel(s, canvas, "LevelCompletePanel", kPanel, false);
+    gm.levelCompletePanel = Obj(complete);
     ui::label(s, complete, "Title", {0, 300}, {1100, 140}, "Level Complete!", 100, ui::kGold);
     ui::label(s, complete, "CashCaption", {-130, 90}, {300, 90}, "Cash", 56);
-    auto& cashLabel = ui::label(s, complete, "Cash", {120, 90}, {360, 90}, "0", 64, ui::kGold);
+    gm.levelCompleteText = sd::Ref<sd::Text>(
+        &ui::label(s, complete, "Cash", {120, 90}, {360, 90}, "0", 64, ui::kGold));
     panelButtons(s, complete, gm, {380, -200}, {-380, 0}, {320, 120},
                  {{"Next", "Next", "NextBtn", kGreen},
                   {"Restart", "Restart", "Restart"},
                   {"MainMenu", "Menu", "MainMenu", ui::kPrimary, true}});
 
     GameObject& failed = ui::panel(s, canvas, "LevelFailedPanel", kPanel, false);
+    gm.levelFailedPanel = Obj(failed);
     ui::label(s, failed, "Title", {0, 300}, {1100, 140}, endless ? "Run Over" : "Level Failed", 100,
               Color(1, 0.4f, 0.3f));
     ui::label(s, failed, "Hint", {0, 120}, {1300, 80}, "Your coins are safe: they were paid as you picked them up.",
@@ -156,6 +156,7 @@ Stage buildClassicStage(sd::Scene& s, bool endless) {
     retry.retryButton = Obj(fromCheckpoint.gameObject());
 
     GameObject& pause = ui::panel(s, canvas, "PausePanel", kPanel, false);
+    gm.PausePanel = Obj(pause);
     ui::label(s, pause, "Title", {0, 300}, {900, 140}, "Paused", 100);
     panelButtons(s, pause, gm, {0, 60}, {0, -150}, {400, 120},
                  {{"Resume", "Resume", "Resume", kGreen},
@@ -164,17 +165,9 @@ Stage buildClassicStage(sd::Scene& s, bool endless) {
 
     // The revive panel is part of the scene's layout but no operation opens it.
     GameObject& revive = ui::panel(s, canvas, "RevivePanel", kPanel, false);
-    auto& countDown = ui::label(s, revive, "CountDown", {0, 0}, {300, 200}, "", 140);
-
-    gm.levelCompletePanel = Obj(complete);
-    gm.levelFailedPanel = Obj(failed);
-    gm.PausePanel = Obj(pause);
     gm.revivePanel = Obj(revive);
-    gm.RccCanvas = Obj(controls);
-    gm.gameplayCanvas = Obj(hud);
-    gm.levelCompleteText = sd::Ref<sd::Text>(&cashLabel);
-    gm.countDown = sd::Ref<sd::Text>(&countDown);
-    gm.gameCoins = sd::Ref<sd::Text>(&coins);
+    gm.countDown =
+        sd::Ref<sd::Text>(&ui::label(s, revive, "CountDown", {0, 0}, {300, 200}, "", 140));
     return stage;
 }
 

@@ -8,7 +8,6 @@
 #include "content/Names.h"
 #include "content/Stage.h"
 #include "content/StagePanels.h"
-#include "content/front/AdMediator.h"
 #include "content/menu/MenuWiring.h"
 #include "content/mode/City.h"
 #include "content/mode/FarTraffic.h"
@@ -18,17 +17,12 @@
 #include "content/tk/StuntLevels.h"
 #include "content/ui/UiBuilder.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/car/CarComponents.h"
-#include "platform/car/SpeedDisplay.h"
-#include "platform/look/Animator.h"
 #include "platform/look/Camera.h"
 #include "platform/look/Light.h"
-#include "platform/look/PostProcessVolume.h"
 #include "platform/look/RenderSettings.h"
 #include "platform/look/Renderer.h"
 #include "platform/traffic/Traffic.h"
 #include "platform/ui/EventTrigger.h"
-#include "platform/window/camera/ChaseCamera.h"
 #include "play/Countdown_Timer.h"
 #include "play/Customs.h"
 #include "play/Gameplay.h"
@@ -56,7 +50,6 @@
 #include "track/DownForce.h"
 #include "track/HealthBar.h"
 #include "track/Health_freemode.h"
-#include "track/StuntObstacle.h"
 #include "track/noscontroller.h"
 
 namespace content {
@@ -112,6 +105,18 @@ GameObject& explosion(sd::Scene& s, GameObject& parent, const std::string& name)
     return blast;
 }
 
+// A car's health over its roof: the returned image's fill is the health, a 3D strip in
+// MATERIAL shows it.
+sd::Image& healthBar(sd::Scene& s, GameObject& car, sd::MaterialPtr material) {
+    GameObject& holder = at(s, &car, "Health", {0, 2.2f, 0});
+    auto& health = holder.addComponent<sd::Image>();
+    health.imageType = sd::ImageType::Filled;
+    GameObject& strip = at(s, &holder, "Strip", {});
+    look(strip, sd::MeshShape::Box, {2, 0.2f, 0.2f}, std::move(material));
+    strip.addComponent<HealthBarLook>().source = sd::Ref<sd::Image>(&health);
+    return health;
+}
+
 // The police car template: a traffic-style car body with the police driver, its health bar,
 // a flashing light bar and the explosion of a takedown.
 GameObject& buildPoliceCar(sd::Scene& s) {
@@ -136,13 +141,7 @@ GameObject& buildPoliceCar(sd::Scene& s) {
     flash.colorSpeed = 1;
     flash.startColor = Color(1, 0.05f, 0.05f);
     flash.endColor = Color(0.1f, 0.2f, 1);
-    // Health: the bar's fill is the car's health; a 3D strip over the roof shows it.
-    GameObject& healthObj = at(s, &car, "Health", {0, 2.2f, 0});
-    auto& health = healthObj.addComponent<sd::Image>();
-    health.imageType = sd::ImageType::Filled;
-    GameObject& strip = at(s, &healthObj, "Strip", {});
-    look(strip, sd::MeshShape::Box, {2, 0.2f, 0.2f}, glow("Health Green", Color(0.2f, 1, 0.3f)));
-    strip.addComponent<HealthBarLook>().source = sd::Ref<sd::Image>(&health);
+    auto& health = healthBar(s, car, glow("Health Green", Color(0.2f, 1, 0.3f)));
     auto& hb = car.addComponent<HealthBar>();
     hb.carBody = sd::Ref<sd::Renderer>(&body);
     hb.Health = sd::Ref<sd::Image>(&health);
@@ -166,12 +165,7 @@ GameObject& buildThiefCar(sd::Scene& s, const std::string& name, Color paintColo
     car.addComponent<sd::BoxCollider>().size = {1.9f, 1.3f, 4.5f};
     ModeCarLook lookOf{name, 4.5f, 1.9f, 1.45f, 1300, 150, 0, 6};
     buildCarLooks(s, car, lookOf, std::make_shared<sd::Material>(name + " Paint", paintColor));
-    GameObject& healthObj = at(s, &car, "Health", {0, 2.2f, 0});
-    auto& health = healthObj.addComponent<sd::Image>();
-    health.imageType = sd::ImageType::Filled;
-    GameObject& strip = at(s, &healthObj, "Strip", {});
-    look(strip, sd::MeshShape::Box, {2, 0.2f, 0.2f}, glow("Health Red", Color(1, 0.2f, 0.1f)));
-    strip.addComponent<HealthBarLook>().source = sd::Ref<sd::Image>(&health);
+    auto& health = healthBar(s, car, glow("Health Red", Color(1, 0.2f, 0.1f)));
     car.addComponent<Health_freemode>().Health = sd::Ref<sd::Image>(&health);
     auto& mover = car.addComponent<WaypointController>();
     for (GameObject* w : city.thiefRoute) mover.waypoints.emplace_back(w);
@@ -190,10 +184,7 @@ GameObject& buildTrafficCar(sd::Scene& s, const std::string& name, Color paintCo
 }  // namespace
 
 void buildGameplayScene(sd::Scene& s) {
-    sd::Engine& engine = s.engine();
-    addAdMediator(s);
-
-    auto& game = controllerObject<Gamplay>(s, "Gamplay");
+    auto& game = openStage<Gamplay>(s, "Gamplay");
     game.gameObject().addComponent<Gameplay>();
     auto& sw = controllerObject<PanelSwitch>(s, "SceneWiring");
     auto& carCall = sw.gameObject().addComponent<PlayerCarCall>();
@@ -205,13 +196,14 @@ void buildGameplayScene(sd::Scene& s) {
     // The city's sky, set as the scene starts.
     sun.addComponent<skyboxchanger>().current =
         skyMaterial("Sky", Color(0.42f, 0.62f, 0.92f), Color(0.75f, 0.8f, 0.85f), 1.1f);
-    engine.service<sd::RenderSettings>().setAmbientLight(Color(0.72f, 0.74f, 0.8f, 0));
+    s.engine().service<sd::RenderSettings>().setAmbientLight(Color(0.72f, 0.74f, 0.8f, 0));
 
     GameObject& cam = chaseCamera(s, {0, 6, -160}, 60, 8.5f, 3.0f, true);
     auto& post = postProcess(s);
 
     // ---- The city, its traffic and its police. ------------------------------------------
     City city = buildCity(s);
+    game.env_game = Obj(*city.root);
     GameObject& traffic = s.create("Traffic");
     GameObject& trafficA = buildTrafficCar(s, "TrafficCar A", Color(0.85f, 0.75f, 0.2f));
     GameObject& trafficB = buildTrafficCar(s, "TrafficCar B", Color(0.25f, 0.45f, 0.75f));
@@ -219,6 +211,8 @@ void buildGameplayScene(sd::Scene& s) {
         trafficSystem(s, &traffic, "TrafficSystem 1", city.trafficLoop, trafficA, {5, false, 0.966f, 250});
     GameObject& its2 =
         trafficSystem(s, &traffic, "TrafficSystem 2", city.trafficLoop, trafficB, {5, true, 0.966f, 250});
+    game.ItsSpawn = game.traffic_spawner = Obj(its1);
+    game.ITSMangaer = game.trafic_manager = Obj(its2);
     auto& farTraffic = s.create("FarTraffic").addComponent<FarTraffic>();
     for (GameObject* sys : {&its1, &its2})
         farTraffic.spawners.emplace_back(sys->getComponent<sd::TrafficSpawner>());
@@ -282,6 +276,7 @@ void buildGameplayScene(sd::Scene& s) {
 
     // ---- Free-roam missions: the mission circle, the speed cameras. ----------------------
     GameObject& missions = s.create("FreeRoamMissions");
+    game.police_mission_hide = Obj(missions);
     GameObject& circle = at(s, &missions, "MissionCircle", city.missionSpot);
     look(circle, sd::MeshShape::Cylinder, {9, 0.15f, 9},
          glow("Mission Ring", Color(1, 0.75f, 0.1f)));
@@ -297,9 +292,9 @@ void buildGameplayScene(sd::Scene& s) {
     auto& circleVolume = circle.addComponent<sd::BoxCollider>();
     circleVolume.size = {9, 4, 9};
     circleVolume.isTrigger = true;
-    circle.setActive(false);
+    game.mission_circle = hidden(circle);
     GameObject& speedCams = s.create("SpeedCameras");
-    speedCams.setActive(false);
+    game.speedycamera = game.speed_cam_hide = game.speed_cam = hidden(speedCams);
     std::vector<SpeedCapture*> captures;
     const float required[] = {100, 120};
     for (size_t i = 0; i < city.speedCameraSpots.size(); ++i) {
@@ -335,6 +330,7 @@ void buildGameplayScene(sd::Scene& s) {
     // ---- The driving interface. -----------------------------------------------------------
     GameObject& canvas = ui::canvas(s);
     GameObject& hud = ui::panel(s, canvas, "HUD", Color::clear());
+    game.GamePlay_UI = Obj(hud);
     ui::speedReadout(s, hud, {0, -470});
     GameObject& wallet = ui::box(s, hud, "Wallet", {760, 480}, {360, 80});
     wallet.addComponent<sd::Image>().color = kBox;
@@ -358,7 +354,9 @@ void buildGameplayScene(sd::Scene& s) {
 
     // Driving controls (hidden during the stunt intro) and the car package's pedals.
     GameObject& controls = ui::panel(s, hud, "Controls", Color::clear());
+    game.ControlObject = Obj(controls);
     GameObject& pedals = ui::panel(s, hud, "Pedals", Color::clear(), false);
+    game.rcc_canvas = Obj(pedals);
     GameObject& gas = gasPedal(s, pedals, {820, -300}, {180, 220});
     GameObject& brake = ui::box(s, pedals, "Brake", {620, -330}, {160, 160});
     auto& brakeFace = brake.addComponent<sd::Image>();
@@ -400,6 +398,7 @@ void buildGameplayScene(sd::Scene& s) {
 
     // Police escape: the wanted stars, the radar line and the escape clock.
     GameObject& policeHud = ui::panel(s, hud, "PoliceChase", Color::clear(), false);
+    game.police_missions = Obj(policeHud);
     GameObject& starRow = ui::box(s, policeHud, "WantedStars", {0, 470}, {560, 100});
     starRow.addComponent<sd::Image>().color = kBox;
     auto& stars = starRow.addComponent<PoliceStars>();
@@ -409,22 +408,14 @@ void buildGameplayScene(sd::Scene& s) {
         star.gameObject().setActive(i == 0);
         stars.Stars.emplace_back(star.gameObject());
     }
-    GameObject& radar = banner(s, policeHud, "Radar", {0, 370}, {900, 70},
-                               "Police on your tail! Ram them off the road.", kBox, 36);
+    game.Map = Obj(banner(s, policeHud, "Radar", {0, 370}, {900, 70},
+                          "Police on your tail! Ram them off the road.", kBox, 36));
     GameObject& clockBox = ui::box(s, policeHud, "EscapeClock", {-780, 470}, {300, 90});
     clockBox.addComponent<sd::Image>().color = kBox;
     clockBox.addComponent<Timer>().UITimer =
         sd::Ref<sd::Text>(&ui::label(s, clockBox, "Text", {0, 0}, {300, 90}, "", 56));
-    GameObject& cityMap = banner(s, hud, "CityMap", {-700, -470}, {460, 70},
-                                 "Find the gold ring to start a mission", kBox, 30);
-    game.Map = Obj(radar);
-    game.map = Obj(cityMap);
-    game.police_missions = Obj(policeHud);
-    game.police_mission_hide = Obj(missions);
-    game.speedycamera = Obj(speedCams);
-    game.speed_cam_hide = Obj(speedCams);
-    game.mission_circle = Obj(circle);
-    game.speed_cam = Obj(speedCams);
+    game.map = Obj(banner(s, hud, "CityMap", {-700, -470}, {460, 70},
+                          "Find the gold ring to start a mission", kBox, 30));
 
     // Speed camera labels: required and captured speed of each camera, under their headings.
     GameObject& camInfo = ui::box(s, hud, "SpeedCameraInfo", {-700, 290}, {460, 200});
@@ -568,6 +559,7 @@ void buildGameplayScene(sd::Scene& s) {
     welcome.addComponent<Customs>();
 
     GameObject& complete = ui::panel(s, canvas, "LevelComplete", kPanel, false);
+    game.LevelCompleteDialogue = Obj(complete);
     ui::label(s, complete, "Title", {0, 330}, {1000, 130}, "Level complete!", 90, kGold);
     ui::label(s, complete, "Reward", {0, 180}, {1000, 90}, "A new stunt level is open", 48);
     GameObject& dbl = ui::button(s, complete, "DoubleCash", {0, 20}, {520, 120},
@@ -580,10 +572,12 @@ void buildGameplayScene(sd::Scene& s) {
                   {"Restart", "Restart", "Restart"},
                   {"Menu", "Menu", "menu", ui::kPrimary, true}});
     GameObject& failed = ui::panel(s, canvas, "LevelFailed", kPanel, false);
+    game.LevelFailDG = Obj(failed);
     ui::label(s, failed, "Title", {0, 300}, {1000, 130}, "Game over", 90);
     panelButtons(s, failed, game, {200, -300}, {-400, 0}, {320, 120},
                  {{"Restart", "Restart", "Restart"}, {"Menu", "Menu", "menu", ui::kPrimary, true}});
     GameObject& pauseMenu = ui::panel(s, canvas, "PauseMenu", kPanel, false);
+    game.pause = Obj(pauseMenu);
     ui::label(s, pauseMenu, "Title", {0, 330}, {900, 120}, "Paused", 90);
     panelButtons(s, pauseMenu, game, {0, 140}, {0, -130}, {380, 110},
                  {{"Resume", "Resume", "ResumeGame"},
@@ -593,19 +587,6 @@ void buildGameplayScene(sd::Scene& s) {
                  {{"Steering", "Wheel", "stering_controller"},
                   {"Tilt", "Tilt", "tilt_controller"},
                   {"Arrows", "Buttons", "arrow_controller"}});
-
-    // ---- Wiring of the run controller. ------------------------------------------------------
-    game.pause = Obj(pauseMenu);
-    game.LevelCompleteDialogue = Obj(complete);
-    game.LevelFailDG = Obj(failed);
-    game.GamePlay_UI = Obj(hud);
-    game.ControlObject = Obj(controls);
-    game.rcc_canvas = Obj(pedals);
-    game.ItsSpawn = Obj(its1);
-    game.ITSMangaer = Obj(its2);
-    game.traffic_spawner = Obj(its1);
-    game.trafic_manager = Obj(its2);
-    game.env_game = Obj(*city.root);
 }
 
 }  // namespace content

@@ -6,7 +6,6 @@
 #include "content/Stage.h"
 #include "content/StagePanels.h"
 #include "content/drift/DriftSystem.h"
-#include "content/front/AdMediator.h"
 #include "content/front/FrontLook.h"
 #include "content/front/GameplayPanels.h"
 #include "content/garage/CarParts.h"
@@ -19,21 +18,12 @@
 #include "content/ui/Caption.h"
 #include "content/ui/UiBuilder.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/car/CarComponents.h"
-#include "platform/car/SpeedDisplay.h"
-#include "platform/car/TouchControl.h"
 #include "platform/look/Animation.h"
-#include "platform/look/Animator.h"
-#include "platform/look/Camera.h"
 #include "platform/look/Light.h"
 #include "platform/look/Material.h"
-#include "platform/look/PostProcessVolume.h"
-#include "platform/look/RenderSettings.h"
 #include "platform/look/Renderer.h"
 #include "platform/traffic/Traffic.h"
-#include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
-#include "platform/window/camera/ChaseCamera.h"
 #include "play/Custom.h"
 #include "play/StuntMedalPanel.h"
 #include "play/TK_GameController.h"
@@ -204,6 +194,18 @@ GameObject& buildStuntEnvironment(sd::Scene& s) {
     return env;
 }
 
+// A result dialogue NAME under CANVAS, hidden: the darker dim holding the dialogue's controller
+// T, an opaque card CARDWIDTH wide and the TITLE. Returns the controller.
+template <class T>
+T& resultDialogue(sd::Scene& s, GameObject& canvas, const std::string& name, float cardWidth,
+                  const std::string& title) {
+    GameObject& dialogue = ui::panel(s, canvas, name, kResultDim, false);
+    auto& controller = dialogue.addComponent<T>();
+    ui::card(s, dialogue, "Card", {0, -10}, {cardWidth, 980}, kResultCard);
+    ui::label(s, dialogue, "Title", {0, 390}, {900, 120}, title, ui::kTitleText);
+    return controller;
+}
+
 // The medal part of a stunt level's panel on PARENT: the medal icon with its name and the time
 // line at MEDALAT, the captioned list of targets at TARGETSAT.
 StuntMedalPanel& medalPanel(sd::Scene& s, GameObject& parent, Vec2 medalAt, Vec2 targetsAt) {
@@ -226,12 +228,8 @@ StuntMedalPanel& medalPanel(sd::Scene& s, GameObject& parent, Vec2 medalAt, Vec2
 }  // namespace
 
 void buildTKGameplay(sd::Scene& s) {
-    sd::Engine& engine = s.engine();
-
-    addAdMediator(s);
-
     // ---- Controllers: the level controller starts first, then the run controller. ----------
-    auto& gc = controllerObject<TK_GameController>(s, "GameManager");
+    auto& gc = openStage<TK_GameController>(s, "GameManager");
     auto& run = controllerObject<Custom>(s, "Custom");
 
     // ---- Light, camera, effects. ----------------------------------------------------------
@@ -246,9 +244,8 @@ void buildTKGameplay(sd::Scene& s) {
                                    .gameObject());
 
     // Roads in the sky: a blue sky all round, paler towards the ground far below.
-    auto& look = engine.service<sd::RenderSettings>();
-    look.setSkybox(skyMaterial("Sky", Color(0.35f, 0.6f, 0.95f), Color(0.7f, 0.82f, 0.96f), 1.1f));
-    look.setAmbientLight(Color(197 / 255.0f, 197 / 255.0f, 197 / 255.0f, 0));
+    setSky(s, skyMaterial("Sky", Color(0.35f, 0.6f, 0.95f), Color(0.7f, 0.82f, 0.96f), 1.1f),
+           Color(197 / 255.0f, 197 / 255.0f, 197 / 255.0f, 0));
 
     // The chase camera follows the player's car; "zoomOut" eases it back.
     GameObject& cam = chaseCamera(s, {0, kSkyHeight + 4, -8}, 60, 9.0f, 3.2f, true);
@@ -400,12 +397,10 @@ void buildTKGameplay(sd::Scene& s) {
     run.attackcomplUI = hidden(attackDone);
 
     // The complete dialogue with its panel.
-    GameObject& complete = ui::panel(s, canvas, "LevelComplete", kResultDim, false);
+    auto& lc = resultDialogue<levelcomplete>(s, canvas, "LevelComplete", 1300, "Level Complete");
+    GameObject& complete = lc.gameObject();
     dlg.LevelComplete = Obj(complete);
     run.LevelCompleteDialogue = Obj(complete);
-    auto& lc = complete.addComponent<levelcomplete>();
-    ui::card(s, complete, "Card", {0, -10}, {1300, 980}, kResultCard);
-    ui::label(s, complete, "Title", {0, 390}, {900, 120}, "Level Complete", ui::kTitleText);
     // Three star places, each an empty outline with its gold star over it; the panel shows as
     // many gold stars as the run earned.
     for (int i = 0; i < 3; ++i) {
@@ -449,12 +444,10 @@ void buildTKGameplay(sd::Scene& s) {
     dlg.doubleRewardBtn = hidden(ui::box(s, complete, "DoubleReward", {600, -270}, {300, 100}));
 
     // The failed dialogue with its panel.
-    GameObject& failed = ui::panel(s, canvas, "LevelFailed", kResultDim, false);
+    auto& lf = resultDialogue<levelfailed>(s, canvas, "LevelFailed", 1000, "Level Failed");
+    GameObject& failed = lf.gameObject();
     dlg.LevelFailed = Obj(failed);
     run.LevelFailDG = Obj(failed);
-    auto& lf = failed.addComponent<levelfailed>();
-    ui::card(s, failed, "Card", {0, -10}, {1000, 980}, kResultCard);
-    ui::label(s, failed, "Title", {0, 390}, {900, 120}, "Level Failed", ui::kTitleText);
     ui::label(s, failed, "CoinsCaption", {0, 190}, {800, 50}, "Coins collected", ui::kSmallText).color = ui::kCaption;
     auto& failCoins = ui::iconCount(s, failed, "Coins", "CoinsIcon", {0, 110}, 70, ui::Icon::Coin, {340, 110}, 72);
     failCoins.color = ui::kGold;
