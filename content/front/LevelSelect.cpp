@@ -40,7 +40,8 @@ void modePicture(sd::Scene& s, GameObject& card, const Mode& m) {
 }
 
 sd::Button& modeCard(sd::Scene& s, GameObject& parent, const Mode& m, Vec2 pos, TK_LevelSelection& screen) {
-    sd::Button& b = button(s, parent, m.name, pos, kModeCard, "", &screen, "");
+    // The card's one call plays its mode (the generic button wires none without a target).
+    sd::Button& b = button(s, parent, m.name, pos, kModeCard, "", nullptr, "");
     b.gameObject().getComponent<sd::Image>()->color = kCard;
     b.onClick.add(screen, "playMode", sd::Value(m.id));
     // The caption child of the generic button is replaced by the picture and the name.
