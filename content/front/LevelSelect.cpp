@@ -1,7 +1,6 @@
 #include <array>
 
 #include "content/drift/TrackBrowser.h"
-#include "content/front/AdMediator.h"
 #include "content/front/FrontLook.h"
 #include "content/front/FrontScenes.h"
 #include "content/front/Pictures.h"
@@ -102,10 +101,7 @@ void medalLegend(sd::Scene& s, GameObject& parent) {
 }  // namespace
 
 void buildLevelSelection(sd::Scene& s) {
-    addAdMediator(s);
-    addSoundManager(s);
-    GameObject& root = s.create("LevelSelection");
-    auto& screen = root.addComponent<TK_LevelSelection>();
+    auto& screen = openScreen<TK_LevelSelection>(s, "LevelSelection");
     screen.PreviousScene = Scenes::TK_PlayerSelection;
     screen.NextScene = Scenes::TK_Gameplay;
     // Open levels follow saved progress only through "Level", which no run of the TK gameplay
