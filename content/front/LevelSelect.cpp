@@ -1,7 +1,6 @@
 #include <array>
 
 #include "content/drift/TrackBrowser.h"
-#include "content/front/AdMediator.h"
 #include "content/front/FrontLook.h"
 #include "content/front/FrontScenes.h"
 #include "content/front/Pictures.h"
@@ -40,7 +39,8 @@ void modePicture(sd::Scene& s, GameObject& card, const Mode& m) {
 }
 
 sd::Button& modeCard(sd::Scene& s, GameObject& parent, const Mode& m, Vec2 pos, TK_LevelSelection& screen) {
-    sd::Button& b = button(s, parent, m.name, pos, kModeCard, "", &screen, "");
+    // The card's one call plays its mode (the generic button wires none without a target).
+    sd::Button& b = button(s, parent, m.name, pos, kModeCard, "", nullptr, "");
     b.gameObject().getComponent<sd::Image>()->color = kCard;
     b.onClick.add(screen, "playMode", sd::Value(m.id));
     // The caption child of the generic button is replaced by the picture and the name.
@@ -101,10 +101,7 @@ void medalLegend(sd::Scene& s, GameObject& parent) {
 }  // namespace
 
 void buildLevelSelection(sd::Scene& s) {
-    addAdMediator(s);
-    addSoundManager(s);
-    GameObject& root = s.create("LevelSelection");
-    auto& screen = root.addComponent<TK_LevelSelection>();
+    auto& screen = openScreen<TK_LevelSelection>(s, "LevelSelection");
     screen.PreviousScene = Scenes::TK_PlayerSelection;
     screen.NextScene = Scenes::TK_Gameplay;
     // Open levels follow saved progress only through "Level", which no run of the TK gameplay
