@@ -287,7 +287,8 @@ const char* settingsName(int level) {
     return level == 1 ? "Low" : level == 3 ? "Medium" : level == 4 ? "High" : "?";
 }
 
-void run(benchmark::State& state, Which which) {
+// FEEL, when given, turns the window's effects and interface motion on or off for the run.
+void run(benchmark::State& state, Which which, int feel = -1) {
     const int level = static_cast<int>(state.range(0));
     auto s = open(which, level, static_cast<int>(state.range(1)));
     if (!s->app) {
@@ -299,6 +300,7 @@ void run(benchmark::State& state, Which which) {
         return;
     }
     s->engine.service<QualitySettings>().setQualityLevel(level);
+    if (feel >= 0) s->app->setFeelEffects(feel != 0);
     state.SetLabel(std::string(settingsName(level)) + " (table \"" +
                    std::string(QualitySettings::levelName(level)) + "\")");
     double kmh = 0;
@@ -323,6 +325,7 @@ void run(benchmark::State& state, Which which) {
     state.counters["draw_calls"] = s->app->drawCalls();
     state.counters["scene_calls"] = s->app->stats().sceneDrawCalls;
     state.counters["renderers"] = s->app->stats().renderers;
+    if (feel >= 0) state.counters["particles"] = s->app->stats().particles;
     if (which != Which::StandIn) state.counters["car_kmh"] = kmh / frames;
 }
 
@@ -330,6 +333,12 @@ void BM_StuntLevel(benchmark::State& state) { run(state, Which::Stunt); }
 void BM_City(benchmark::State& state) { run(state, Which::City); }
 void BM_DriftTrack(benchmark::State& state) { run(state, Which::Drift); }
 void BM_StandInTrack(benchmark::State& state) { run(state, Which::StandIn); }
+// The window's effects and interface motion (skid marks, flame, speed lines, confetti, coin
+// glints, the landing shake, sliding panels, easing bars) off and on, side by side, in each
+// driving scene at the default quality: what they cost a frame.
+void BM_Effects(benchmark::State& state) {
+    run(state, static_cast<Which>(state.range(2)), static_cast<int>(state.range(3)));
+}
 
 // Arguments: quality level, window height (16:9).
 void levels(benchmark::internal::Benchmark* b) {
@@ -340,6 +349,14 @@ void levels(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_StuntLevel)->Apply(levels);
 BENCHMARK(BM_City)->Apply(levels);
 BENCHMARK(BM_DriftTrack)->Apply(levels);
+BENCHMARK(BM_Effects)->Apply([](benchmark::internal::Benchmark* b) {
+    for (int scene : {0, 1, 2})
+        for (int on : {0, 1}) b->Args({QualitySettings::kDefaultLevel, 720, scene, on});
+    b->ArgNames({"quality", "height", "scene", "effects"})
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(1.5)
+        ->UseRealTime();
+});
 BENCHMARK(BM_StandInTrack)
     ->Args({4, 720})
     ->Args({1, 720})

@@ -4,6 +4,7 @@
 #include "platform/car/CarComponents.h"
 #include "platform/look/Animator.h"
 #include "platform/look/Camera.h"
+#include "platform/look/RenderSettings.h"
 #include "platform/traffic/Traffic.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
@@ -24,6 +25,11 @@ sd::GameObject& at(sd::Scene& s, sd::GameObject* parent, const std::string& name
     return at(s, parent, name, pos, sd::Quat::euler(0, yaw, 0));
 }
 
+Obj hidden(sd::GameObject& object) {
+    object.setActive(false);
+    return Obj(object);
+}
+
 sd::Light& directionalLight(sd::Scene& s, const std::string& name, sd::Vec3 pos, sd::Quat rot,
                             float intensity, sd::Color color) {
     auto& light = at(s, nullptr, name, pos, rot).addComponent<sd::Light>();
@@ -40,6 +46,12 @@ sd::MaterialPtr skyMaterial(const std::string& name, sd::Color tint, sd::Color g
     sky->setColor("_GroundColor", ground);
     if (exposure) sky->setFloat("_Exposure", *exposure);
     return sky;
+}
+
+void setSky(sd::Scene& s, sd::MaterialPtr sky, sd::Color ambient) {
+    auto& look = s.engine().service<sd::RenderSettings>();
+    look.setSkybox(std::move(sky));
+    look.setAmbientLight(ambient);
 }
 
 sd::GameObject& mainCamera(sd::Scene& s, sd::Vec3 pos, float fieldOfView, sd::Quat rot) {

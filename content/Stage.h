@@ -1,12 +1,15 @@
 #pragma once
-// Small builders every scene's set-up shares: an object placed under a parent, a directional
-// light, a sky material, the main camera, and the pieces the driving scenes share (the chase
-// camera, the post-process volume, the gas pedal, the boost button, the traffic loops). Each scene keeps its own
-// values; these only say once how the pieces are put together.
+// Small builders every scene's set-up shares: an object placed under a parent, the opening of a
+// driving scene, a directional light, a sky material and the sky, the main camera, and the pieces
+// the driving scenes share (the chase camera, the post-process volume, the gas pedal, the boost
+// button, the traffic loops). Each scene keeps its own values; these only say once how the pieces
+// are put together.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "content/Names.h"
+#include "content/front/AdMediator.h"
 #include "platform/core/Engine.h"
 #include "platform/look/Light.h"
 #include "platform/look/Material.h"
@@ -27,6 +30,20 @@ template <class T>
 T& controllerObject(sd::Scene& s, const std::string& name) {
     return s.create(name).template addComponent<T>();
 }
+
+// A driving scene's opening: the ad mediator's object, then the scene's first controller T on a
+// new object NAME, so that its enable runs before anything built after it wakes.
+template <class T>
+T& openStage(sd::Scene& s, const std::string& name) {
+    addAdMediator(s);
+    return controllerObject<T>(s, name);
+}
+
+// The scene's sky all round and its AMBIENT light.
+void setSky(sd::Scene& s, sd::MaterialPtr sky, sd::Color ambient);
+
+// OBJECT switched off: the handle a controller's field keeps to show it when its time comes.
+Obj hidden(sd::GameObject& object);
 
 // A directional light on a new top-level object NAME.
 sd::Light& directionalLight(sd::Scene& s, const std::string& name, sd::Vec3 pos, sd::Quat rot,

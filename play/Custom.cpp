@@ -292,7 +292,8 @@ void Custom::setupStuntLevel() {
         return;
     }
     stuntLevels = checkedStuntLevel(stuntLevels);
-    const sd::GameObject* tmpl = Levels[static_cast<size_t>(stuntLevels)].get();
+    const sd::GameObject* tmpl =
+        tk::playedTemplate(Levels, static_cast<size_t>(stuntLevels), makeLevel);
     if (!tmpl) {
         sd::logError("Custom: no stunt level template to create");
         return;
@@ -370,11 +371,12 @@ void Custom::setCarKinematic(bool on) {
 }
 
 void Custom::createDriftEnvironment(size_t index) {
-    if (index >= driftenvironments.size() || !driftenvironments[index]) {
+    sd::GameObject* tmpl = tk::playedTemplate(driftenvironments, index, makeDriftEnvironment);
+    if (!tmpl) {
         sd::logError(sd::cat("Custom: drift environment ", index, " is missing"));
         return;
     }
-    sd::GameObject& env = engine().instantiate(*driftenvironments[index]);
+    sd::GameObject& env = engine().instantiate(*tmpl);
     currentdriftenv = ObjRef(&env);
     tk::setActive(driftsystem, true);
     carpos_1 = ObjRef(env.child(0));

@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "play/StuntMedals.h"
+#include "play/TemplateList.h"
 
 class Custom : public sd::Behaviour, public ContinueOffer {
     SD_COMPONENT(Custom, sd::Behaviour)
@@ -55,6 +56,9 @@ class Custom : public sd::Behaviour, public ContinueOffer {
     std::string chosenTitle;
     // Where the stunt run being played keeps its record.
     tk::StuntRecordId recordId() const;
+    // Build the real template of a stunt level or a drift environment the scene holds only a
+    // stand-in for (play/TemplateList.h). Set by the scene's builder, not scene fields.
+    tk::TemplateMaker makeLevel, makeDriftEnvironment;
     std::vector<ObjRef> PolicePositions;
     ObjRef env_other_mode, env_stunts_mode;
     ObjRef stuntTimer;

@@ -63,9 +63,11 @@ void TK_GameController::spawnCar() {
     // The first reader of the run's mode: one outside 1 to 7 would leave the scene without a
     // car in place or a route, so it falls back to stunt levels.
     const int modes = checkedStoredIndex(prefs, "modes", 1, 7, 1, "TK_GameController");
-    if (!players.empty())
-        checkedStoredIndex(prefs, "carnum", 0, static_cast<int>(players.size()) - 1, 0,
-                           "TK_GameController");
+    if (!players.empty()) {
+        const int carnum = checkedStoredIndex(
+            prefs, "carnum", 0, static_cast<int>(players.size()) - 1, 0, "TK_GameController");
+        tk::playedTemplate(players, static_cast<size_t>(carnum), makeCar);
+    }
     sd::GameObject* tmpl = chosenCarTemplate();
     if (!tmpl) {
         sd::logError("TK_GameController: no car templates in the scene");

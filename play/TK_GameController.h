@@ -11,6 +11,7 @@
 #include "play/Game_Dialogues.h"
 #include "play/Level_Data.h"
 #include "play/Scenes.h"
+#include "play/TemplateList.h"
 
 class TK_GameController : public sd::Behaviour {
     SD_COMPONENT(TK_GameController, sd::Behaviour)
@@ -31,6 +32,9 @@ class TK_GameController : public sd::Behaviour {
     bool TimerPaused = false;
     float LevelTime = 0;
     sd::Ref<sd::GameObject> nosbutton;
+    // Builds the real template of a car the scene holds only a stand-in for
+    // (play/TemplateList.h). Set by the scene's builder, not a scene field.
+    tk::TemplateMaker makeCar;
 
     void awake() override;
     void start() override;

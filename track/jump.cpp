@@ -3,6 +3,7 @@
 #include "platform/base/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "play/Custom.h"
+#include "play/TemplateList.h"
 
 SD_REGISTER(jump)
 
@@ -35,6 +36,9 @@ sd::GameObject* jump::currentRamp() {
         return nullptr;
     }
     sd::GameObject& level = *game->Levels[index];
+    // A level this load did not build (play/TemplateList.h): after a finish the next level is
+    // stored while the car is still on the one it finished. Nothing to measure against.
+    if (tk::isStandIn(level)) return nullptr;
     if (rampIndex_ == index && rampLevel_.get() == &level)
         if (sd::GameObject* known = ramp_.get()) return known;
     const std::string mission = sd::cat("Mission ", index);

@@ -1,18 +1,16 @@
 #include "content/classic/ClassicStage.h"
 
+#include "content/Names.h"
 #include "content/Stage.h"
+#include "content/StagePanels.h"
 #include "content/classic/ClassicRoad.h"
-#include "content/front/AdMediator.h"
 #include "content/ui/UiBuilder.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/car/CarComponents.h"
-#include "platform/car/SpeedDisplay.h"
 #include "platform/look/Camera.h"
 #include "platform/look/Light.h"
 #include "platform/look/ParticleSystem.h"
 #include "platform/look/RenderSettings.h"
 #include "platform/look/Renderer.h"
-#include "platform/window/camera/ChaseCamera.h"
 #include "state/GamePlayDataManager.h"
 #include "state/cashUpdate.h"
 #include "track/CheckpointRetry.h"
@@ -21,16 +19,9 @@
 
 namespace content::classic {
 
-using sd::Color;
-using sd::GameObject;
-using sd::Quat;
-using sd::Vec3;
-using Obj = sd::Ref<GameObject>;
-
 namespace {
 
 constexpr Color kPanel{0.06f, 0.04f, 0.1f, 0.86f};
-constexpr Color kGold{1.0f, 0.8f, 0.15f, 1};
 constexpr Color kOrange{0.95f, 0.45f, 0.1f, 0.95f};
 constexpr Color kGreen{0.15f, 0.65f, 0.3f, 0.95f};
 
@@ -47,21 +38,16 @@ sd::ParticleSystem& burst(GameObject& g, Color c, int count, float speed, float 
     return p;
 }
 
-void tint(sd::Button& b, Color c) {
-    if (auto* img = b.gameObject().getComponent<sd::Image>()) img->color = c;
-}
-
 void world(sd::Scene& s) {
-    sd::Engine& engine = s.engine();
     auto& light = directionalLight(s, "Sun", {0, 120, 0}, Quat::euler(35, -40, 0), 1.15f, Color(1.0f, 0.88f, 0.72f));
     light.shadows = true;
     directionalLight(s, "SkyLight", {0, 80, 0}, Quat::euler(60, 140, 0), 0.3f, Color(0.55f, 0.65f, 1.0f));
 
     // A warm late-afternoon sky over a sandy plain far below the roads.
-    auto& look = engine.service<sd::RenderSettings>();
-    look.setSkybox(skyMaterial("ClassicSky", Color(0.32f, 0.5f, 0.85f), Color(0.98f, 0.75f, 0.5f), 1.05f));
-    look.setAmbientLight(Color(0.62f, 0.58f, 0.55f, 1));
-    look.setFog({true, Color(0.96f, 0.8f, 0.62f, 1), 0.0022f});
+    setSky(s,
+           skyMaterial("ClassicSky", Color(0.32f, 0.5f, 0.85f), Color(0.98f, 0.75f, 0.5f), 1.05f),
+           Color(0.62f, 0.58f, 0.55f, 1));
+    s.engine().service<sd::RenderSettings>().setFog({true, Color(0.96f, 0.8f, 0.62f, 1), 0.0022f});
 
     GameObject& plain = at(s, nullptr, "Plain", {0, -kPlainDepth, 600});
     auto& r = plain.addComponent<sd::Renderer>();
@@ -87,8 +73,7 @@ void world(sd::Scene& s) {
 
 Stage buildClassicStage(sd::Scene& s, bool endless) {
     Stage stage;
-    addAdMediator(s);
-    auto& gm = controllerObject<GameManager>(s, "GameManager");
+    auto& gm = openStage<GameManager>(s, "GameManager");
     stage.manager = &gm;
 
     world(s);
@@ -105,14 +90,14 @@ Stage buildClassicStage(sd::Scene& s, bool endless) {
     GameObject& fxObj = s.create("ParticleManager");
     auto& fx = fxObj.addComponent<ParticleManager>();
     GameObject& coinFx = s.create("CoinParticles");
-    burst(coinFx, kGold, 16, 4, 0.25f, false);
+    burst(coinFx, ui::kGold, 16, 4, 0.25f, false);
     auto& coinSound = coinFx.addComponent<sd::AudioSource>();
     coinSound.clip = sd::AudioClip("coin", 0.4f);
     coinSound.playOnAwake = false;
     // Confetti in front of the camera once the finish is crossed.
     GameObject& confetti = at(s, &cam, "LevelParticles", {0, 1.5f, 7});
     GameObject& c1 = at(s, &confetti, "Confetti Gold", {-2.5f, 0, 0});
-    burst(c1, kGold, 40, 6, 0.2f, true);
+    burst(c1, ui::kGold, 40, 6, 0.2f, true);
     GameObject& c2 = at(s, &confetti, "Confetti Blue", {2.5f, 0, 0});
     burst(c2, Color(0.3f, 0.7f, 1.0f), 40, 6, 0.2f, true);
     confetti.setActive(false);
@@ -125,67 +110,64 @@ Stage buildClassicStage(sd::Scene& s, bool endless) {
     stage.canvas = &canvas;
     GameObject& hud = ui::panel(s, canvas, "GameplayCanvas", Color::clear());
     stage.hud = &hud;
+    gm.gameplayCanvas = Obj(hud);
     GameObject& wallet = ui::box(s, hud, "Wallet", {-760, 470}, {360, 90});
     ui::themed(wallet.addComponent<sd::Image>(), Color(0, 0, 0, 0.45f));
     ui::icon(s, wallet, "CoinIcon", {-130, 0}, 60, ui::Icon::Coin).raycastTarget = false;
-    auto& coins = ui::label(s, wallet, "Coins", {40, 0}, {260, 90}, "0", 56, kGold);
+    auto& coins = ui::label(s, wallet, "Coins", {40, 0}, {260, 90}, "0", 56, ui::kGold);
     // The balance from the start; the car's handler rewrites it at every coin.
     coins.gameObject().addComponent<cashUpdate>().CashText = sd::Ref<sd::Text>(&coins);
+    gm.gameCoins = sd::Ref<sd::Text>(&coins);
     s.create("GamePlayDataManager").addComponent<GamePlayDataManager>();
-    ui::goesBack(ui::button(s, hud, "Pause", {880, 470}, {120, 100}, "II", &gm, "Pause"));  // the back key pauses
+    pauseButton(s, hud, {880, 470}, {120, 100}, gm, "Pause");
     ui::speedReadout(s, hud, {0, -470});
-    auto& boost = ui::button(s, hud, "NosButton", {560, -380}, {200, 160}, "BOOST", &gm, "carNos");
-    tint(boost, kOrange);
+    ui::button(s, hud, "NosButton", {560, -380}, {200, 160}, "BOOST", &gm, "carNos", kOrange);
 
     GameObject& controls = ui::panel(s, hud, "RccCanvas", Color::clear());
-    gasPedal(s, controls, {820, -330}, {180, 240});
-    // Steering and brake for the mouse and touch.
-    ui::touchControl(s, controls, "SteerLeft", {-800, -330}, {180, 180}, "◀", sd::TouchKind::Left);
-    ui::touchControl(s, controls, "SteerRight", {-590, -330}, {180, 180}, "▶", sd::TouchKind::Right);
-    ui::touchControl(s, controls, "Brake", {820, -90}, {180, 150}, "BRAKE", sd::TouchKind::Brake);
+    gm.RccCanvas = Obj(controls);
+    touchPedals(s, controls, {-800, -330}, {-590, -330}, 180);  // for the mouse and touch
     ui::label(s, controls, "Hint", {-620, -490}, {640, 60}, "Arrows or WASD to drive, Shift to boost", 30,
               Color(1, 1, 1, 0.75f));
 
     // Result and pause panels: they do not stop time, so the level-end camera keeps turning.
     GameObject& complete = ui::panel(s, canvas, "LevelCompletePanel", kPanel, false);
-    ui::label(s, complete, "Title", {0, 300}, {1100, 140}, "Level Complete!", 100, kGold);
+    gm.levelCompletePanel = Obj(complete);
+    ui::label(s, complete, "Title", {0, 300}, {1100, 140}, "Level Complete!", 100, ui::kGold);
     ui::label(s, complete, "CashCaption", {-130, 90}, {300, 90}, "Cash", 56);
-    auto& cashLabel = ui::label(s, complete, "Cash", {120, 90}, {360, 90}, "0", 64, kGold);
-    tint(ui::button(s, complete, "Next", {380, -200}, {320, 120}, "Next", &gm, "NextBtn"), kGreen);
-    ui::button(s, complete, "Restart", {0, -200}, {320, 120}, "Restart", &gm, "Restart");
-    ui::goesBack(ui::button(s, complete, "MainMenu", {-380, -200}, {320, 120}, "Menu", &gm, "MainMenu"));
+    gm.levelCompleteText = sd::Ref<sd::Text>(
+        &ui::label(s, complete, "Cash", {120, 90}, {360, 90}, "0", 64, ui::kGold));
+    panelButtons(s, complete, gm, {380, -200}, {-380, 0}, {320, 120},
+                 {{"Next", "Next", "NextBtn", kGreen},
+                  {"Restart", "Restart", "Restart"},
+                  {"MainMenu", "Menu", "MainMenu", ui::kPrimary, true}});
 
     GameObject& failed = ui::panel(s, canvas, "LevelFailedPanel", kPanel, false);
+    gm.levelFailedPanel = Obj(failed);
     ui::label(s, failed, "Title", {0, 300}, {1100, 140}, endless ? "Run Over" : "Level Failed", 100,
               Color(1, 0.4f, 0.3f));
     ui::label(s, failed, "Hint", {0, 120}, {1300, 80}, "Your coins are safe: they were paid as you picked them up.",
               40);
-    tint(ui::button(s, failed, "Restart", {200, -200}, {320, 120}, "Retry", &gm, "Restart"), kGreen);
-    ui::goesBack(ui::button(s, failed, "MainMenu", {-200, -200}, {320, 120}, "Menu", &gm, "MainMenu"));
+    panelButtons(s, failed, gm, {200, -200}, {-400, 0}, {320, 120},
+                 {{"Restart", "Retry", "Restart", kGreen},
+                  {"MainMenu", "Menu", "MainMenu", ui::kPrimary, true}});
     auto& retry = failed.addComponent<CheckpointRetry>();
-    auto& fromCheckpoint = ui::button(s, failed, "FromCheckpoint", {0, -360}, {520, 110}, "From the checkpoint", &retry, "Retry");
-    tint(fromCheckpoint, kOrange);
+    auto& fromCheckpoint = ui::button(s, failed, "FromCheckpoint", {0, -360}, {520, 110},
+                                      "From the checkpoint", &retry, "Retry", kOrange);
     retry.retryButton = Obj(fromCheckpoint.gameObject());
 
     GameObject& pause = ui::panel(s, canvas, "PausePanel", kPanel, false);
+    gm.PausePanel = Obj(pause);
     ui::label(s, pause, "Title", {0, 300}, {900, 140}, "Paused", 100);
-    tint(ui::button(s, pause, "Resume", {0, 60}, {400, 120}, "Resume", &gm, "Resume"), kGreen);
-    ui::button(s, pause, "Restart", {0, -90}, {400, 120}, "Restart", &gm, "Restart");
-    ui::goesBack(ui::button(s, pause, "MainMenu", {0, -240}, {400, 120}, "Menu", &gm, "MainMenu"));
+    panelButtons(s, pause, gm, {0, 60}, {0, -150}, {400, 120},
+                 {{"Resume", "Resume", "Resume", kGreen},
+                  {"Restart", "Restart", "Restart"},
+                  {"MainMenu", "Menu", "MainMenu", ui::kPrimary, true}});
 
     // The revive panel is part of the scene's layout but no operation opens it.
     GameObject& revive = ui::panel(s, canvas, "RevivePanel", kPanel, false);
-    auto& countDown = ui::label(s, revive, "CountDown", {0, 0}, {300, 200}, "", 140);
-
-    gm.levelCompletePanel = Obj(complete);
-    gm.levelFailedPanel = Obj(failed);
-    gm.PausePanel = Obj(pause);
     gm.revivePanel = Obj(revive);
-    gm.RccCanvas = Obj(controls);
-    gm.gameplayCanvas = Obj(hud);
-    gm.levelCompleteText = sd::Ref<sd::Text>(&cashLabel);
-    gm.countDown = sd::Ref<sd::Text>(&countDown);
-    gm.gameCoins = sd::Ref<sd::Text>(&coins);
+    gm.countDown =
+        sd::Ref<sd::Text>(&ui::label(s, revive, "CountDown", {0, 0}, {300, 200}, "", 140));
     return stage;
 }
 

@@ -6,6 +6,7 @@
 #include "drift/double_coins.h"
 #include "play/Custom.h"
 #include "play/TK_GameController.h"
+#include "play/TemplateList.h"
 
 namespace content {
 
@@ -80,7 +81,14 @@ ScoreManager& counter(GameObject& host, const ResultLabels& r, Text& chain, Text
 }  // namespace
 
 void addDriftContent(sd::Scene& s, const DriftSceneParts& parts) {
-    for (int i = 0; i < 3; ++i) parts.run.driftenvironments.emplace_back(&buildDriftTrack(s, i));
+    // Only the track this load drives is built (play/TemplateList.h).
+    const auto& paths = driftTrackPaths();
+    for (int i = 0; i < static_cast<int>(paths.size()); ++i)
+        parts.run.driftenvironments.emplace_back(
+            parts.everyTrack || i == parts.track
+                ? &buildDriftTrack(s, i)
+                : &tk::makeStandIn(s, paths[static_cast<size_t>(i)].name));
+    parts.run.makeDriftEnvironment = [&s](int index) { return &buildDriftTrack(s, index); };
 
     ResultLabels result = buildResultPanel(s, parts.canvas, parts.levels);
 

@@ -18,6 +18,8 @@ struct DriftSceneParts {
     sd::GameObject& canvas;         // the result panel goes on top of everything
     sd::GameObject& hud;            // the score labels go on the driving screen
     sd::GameObject& attackTraffic;  // shown only in car attack; carries that mode's counter
+    int track = -1;           // the drift track this load plays (0 to 2); the others are stand-ins
+    bool everyTrack = false;  // build all three all the same
 };
 
 void addDriftContent(sd::Scene& s, const DriftSceneParts& parts);

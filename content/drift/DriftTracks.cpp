@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "content/Names.h"
 #include "content/models/Models.h"
 #include "drift/DriftHandling.h"
 #include "drift/carcollide.h"
@@ -19,12 +20,6 @@
 #include "play/levelcomplete1.h"
 
 namespace content {
-
-using sd::Color;
-using sd::GameObject;
-using sd::Quat;
-using sd::Vec2;
-using sd::Vec3;
 
 namespace {
 

@@ -5,6 +5,7 @@
 // screens read as one game.
 #include <string>
 
+#include "content/front/AdMediator.h"
 #include "content/ui/UiBuilder.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
@@ -52,5 +53,14 @@ sd::GameObject& loadingOverlay(sd::Scene& s, sd::GameObject& parent, const std::
 
 // The persistent click-sound player, unless one already lives (it survives scene loads).
 void addSoundManager(sd::Scene& s);
+
+// A front-end screen's opening: the ad mediator and the click-sound player, then the screen's
+// controller T on a new top-level object NAME.
+template <class T>
+T& openScreen(sd::Scene& s, const std::string& name) {
+    addAdMediator(s);
+    addSoundManager(s);
+    return s.create(name).template addComponent<T>();
+}
 
 }  // namespace content::front

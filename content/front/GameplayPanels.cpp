@@ -18,6 +18,16 @@ namespace {
 constexpr Color kPad{0.1f, 0.12f, 0.2f, 0.55f};
 constexpr Color kPadMark{1, 1, 1, 0.85f};
 
+// The accent dot of SIZE at POS that shows where a control stands (the wheel's knob, the tilt
+// bar's marker); clicks pass through it. Its rectangle is what the control's view moves.
+sd::RectTransform& pointer(sd::Scene& s, GameObject& parent, const std::string& name, Vec2 pos,
+                           float size) {
+    sd::Image& dot = ui::image(s, parent, name, pos, {size, size}, kAccent);
+    dot.sprite = ui::kRoundSprite;
+    dot.raycastTarget = false;
+    return *dot.gameObject().getComponent<sd::RectTransform>();
+}
+
 }  // namespace
 
 void addDrivingControls(sd::Scene& s, GameObject& buttons) {
@@ -35,12 +45,10 @@ void addDrivingControls(sd::Scene& s, GameObject& buttons) {
             .sprite = ui::kRoundSprite;
     }
     ui::image(s, wheel, "Hub", {0, 0}, {100, 100}, kPad).sprite = ui::kRoundSprite;
-    sd::Image& knob = ui::image(s, wheel, "Knob", {0, 130}, {56, 56}, kAccent);
-    knob.sprite = ui::kRoundSprite;
-    knob.raycastTarget = false;
+    sd::RectTransform& knob = pointer(s, wheel, "Knob", {0, 130}, 56);
     ui::label(s, wheel, "Hint", {0, 195}, {420, 50}, "Drag to steer", 30, kPadMark);
     view.wheel = sd::Ref<GameObject>(&wheel);
-    view.wheelKnob = sd::Ref<sd::RectTransform>(knob.gameObject().getComponent<sd::RectTransform>());
+    view.wheelKnob = sd::Ref<sd::RectTransform>(&knob);
     view.wheelRadius = 130;
 
     // Tilt: on a desktop the mouse's distance from the middle of the window tilts the phone.
@@ -49,12 +57,10 @@ void addDrivingControls(sd::Scene& s, GameObject& buttons) {
     bar.color = kPad;
     bar.sprite = ui::kBarSprite;
     bar.raycastTarget = false;
-    sd::Image& marker = ui::image(s, tilt, "Marker", {0, 0}, {44, 44}, kAccent);
-    marker.sprite = ui::kRoundSprite;
-    marker.raycastTarget = false;
+    sd::RectTransform& marker = pointer(s, tilt, "Marker", {0, 0}, 44);
     ui::label(s, tilt, "Hint", {0, 60}, {700, 50}, "Tilt: move the mouse left or right", 30, kPadMark);
     view.tiltBar = sd::Ref<GameObject>(&tilt);
-    view.tiltMarker = sd::Ref<sd::RectTransform>(marker.gameObject().getComponent<sd::RectTransform>());
+    view.tiltMarker = sd::Ref<sd::RectTransform>(&marker);
     view.tiltHalfWidth = 265;
 
     // Which scheme is in play, named as the settings name it, and the mouse's automatic gas.

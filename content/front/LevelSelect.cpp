@@ -2,7 +2,6 @@
 
 #include "content/drift/TrackBrowser.h"
 #include "content/editor/MyTracks.h"
-#include "content/front/AdMediator.h"
 #include "content/front/FrontLook.h"
 #include "content/front/FrontScenes.h"
 #include "content/front/Pictures.h"
@@ -41,7 +40,8 @@ void modePicture(sd::Scene& s, GameObject& card, const Mode& m) {
 }
 
 sd::Button& modeCard(sd::Scene& s, GameObject& parent, const Mode& m, Vec2 pos, TK_LevelSelection& screen) {
-    sd::Button& b = button(s, parent, m.name, pos, kModeCard, "", &screen, "");
+    // The card's one call plays its mode (the generic button wires none without a target).
+    sd::Button& b = button(s, parent, m.name, pos, kModeCard, "", nullptr, "");
     b.gameObject().getComponent<sd::Image>()->color = kCard;
     b.onClick.add(screen, "playMode", sd::Value(m.id));
     // The caption child of the generic button is replaced by the picture and the name.
@@ -102,10 +102,7 @@ void medalLegend(sd::Scene& s, GameObject& parent) {
 }  // namespace
 
 void buildLevelSelection(sd::Scene& s) {
-    addAdMediator(s);
-    addSoundManager(s);
-    GameObject& root = s.create("LevelSelection");
-    auto& screen = root.addComponent<TK_LevelSelection>();
+    auto& screen = openScreen<TK_LevelSelection>(s, "LevelSelection");
     screen.PreviousScene = Scenes::TK_PlayerSelection;
     screen.NextScene = Scenes::TK_Gameplay;
     // Open levels follow saved progress only through "Level", which no run of the TK gameplay

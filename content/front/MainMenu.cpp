@@ -1,4 +1,3 @@
-#include "content/front/AdMediator.h"
 #include "content/front/FrontLook.h"
 #include "content/front/FrontScenes.h"
 #include "content/front/RewardPanels.h"
@@ -54,10 +53,7 @@ GameObject& privacyPanel(sd::Scene& s, GameObject& parent, GameObject& game) {
 }  // namespace
 
 void buildMainMenu(sd::Scene& s) {
-    addAdMediator(s);
-    addSoundManager(s);
-    GameObject& root = s.create("MainMenu");
-    auto& menu = root.addComponent<MainMenu2>();
+    auto& menu = openScreen<MainMenu2>(s, "MainMenu");
     menu.NextScene = Scenes::TK_PlayerSelection;
     auto& first = s.create("FirstTime").addComponent<firsttime>();
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/Names.h"
 #include "content/models/Models.h"
 #include "garage/PlayerCustomization.h"
 #include "garage/TyreManager.h"
@@ -11,13 +12,8 @@
 namespace content {
 
 using models::part;
-using sd::Color;
-using sd::GameObject;
 using sd::MaterialPtr;
 using sd::MeshShape;
-using sd::Quat;
-using sd::Vec3;
-using Obj = sd::Ref<GameObject>;
 
 namespace {
 

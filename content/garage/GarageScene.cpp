@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "content/garage/Showroom.h"
 #include "ads/DisableAfterTime.h"
-
+#include "content/Names.h"
 #include "content/Stage.h"
 #include "content/front/AdMediator.h"
 #include "content/front/FrontLook.h"
+#include "content/garage/Showroom.h"
 #include "content/models/Models.h"
 #include "content/tk/Cars.h"
 #include "garage/CarPaint.h"
@@ -26,12 +26,6 @@
 
 namespace content {
 
-using sd::Color;
-using sd::GameObject;
-using sd::Quat;
-using sd::Vec2;
-using sd::Vec3;
-using Obj = sd::Ref<GameObject>;
 using namespace content::front;
 
 namespace {
@@ -107,15 +101,7 @@ void buildGarage(sd::Scene& s) {
     camera.transform().setParent(nullptr);
     camera.tag = "MainCamera";
     camera.addComponent<sd::Camera>().fieldOfView = 55;
-    auto& orbit = camera.addComponent<CameraRotate>();
-    orbit.targetObject = Obj(&target);
-    orbit.averageDistance = distance(camPos, target.transform().position());
-    orbit.minDistance = 4.5f;
-    orbit.maxDistance = 12;
-    orbit.yMinLimit = 3;
-    orbit.yMaxLimit = 50;
-    orbit.xSpeed = 120;
-    orbit.ySpeed = 80;
+    auto& orbit = orbitCamera(camera, target, camPos, 4.5f, 12, 50);
     GameObject& home = pose(s, poses, "Home", camPos, target.transform().position());
     GameObject& colorPose = pose(s, poses, "Paint", {3.4f, 1.6f, 4.4f}, {0, 0.5f, 0.2f});
     GameObject& tyrePose = pose(s, poses, "Tyres", {-3.3f, 0.75f, 3.0f}, {-0.9f, 0.25f, 1.2f});

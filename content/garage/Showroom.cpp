@@ -16,11 +16,6 @@
 
 namespace content {
 
-using sd::Color;
-using sd::GameObject;
-using sd::Quat;
-using sd::Vec3;
-
 void buildShowroom(sd::Scene& s) {
     auto& look = s.engine().service<sd::RenderSettings>();
     look.setSkybox(skyMaterial("Garage Sky", Color(0.08f, 0.1f, 0.16f), Color(0.04f, 0.045f, 0.06f), 0.8f));
@@ -55,6 +50,20 @@ void buildShowroom(sd::Scene& s) {
     }
 }
 
+CameraRotate& orbitCamera(GameObject& cam, GameObject& target, Vec3 camPos, float minDistance,
+                          float maxDistance, int yMaxLimit) {
+    auto& orbit = cam.addComponent<CameraRotate>();
+    orbit.targetObject = Obj(target);
+    orbit.averageDistance = distance(camPos, target.transform().position());
+    orbit.minDistance = minDistance;
+    orbit.maxDistance = maxDistance;
+    orbit.yMinLimit = 3;
+    orbit.yMaxLimit = yMaxLimit;
+    orbit.xSpeed = 120;
+    orbit.ySpeed = 80;
+    return orbit;
+}
+
 void addMenuShowroom(sd::Scene& s) {
     buildShowroom(s);
     auto& showcase = s.create("Showcase").addComponent<CarShowcase>();
@@ -64,15 +73,7 @@ void addMenuShowroom(sd::Scene& s) {
     GameObject& target = at(s, nullptr, "CarTarget", {0, 0.8f, 0});
     const Vec3 camPos{-5.2f, 2.6f, 6.4f};
     GameObject& cam = mainCamera(s, camPos, 50, Quat::lookRotation(target.transform().position() - camPos));
-    auto& orbit = cam.addComponent<CameraRotate>();
-    orbit.targetObject = sd::Ref<GameObject>(target);
-    orbit.averageDistance = distance(camPos, target.transform().position());
-    orbit.minDistance = 5;
-    orbit.maxDistance = 14;
-    orbit.yMinLimit = 3;
-    orbit.yMaxLimit = 45;
-    orbit.xSpeed = 120;
-    orbit.ySpeed = 80;
+    auto& orbit = orbitCamera(cam, target, camPos, 5, 14, 45);
     orbit.rotateOnOff = 0.3f;  // the menu turns round the car almost at once
 }
 

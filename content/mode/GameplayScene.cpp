@@ -5,28 +5,24 @@
 #include <string>
 
 #include "ads/DisableAfterTime.h"
-#include "content/front/AdMediator.h"
+#include "content/Names.h"
+#include "content/Stage.h"
+#include "content/StagePanels.h"
 #include "content/menu/MenuWiring.h"
 #include "content/mode/City.h"
 #include "content/mode/FarTraffic.h"
 #include "content/mode/ModeCars.h"
 #include "content/mode/ModeWiring.h"
-#include "content/Stage.h"
 #include "content/mode/Pieces.h"
 #include "content/tk/StuntLevels.h"
 #include "content/ui/UiBuilder.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/car/CarComponents.h"
-#include "platform/car/SpeedDisplay.h"
-#include "platform/look/Animator.h"
 #include "platform/look/Camera.h"
 #include "platform/look/Light.h"
-#include "platform/look/PostProcessVolume.h"
 #include "platform/look/RenderSettings.h"
 #include "platform/look/Renderer.h"
 #include "platform/traffic/Traffic.h"
 #include "platform/ui/EventTrigger.h"
-#include "platform/window/camera/ChaseCamera.h"
 #include "play/Countdown_Timer.h"
 #include "play/Customs.h"
 #include "play/Gameplay.h"
@@ -54,17 +50,9 @@
 #include "track/DownForce.h"
 #include "track/HealthBar.h"
 #include "track/Health_freemode.h"
-#include "track/StuntObstacle.h"
 #include "track/noscontroller.h"
 
 namespace content {
-
-using sd::Color;
-using sd::GameObject;
-using sd::Quat;
-using sd::Vec2;
-using sd::Vec3;
-using Obj = sd::Ref<GameObject>;
 
 namespace {
 
@@ -117,6 +105,18 @@ GameObject& explosion(sd::Scene& s, GameObject& parent, const std::string& name)
     return blast;
 }
 
+// A car's health over its roof: the returned image's fill is the health, a 3D strip in
+// MATERIAL shows it.
+sd::Image& healthBar(sd::Scene& s, GameObject& car, sd::MaterialPtr material) {
+    GameObject& holder = at(s, &car, "Health", {0, 2.2f, 0});
+    auto& health = holder.addComponent<sd::Image>();
+    health.imageType = sd::ImageType::Filled;
+    GameObject& strip = at(s, &holder, "Strip", {});
+    look(strip, sd::MeshShape::Box, {2, 0.2f, 0.2f}, std::move(material));
+    strip.addComponent<HealthBarLook>().source = sd::Ref<sd::Image>(&health);
+    return health;
+}
+
 // The police car template: a traffic-style car body with the police driver, its health bar,
 // a flashing light bar and the explosion of a takedown.
 GameObject& buildPoliceCar(sd::Scene& s) {
@@ -141,13 +141,7 @@ GameObject& buildPoliceCar(sd::Scene& s) {
     flash.colorSpeed = 1;
     flash.startColor = Color(1, 0.05f, 0.05f);
     flash.endColor = Color(0.1f, 0.2f, 1);
-    // Health: the bar's fill is the car's health; a 3D strip over the roof shows it.
-    GameObject& healthObj = at(s, &car, "Health", {0, 2.2f, 0});
-    auto& health = healthObj.addComponent<sd::Image>();
-    health.imageType = sd::ImageType::Filled;
-    GameObject& strip = at(s, &healthObj, "Strip", {});
-    look(strip, sd::MeshShape::Box, {2, 0.2f, 0.2f}, glow("Health Green", Color(0.2f, 1, 0.3f)));
-    strip.addComponent<HealthBarLook>().source = sd::Ref<sd::Image>(&health);
+    auto& health = healthBar(s, car, glow("Health Green", Color(0.2f, 1, 0.3f)));
     auto& hb = car.addComponent<HealthBar>();
     hb.carBody = sd::Ref<sd::Renderer>(&body);
     hb.Health = sd::Ref<sd::Image>(&health);
@@ -171,12 +165,7 @@ GameObject& buildThiefCar(sd::Scene& s, const std::string& name, Color paintColo
     car.addComponent<sd::BoxCollider>().size = {1.9f, 1.3f, 4.5f};
     ModeCarLook lookOf{name, 4.5f, 1.9f, 1.45f, 1300, 150, 0, 6};
     buildCarLooks(s, car, lookOf, std::make_shared<sd::Material>(name + " Paint", paintColor));
-    GameObject& healthObj = at(s, &car, "Health", {0, 2.2f, 0});
-    auto& health = healthObj.addComponent<sd::Image>();
-    health.imageType = sd::ImageType::Filled;
-    GameObject& strip = at(s, &healthObj, "Strip", {});
-    look(strip, sd::MeshShape::Box, {2, 0.2f, 0.2f}, glow("Health Red", Color(1, 0.2f, 0.1f)));
-    strip.addComponent<HealthBarLook>().source = sd::Ref<sd::Image>(&health);
+    auto& health = healthBar(s, car, glow("Health Red", Color(1, 0.2f, 0.1f)));
     car.addComponent<Health_freemode>().Health = sd::Ref<sd::Image>(&health);
     auto& mover = car.addComponent<WaypointController>();
     for (GameObject* w : city.thiefRoute) mover.waypoints.emplace_back(w);
@@ -192,26 +181,10 @@ GameObject& buildTrafficCar(sd::Scene& s, const std::string& name, Color paintCo
     return car;
 }
 
-sd::Button& button(sd::Scene& s, GameObject& parent, const std::string& name, Vec2 pos, Vec2 size,
-                   const std::string& caption, sd::Component* target, const std::string& op) {
-    return ui::button(s, parent, name, pos, size, caption, target, op);
-}
-
-GameObject& banner(sd::Scene& s, GameObject& parent, const std::string& name, Vec2 pos, Vec2 size,
-                   const std::string& text, Color tint, int font = 64) {
-    GameObject& b = ui::box(s, parent, name, pos, size);
-    b.addComponent<sd::Image>().color = tint;
-    ui::label(s, b, "Text", {0, 0}, size, text, font);
-    return b;
-}
-
 }  // namespace
 
 void buildGameplayScene(sd::Scene& s) {
-    sd::Engine& engine = s.engine();
-    addAdMediator(s);
-
-    auto& game = controllerObject<Gamplay>(s, "Gamplay");
+    auto& game = openStage<Gamplay>(s, "Gamplay");
     game.gameObject().addComponent<Gameplay>();
     auto& sw = controllerObject<PanelSwitch>(s, "SceneWiring");
     auto& carCall = sw.gameObject().addComponent<PlayerCarCall>();
@@ -223,13 +196,14 @@ void buildGameplayScene(sd::Scene& s) {
     // The city's sky, set as the scene starts.
     sun.addComponent<skyboxchanger>().current =
         skyMaterial("Sky", Color(0.42f, 0.62f, 0.92f), Color(0.75f, 0.8f, 0.85f), 1.1f);
-    engine.service<sd::RenderSettings>().setAmbientLight(Color(0.72f, 0.74f, 0.8f, 0));
+    s.engine().service<sd::RenderSettings>().setAmbientLight(Color(0.72f, 0.74f, 0.8f, 0));
 
     GameObject& cam = chaseCamera(s, {0, 6, -160}, 60, 8.5f, 3.0f, true);
     auto& post = postProcess(s);
 
     // ---- The city, its traffic and its police. ------------------------------------------
     City city = buildCity(s);
+    game.env_game = Obj(*city.root);
     GameObject& traffic = s.create("Traffic");
     GameObject& trafficA = buildTrafficCar(s, "TrafficCar A", Color(0.85f, 0.75f, 0.2f));
     GameObject& trafficB = buildTrafficCar(s, "TrafficCar B", Color(0.25f, 0.45f, 0.75f));
@@ -237,6 +211,8 @@ void buildGameplayScene(sd::Scene& s) {
         trafficSystem(s, &traffic, "TrafficSystem 1", city.trafficLoop, trafficA, {5, false, 0.966f, 250});
     GameObject& its2 =
         trafficSystem(s, &traffic, "TrafficSystem 2", city.trafficLoop, trafficB, {5, true, 0.966f, 250});
+    game.ItsSpawn = game.traffic_spawner = Obj(its1);
+    game.ITSMangaer = game.trafic_manager = Obj(its2);
     auto& farTraffic = s.create("FarTraffic").addComponent<FarTraffic>();
     for (GameObject* sys : {&its1, &its2})
         farTraffic.spawners.emplace_back(sys->getComponent<sd::TrafficSpawner>());
@@ -300,6 +276,7 @@ void buildGameplayScene(sd::Scene& s) {
 
     // ---- Free-roam missions: the mission circle, the speed cameras. ----------------------
     GameObject& missions = s.create("FreeRoamMissions");
+    game.police_mission_hide = Obj(missions);
     GameObject& circle = at(s, &missions, "MissionCircle", city.missionSpot);
     look(circle, sd::MeshShape::Cylinder, {9, 0.15f, 9},
          glow("Mission Ring", Color(1, 0.75f, 0.1f)));
@@ -315,9 +292,9 @@ void buildGameplayScene(sd::Scene& s) {
     auto& circleVolume = circle.addComponent<sd::BoxCollider>();
     circleVolume.size = {9, 4, 9};
     circleVolume.isTrigger = true;
-    circle.setActive(false);
+    game.mission_circle = hidden(circle);
     GameObject& speedCams = s.create("SpeedCameras");
-    speedCams.setActive(false);
+    game.speedycamera = game.speed_cam_hide = game.speed_cam = hidden(speedCams);
     std::vector<SpeedCapture*> captures;
     const float required[] = {100, 120};
     for (size_t i = 0; i < city.speedCameraSpots.size(); ++i) {
@@ -353,17 +330,20 @@ void buildGameplayScene(sd::Scene& s) {
     // ---- The driving interface. -----------------------------------------------------------
     GameObject& canvas = ui::canvas(s);
     GameObject& hud = ui::panel(s, canvas, "HUD", Color::clear());
+    game.GamePlay_UI = Obj(hud);
     ui::speedReadout(s, hud, {0, -470});
     GameObject& wallet = ui::box(s, hud, "Wallet", {760, 480}, {360, 80});
     wallet.addComponent<sd::Image>().color = kBox;
     ui::label(s, wallet, "Caption", {-110, 0}, {120, 80}, "Gold", 34, kGold);
     auto& gold = ui::label(s, wallet, "GoldAmount", {60, 0}, {220, 80}, "0", 44, kGold);
     wallet.addComponent<Coin_Amount>().CashAmount = sd::Ref<sd::Text>(&gold);
-    ui::goesBack(button(s, hud, "Pause", {880, 370}, {120, 100}, "II", &game, "Pause"));  // the back key pauses
+    pauseButton(s, hud, {880, 370}, {120, 100}, game, "Pause");
     GameObject& volOn =
-        button(s, hud, "VolumeOn", {740, 370}, {140, 100}, "Sound", &game, "Voulme").gameObject();
+        ui::button(s, hud, "VolumeOn", {740, 370}, {140, 100}, "Sound", &game, "Voulme")
+            .gameObject();
     GameObject& volOff =
-        button(s, hud, "VolumeOff", {740, 370}, {140, 100}, "Muted", &game, "Voulme").gameObject();
+        ui::button(s, hud, "VolumeOff", {740, 370}, {140, 100}, "Muted", &game, "Voulme")
+            .gameObject();
     volOn.getComponent<sd::Button>()->onClick.add(sw, "Hide", ref(volOn));
     volOn.getComponent<sd::Button>()->onClick.add(sw, "Show", ref(volOff));
     volOff.getComponent<sd::Button>()->onClick.add(sw, "Hide", ref(volOff));
@@ -374,7 +354,9 @@ void buildGameplayScene(sd::Scene& s) {
 
     // Driving controls (hidden during the stunt intro) and the car package's pedals.
     GameObject& controls = ui::panel(s, hud, "Controls", Color::clear());
+    game.ControlObject = Obj(controls);
     GameObject& pedals = ui::panel(s, hud, "Pedals", Color::clear(), false);
+    game.rcc_canvas = Obj(pedals);
     GameObject& gas = gasPedal(s, pedals, {820, -300}, {180, 220});
     GameObject& brake = ui::box(s, pedals, "Brake", {620, -330}, {160, 160});
     auto& brakeFace = brake.addComponent<sd::Image>();
@@ -399,8 +381,7 @@ void buildGameplayScene(sd::Scene& s) {
     boostButton(s, controls, nos, {{430, -400}, 150, -55, {110, 20}, {130, 70}, 40}, cam, gas, post);
     game._nosObject = sd::Ref<sd::Behaviour>(&nos);
     // Steering for the mouse and touch, above the map line at the bottom left.
-    ui::touchControl(s, controls, "SteerLeft", {-840, -250}, {170, 170}, "◀", sd::TouchKind::Left);
-    ui::touchControl(s, controls, "SteerRight", {-640, -250}, {170, 170}, "▶", sd::TouchKind::Right);
+    steeringPair(s, controls, {-840, -250}, {-640, -250}, 170);
 
     // Bomb mode's score.
     GameObject& scoreBox = ui::box(s, hud, "BombScore", {0, 470}, {420, 90});
@@ -417,6 +398,7 @@ void buildGameplayScene(sd::Scene& s) {
 
     // Police escape: the wanted stars, the radar line and the escape clock.
     GameObject& policeHud = ui::panel(s, hud, "PoliceChase", Color::clear(), false);
+    game.police_missions = Obj(policeHud);
     GameObject& starRow = ui::box(s, policeHud, "WantedStars", {0, 470}, {560, 100});
     starRow.addComponent<sd::Image>().color = kBox;
     auto& stars = starRow.addComponent<PoliceStars>();
@@ -426,22 +408,14 @@ void buildGameplayScene(sd::Scene& s) {
         star.gameObject().setActive(i == 0);
         stars.Stars.emplace_back(star.gameObject());
     }
-    GameObject& radar = banner(s, policeHud, "Radar", {0, 370}, {900, 70},
-                               "Police on your tail! Ram them off the road.", kBox, 36);
+    game.Map = Obj(banner(s, policeHud, "Radar", {0, 370}, {900, 70},
+                          "Police on your tail! Ram them off the road.", kBox, 36));
     GameObject& clockBox = ui::box(s, policeHud, "EscapeClock", {-780, 470}, {300, 90});
     clockBox.addComponent<sd::Image>().color = kBox;
     clockBox.addComponent<Timer>().UITimer =
         sd::Ref<sd::Text>(&ui::label(s, clockBox, "Text", {0, 0}, {300, 90}, "", 56));
-    GameObject& cityMap = banner(s, hud, "CityMap", {-700, -470}, {460, 70},
-                                 "Find the gold ring to start a mission", kBox, 30);
-    game.Map = Obj(radar);
-    game.map = Obj(cityMap);
-    game.police_missions = Obj(policeHud);
-    game.police_mission_hide = Obj(missions);
-    game.speedycamera = Obj(speedCams);
-    game.speed_cam_hide = Obj(speedCams);
-    game.mission_circle = Obj(circle);
-    game.speed_cam = Obj(speedCams);
+    game.map = Obj(banner(s, hud, "CityMap", {-700, -470}, {460, 70},
+                          "Find the gold ring to start a mission", kBox, 30));
 
     // Speed camera labels: required and captured speed of each camera, under their headings.
     GameObject& camInfo = ui::box(s, hud, "SpeedCameraInfo", {-700, 290}, {460, 200});
@@ -482,8 +456,8 @@ void buildGameplayScene(sd::Scene& s) {
     readout.number = sd::Ref<sd::Text>(&captured);
     readout.shown = sd::Ref<sd::Text>(&ui::label(s, photo, "Speed", {0, 220}, {600, 120}, "", 84, kGold));
     ui::label(s, photo, "Reward", {0, 110}, {800, 80}, "+150 gold", 52);
-    ui::goesBack(button(s, photo, "Continue", {0, -380}, {360, 120}, "Continue", &carCall,
-                        "SpeedCameraContinue"));
+    ui::goesBack(ui::button(s, photo, "Continue", {0, -380}, {360, 120}, "Continue", &carCall,
+                            "SpeedCameraContinue"));
     for (auto& car : game.police_cars) {
         auto* camera = car->getComponent<SpeedCamera>();
         camera->slow = Obj(slow);
@@ -512,7 +486,7 @@ void buildGameplayScene(sd::Scene& s) {
     ui::label(s, offerBox, "Title", {0, 130}, {1000, 110}, "Mission: catch the thief", 68, kGold);
     ui::label(s, offerBox, "Text", {0, 20}, {1000, 80}, "Ram his car until he gives up. 4 minutes.",
               42);
-    button(s, offerBox, "Accept", {0, -130}, {360, 110}, "Accept", &mission, "Thiefcar_play");
+    ui::button(s, offerBox, "Accept", {0, -130}, {360, 110}, "Accept", &mission, "Thiefcar_play");
     GameObject& dialogue = ui::panel(s, canvas, "MissionDialogue", Color::clear(), false);
     GameObject& bar = ui::box(s, dialogue, "Bar", {0, -250}, {1500, 260});
     bar.addComponent<sd::Image>().color = kPanel;
@@ -520,7 +494,7 @@ void buildGameplayScene(sd::Scene& s) {
     auto& dlg = bar.addComponent<Dialough>();
     dlg.TimePause = 0.02f;
     dlg.DlgBar_Text = sd::Ref<sd::Text>(&typed);
-    auto& go = button(s, bar, "Go", {560, -80}, {260, 90}, "Go!", &mission, "dlog_m_1");
+    auto& go = ui::button(s, bar, "Go", {560, -80}, {260, 90}, "Go!", &mission, "dlog_m_1");
     go.onClick.add(mission, "dlog_mission_1");
     go.onClick.add(sw, "Hide", ref(dialogue));
     GameObject& chaseLine =
@@ -531,9 +505,10 @@ void buildGameplayScene(sd::Scene& s) {
     thiefMap.setActive(false);
     GameObject& failedMission = ui::panel(s, canvas, "MissionFailed", kPanel, false);
     ui::label(s, failedMission, "Title", {0, 250}, {1000, 120}, "The thief got away", 80);
-    button(s, failedMission, "Retry", {-220, -100}, {360, 120}, "Try again", &mission,
-           "Refresh_the_game");
-    ui::goesBack(button(s, failedMission, "Menu", {220, -100}, {360, 120}, "Menu", &game, "menu"));
+    ui::button(s, failedMission, "Retry", {-220, -100}, {360, 120}, "Try again", &mission,
+               "Refresh_the_game");
+    ui::goesBack(
+        ui::button(s, failedMission, "Menu", {220, -100}, {360, 120}, "Menu", &game, "menu"));
     GameObject& busted = ui::panel(s, canvas, "Busted", Color::clear(), false);
     banner(s, busted, "Title", {0, 300}, {1100, 140}, "Busted! +1000 gold", kBanner, 76);
     GameObject& timerBox = ui::box(s, hud, "MissionTimer", {0, 470}, {300, 90});
@@ -553,7 +528,8 @@ void buildGameplayScene(sd::Scene& s) {
     clock.police_mission = Obj(policeHud);
     clock.speedycam = Obj(speedCams);
     clock.police_sound = Obj(siren);
-    ui::goesBack(button(s, busted, "Continue", {0, -300}, {360, 120}, "Continue", &clock, "continue_game"));
+    ui::goesBack(ui::button(s, busted, "Continue", {0, -300}, {360, 120}, "Continue", &clock,
+                            "continue_game"));
     mission.Mission_1 = Obj(offer);
     mission.mytrigger = Obj(circle);
     mission.speed_cam = Obj(speedCams);
@@ -577,50 +553,40 @@ void buildGameplayScene(sd::Scene& s) {
     takedown.addComponent<DisableAfterTime>().time = 2.5f;
     takedown.setActive(false);
     game.PoliceTakeDown = Obj(takedown);
-    GameObject& intro = ui::panel(s, canvas, "StuntIntro", Color::clear(), false);
-    ui::label(s, intro, "GetReady", {0, 300}, {900, 140}, "Get ready!", 90);
-    game.stuntTimer = Obj(intro);
+    game.stuntTimer = Obj(stuntIntro(s, canvas));
     GameObject& welcome = ui::panel(s, canvas, "Welcome", Color::clear());
     ui::label(s, welcome, "Text", {0, 300}, {1200, 120}, "Let's drive!", 80);
     welcome.addComponent<Customs>();
 
     GameObject& complete = ui::panel(s, canvas, "LevelComplete", kPanel, false);
+    game.LevelCompleteDialogue = Obj(complete);
     ui::label(s, complete, "Title", {0, 330}, {1000, 130}, "Level complete!", 90, kGold);
     ui::label(s, complete, "Reward", {0, 180}, {1000, 90}, "A new stunt level is open", 48);
-    GameObject& dbl = button(s, complete, "DoubleCash", {0, 20}, {520, 120}, "Double gold (video)",
-                             &game, "DoubleCash")
+    GameObject& dbl = ui::button(s, complete, "DoubleCash", {0, 20}, {520, 120},
+                                 "Double gold (video)", &game, "DoubleCash")
                           .gameObject();
     dbl.setActive(false);
     game.double_cash_btn = Obj(dbl);
-    button(s, complete, "Next", {380, -300}, {320, 120}, "Next", &game, "NextLevel");
-    button(s, complete, "Restart", {0, -300}, {320, 120}, "Restart", &game, "Restart");
-    ui::goesBack(button(s, complete, "Menu", {-380, -300}, {320, 120}, "Menu", &game, "menu"));
+    panelButtons(s, complete, game, {380, -300}, {-380, 0}, {320, 120},
+                 {{"Next", "Next", "NextLevel"},
+                  {"Restart", "Restart", "Restart"},
+                  {"Menu", "Menu", "menu", ui::kPrimary, true}});
     GameObject& failed = ui::panel(s, canvas, "LevelFailed", kPanel, false);
-    ui::label(s, failed, "Title", {0, 300}, {1000, 130}, "Game over", 90);
-    button(s, failed, "Restart", {200, -300}, {320, 120}, "Restart", &game, "Restart");
-    ui::goesBack(button(s, failed, "Menu", {-200, -300}, {320, 120}, "Menu", &game, "menu"));
-    GameObject& pauseMenu = ui::panel(s, canvas, "PauseMenu", kPanel, false);
-    ui::label(s, pauseMenu, "Title", {0, 330}, {900, 120}, "Paused", 90);
-    button(s, pauseMenu, "Resume", {0, 140}, {380, 110}, "Resume", &game, "ResumeGame");
-    button(s, pauseMenu, "Restart", {0, 10}, {380, 110}, "Restart", &game, "Restart");
-    ui::goesBack(button(s, pauseMenu, "Menu", {0, -120}, {380, 110}, "Menu", &game, "menu"));
-    button(s, pauseMenu, "Steering", {-420, -300}, {300, 100}, "Wheel", &game,
-           "stering_controller");
-    button(s, pauseMenu, "Tilt", {0, -300}, {300, 100}, "Tilt", &game, "tilt_controller");
-    button(s, pauseMenu, "Arrows", {420, -300}, {300, 100}, "Buttons", &game, "arrow_controller");
-
-    // ---- Wiring of the run controller. ------------------------------------------------------
-    game.pause = Obj(pauseMenu);
-    game.LevelCompleteDialogue = Obj(complete);
     game.LevelFailDG = Obj(failed);
-    game.GamePlay_UI = Obj(hud);
-    game.ControlObject = Obj(controls);
-    game.rcc_canvas = Obj(pedals);
-    game.ItsSpawn = Obj(its1);
-    game.ITSMangaer = Obj(its2);
-    game.traffic_spawner = Obj(its1);
-    game.trafic_manager = Obj(its2);
-    game.env_game = Obj(*city.root);
+    ui::label(s, failed, "Title", {0, 300}, {1000, 130}, "Game over", 90);
+    panelButtons(s, failed, game, {200, -300}, {-400, 0}, {320, 120},
+                 {{"Restart", "Restart", "Restart"}, {"Menu", "Menu", "menu", ui::kPrimary, true}});
+    GameObject& pauseMenu = ui::panel(s, canvas, "PauseMenu", kPanel, false);
+    game.pause = Obj(pauseMenu);
+    ui::label(s, pauseMenu, "Title", {0, 330}, {900, 120}, "Paused", 90);
+    panelButtons(s, pauseMenu, game, {0, 140}, {0, -130}, {380, 110},
+                 {{"Resume", "Resume", "ResumeGame"},
+                  {"Restart", "Restart", "Restart"},
+                  {"Menu", "Menu", "menu", ui::kPrimary, true}});
+    panelButtons(s, pauseMenu, game, {-420, -300}, {420, 0}, {300, 100},
+                 {{"Steering", "Wheel", "stering_controller"},
+                  {"Tilt", "Tilt", "tilt_controller"},
+                  {"Arrows", "Buttons", "arrow_controller"}});
 }
 
 }  // namespace content

@@ -39,7 +39,8 @@ StuntLevelSource savedStuntLevel(const sd::PreferenceStore& prefs) {
     // The run controller falls back to stunt mode for a stored mode outside 1 to 7.
     const int modes = prefs.getInt("modes");
     if (modes == 3) return builtInStuntLevel(tk::kEndlessStuntLevel);
-    return builtInStuntLevel(std::clamp(prefs.getInt("stuntLevels"), 0, tk::kLastRegularStuntLevel));
+    return builtInStuntLevel(
+        std::clamp(prefs.getInt("stuntLevels"), 0, tk::kLastRegularStuntLevel));
 }
 
 void chooseStuntLevel(sd::Engine& engine, StuntLevelSource source) {
@@ -47,8 +48,9 @@ void chooseStuntLevel(sd::Engine& engine, StuntLevelSource source) {
     const int last = static_cast<int>(stuntLevelRecipes().size()) - 1;
     if (source.index < 0 || source.index > last) {
         const int place = std::clamp(source.index, 0, last);
-        sd::logWarning(sd::cat("stunt level \"", source.key, "\" was chosen for place ", source.index,
-                               ", outside 0 to ", last, "; it is played in place ", place));
+        sd::logWarning(sd::cat("stunt level \"", source.key, "\" was chosen for place ",
+                               source.index, ", outside 0 to ", last, "; it is played in place ",
+                               place));
         source.index = place;
     }
     engine.service<StuntLevelChoice>().chosen = std::move(source);

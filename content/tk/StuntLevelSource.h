@@ -3,6 +3,10 @@
 // (3). The scene reads it when it is built: the level chosen for it with chooseStuntLevel, else
 // the built-in level the saved game selects. A track from elsewhere (a track file) is played
 // through the same scene by choosing a source with its own recipe before loading "TK_Gameplay".
+// The run controller keeps what a run leaves (the next level stored, the medal, best time and
+// replays) under the level's index, as for the built-in level in that place, unless the level
+// is a player's track chosen through tracks::choosePlayerTrack (content/tracks/TrackPlay.h):
+// that one keeps its records under its `key`, the track's content key, and moves no level on.
 #include <optional>
 #include <string>
 

@@ -1,10 +1,12 @@
 #include "content/tk/TKGameplay.h"
 
+#include <memory>
 #include <string>
 
+#include "content/Names.h"
 #include "content/Stage.h"
+#include "content/StagePanels.h"
 #include "content/drift/DriftSystem.h"
-#include "content/front/AdMediator.h"
 #include "content/front/FrontLook.h"
 #include "content/front/GameplayPanels.h"
 #include "content/garage/CarParts.h"
@@ -20,24 +22,17 @@
 #include "content/ui/Caption.h"
 #include "content/ui/UiBuilder.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/car/CarComponents.h"
-#include "platform/car/SpeedDisplay.h"
-#include "platform/car/TouchControl.h"
 #include "platform/look/Animation.h"
-#include "platform/look/Animator.h"
-#include "platform/look/Camera.h"
 #include "platform/look/Light.h"
 #include "platform/look/Material.h"
-#include "platform/look/PostProcessVolume.h"
-#include "platform/look/RenderSettings.h"
 #include "platform/look/Renderer.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/traffic/Traffic.h"
-#include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
-#include "platform/window/camera/ChaseCamera.h"
 #include "play/Custom.h"
 #include "play/StuntMedalPanel.h"
 #include "play/TK_GameController.h"
+#include "play/TemplateList.h"
 #include "play/levelcomplete.h"
 #include "play/levelfailed.h"
 #include "settings/Controls.h"
@@ -51,13 +46,6 @@
 #include "track/noscontroller.h"
 
 namespace content {
-
-using sd::Color;
-using sd::GameObject;
-using sd::Quat;
-using sd::Vec2;
-using sd::Vec3;
-using Obj = sd::Ref<GameObject>;
 
 namespace {
 
@@ -85,18 +73,35 @@ struct FreeRoam {
     std::vector<Vec3> loop;
 };
 
-FreeRoam buildFreeRoam(sd::Scene& s) {
+constexpr float kLoopHalf = 200;  // the road loop's centre line, from the middle of the map
+constexpr float kLoopWidth = 14;
+
+// The map's root with what the run controller and the level records point at: the start points
+// of car attack and the test drive, and the traffic loop.
+FreeRoam freeRoamRoot(sd::Scene& s) {
     FreeRoam m;
     GameObject& root = s.create("FreeRoam");
     m.root = &root;
+    // The traffic loop, clockwise, on the right-hand lane.
+    const float lane = kLoopHalf - 3;
+    m.loop = {{lane, 0.5f, -lane}, {lane, 0.5f, 0},  {lane, 0.5f, lane},   {0, 0.5f, lane},
+              {-lane, 0.5f, lane}, {-lane, 0.5f, 0}, {-lane, 0.5f, -lane}, {0, 0.5f, -lane}};
+    m.attackStart = &at(s, &root, "AttackStart", {kLoopHalf, 1.0f, -150}, 0);
+    m.driveStart = &at(s, &root, "DriveStart", {-kLoopHalf, 1.0f, 150}, 180);
+    return m;
+}
+
+FreeRoam buildFreeRoam(sd::Scene& s) {
+    FreeRoam m = freeRoamRoot(s);
+    GameObject& root = *m.root;
     // The ground in tiles: the wheels' rays find moderate boxes more reliably than one huge one.
     for (int ix = -4; ix <= 4; ++ix)
         for (int iz = -4; iz <= 4; ++iz) {
             GameObject& tile = at(s, &root, "Ground", {ix * 100.0f, -0.5f, iz * 100.0f});
             solid(tile, sd::MeshShape::Box, {100, 1, 100}, {0.28f, 0.5f, 0.22f});
         }
-    const float half = 200;
-    const float w = 14;
+    const float half = kLoopHalf;
+    const float w = kLoopWidth;
     // Each side of the loop in 50 m pieces: long thin boxes make the wheels' rays unreliable
     // far from their centre.
     const float piece = 50;
@@ -151,13 +156,77 @@ FreeRoam buildFreeRoam(sd::Scene& s) {
             float yaw = i == 0 ? 270.0f : i == 1 ? 90.0f : i == 2 ? 180.0f : 0.0f;  // the arm over the road
             models::streetLight(s, &root, p, yaw, 8);
         }
-    // The traffic loop, clockwise, on the right-hand lane.
-    const float lane = half - 3;
-    m.loop = {{lane, 0.5f, -lane}, {lane, 0.5f, 0}, {lane, 0.5f, lane}, {0, 0.5f, lane},
-              {-lane, 0.5f, lane}, {-lane, 0.5f, 0}, {-lane, 0.5f, -lane}, {0, 0.5f, -lane}};
-    m.attackStart = &at(s, &root, "AttackStart", {half, 1.0f, -150}, 0);
-    m.driveStart = &at(s, &root, "DriveStart", {-half, 1.0f, 150}, 180);
     return m;
+}
+
+// What a load of the scene plays, read from the saved game as the controllers read it when
+// they start: only its environment, its car and its level are built. A mode outside 1 to 7
+// plays stunt levels, a car outside the roster car 0 (the controllers repair both).
+struct ScenePlan {
+    int modes = 1;
+    int carnum = 0;
+    StuntLevelSource level;
+    bool whole = false;  // every level, car and environment (buildWholeTKGameplay)
+    bool stunts() const { return whole || modes == 1 || modes == 3; }
+    bool freeRoam() const { return whole || modes == 2 || modes == 4; }  // car attack, test drive
+    bool traffic() const { return whole || modes == 2; }
+    bool car(int index) const { return whole || index == carnum; }
+    int driftTrack() const { return modes >= 5 ? modes - 5 : -1; }
+};
+
+// Whether the engine's loads of the scene build it whole.
+struct WholeTKGameplay {
+    explicit WholeTKGameplay(sd::Engine&) {}
+    bool on = false;
+};
+
+ScenePlan planScene(sd::Engine& engine) {
+    const sd::PreferenceStore& prefs = engine.prefs();
+    ScenePlan plan;
+    if (const auto* whole = engine.findService<WholeTKGameplay>()) plan.whole = whole->on;
+    const int modes = prefs.getInt("modes");
+    plan.modes = modes >= 1 && modes <= 7 ? modes : 1;
+    const int carnum = prefs.getInt("carnum");
+    plan.carnum = carnum >= 0 && static_cast<size_t>(carnum) < tkCarRoster().size() ? carnum : 0;
+    plan.level = stuntLevelToBuild(engine);
+    return plan;
+}
+
+// An empty, hidden object in the place of something this load does not play.
+GameObject& standInObject(sd::Scene& s, const std::string& name) {
+    GameObject& g = s.create(name);
+    g.setActive(false);
+    return g;
+}
+
+GameObject& buildGameplayCar(sd::Scene& s, int index) {
+    return buildCarTemplate(s, index, [](GameObject& c) {
+        markGameplayCar(c);  // shows the stored spoiler, tyres and paint when it spawns
+        c.addComponent<GameTriggers>();
+        c.addComponent<jump>();
+    });
+}
+
+// The track library's parts of a stunt level. Shared, as a level may be built after the scene
+// (TemplateList's maker).
+std::shared_ptr<const LevelHooks> stuntLevelHooks(sd::Scene& s) {
+    auto hooks = std::make_shared<LevelHooks>();
+    hooks->downForce = [](GameObject& zone, float g) {
+        zone.addComponent<DownForce>().gravityValue = g;
+    };
+    hooks->killPlane = [](GameObject& plane) { plane.addComponent<KillPlane>(); };
+    hooks->obstacle = [](GameObject& obstacle, const ObstacleMotion& motion) {
+        auto& body = obstacle.addComponent<sd::Rigidbody>();
+        body.setMass(5000);
+        body.setKinematic(true);
+        auto& mover = obstacle.addComponent<StuntObstacle>();
+        mover.spin = motion.spin;
+        mover.amplitude = motion.amplitude;
+        mover.period = motion.period;
+        mover.phase = motion.phase;
+    };
+    hooks->endless = [&s, h = hooks.get()](GameObject& level) { addEndlessTrack(s, level, *h); };
+    return hooks;
 }
 
 // A traffic car in the layout the car-attack hit detector expects.
@@ -212,6 +281,18 @@ GameObject& buildStuntEnvironment(sd::Scene& s) {
     return env;
 }
 
+// A result dialogue NAME under CANVAS, hidden: the darker dim holding the dialogue's controller
+// T, an opaque card CARDWIDTH wide and the TITLE. Returns the controller.
+template <class T>
+T& resultDialogue(sd::Scene& s, GameObject& canvas, const std::string& name, float cardWidth,
+                  const std::string& title) {
+    GameObject& dialogue = ui::panel(s, canvas, name, kResultDim, false);
+    auto& controller = dialogue.addComponent<T>();
+    ui::card(s, dialogue, "Card", {0, -10}, {cardWidth, 980}, kResultCard);
+    ui::label(s, dialogue, "Title", {0, 390}, {900, 120}, title, ui::kTitleText);
+    return controller;
+}
+
 // The medal part of a stunt level's panel on PARENT: the medal icon with its name and the time
 // line at MEDALAT, the captioned list of targets at TARGETSAT.
 StuntMedalPanel& medalPanel(sd::Scene& s, GameObject& parent, Vec2 medalAt, Vec2 targetsAt) {
@@ -233,81 +314,85 @@ StuntMedalPanel& medalPanel(sd::Scene& s, GameObject& parent, Vec2 medalAt, Vec2
 
 }  // namespace
 
+void buildWholeTKGameplay(sd::Engine& engine, bool whole) {
+    engine.service<WholeTKGameplay>().on = whole;
+}
+
 void buildTKGameplay(sd::Scene& s) {
     sd::Engine& engine = s.engine();
 
-    addAdMediator(s);
-
     // ---- Controllers: the level controller starts first, then the run controller. ----------
-    auto& gc = controllerObject<TK_GameController>(s, "GameManager");
+    auto& gc = openStage<TK_GameController>(s, "GameManager");
     auto& run = controllerObject<Custom>(s, "Custom");
 
     // ---- Light, camera, effects. ----------------------------------------------------------
+    // The run controller switches the lights with the mode.
     auto& sunLight = directionalLight(s, "Directional Light", {0, 100, 0}, Quat::euler(50, -30, 0), 1.1f);
     sunLight.shadows = true;
-    GameObject& sun = sunLight.gameObject();
-    GameObject& otherLight =
-        directionalLight(s, "OtherLight", {0, 80, 0}, Quat::euler(35, 120, 0), 0.35f).gameObject();
-    GameObject& driftLight =
-        directionalLight(s, "DriftLight", {0, 60, 0}, Quat::euler(60, 0, 0), 1, Color(1.0f, 0.85f, 0.7f))
-            .gameObject();
-    driftLight.setActive(false);
+    run.dlight = Obj(sunLight.gameObject());
+    run.otherlight = Obj(
+        directionalLight(s, "OtherLight", {0, 80, 0}, Quat::euler(35, 120, 0), 0.35f).gameObject());
+    run._1stmodelight = hidden(directionalLight(s, "DriftLight", {0, 60, 0}, Quat::euler(60, 0, 0),
+                                                1, Color(1.0f, 0.85f, 0.7f))
+                                   .gameObject());
 
     // Roads in the sky: a blue sky all round, paler towards the ground far below.
-    auto& look = engine.service<sd::RenderSettings>();
-    look.setSkybox(skyMaterial("Sky", Color(0.35f, 0.6f, 0.95f), Color(0.7f, 0.82f, 0.96f), 1.1f));
-    look.setAmbientLight(Color(197 / 255.0f, 197 / 255.0f, 197 / 255.0f, 0));
+    setSky(s, skyMaterial("Sky", Color(0.35f, 0.6f, 0.95f), Color(0.7f, 0.82f, 0.96f), 1.1f),
+           Color(197 / 255.0f, 197 / 255.0f, 197 / 255.0f, 0));
 
     // The chase camera follows the player's car; "zoomOut" eases it back.
     GameObject& cam = chaseCamera(s, {0, kSkyHeight + 4, -8}, 60, 9.0f, 3.2f, true);
     auto& post = postProcess(s);
 
-    // ---- Environments. -----------------------------------------------------------------
-    FreeRoam map = buildFreeRoam(s);
-    GameObject& stuntEnv = buildStuntEnvironment(s);
-    addWorldSafety(s, *map.root);
+    // ---- What this load plays: only its environment, its car and its level are built. -----
+    const ScenePlan plan = planScene(engine);
+    FreeRoam map = plan.freeRoam() ? buildFreeRoam(s) : freeRoamRoot(s);
+    GameObject& stuntEnv =
+        plan.stunts() ? buildStuntEnvironment(s) : standInObject(s, "StuntEnvironment");
+    if (plan.freeRoam()) addFreeRoamWalls(s, *map.root);
+    addWorldFloor(s);
+    run.env_other_mode = Obj(*map.root);
+    run.env_stunts_mode = Obj(stuntEnv);
+    run.car_pos = Obj(*map.attackStart);
+    run.carpos_1 = Obj(*map.driveStart);
 
     // ---- Cars: ten templates by "carnum", each with its trigger handler. --------------------
-    for (int i = 0; i < 10; ++i) {
-        GameObject& car = buildCarTemplate(s, i, [](GameObject& c) {
-            markGameplayCar(c);  // shows the stored spoiler, tyres and paint when it spawns
-            c.addComponent<GameTriggers>();
-            c.addComponent<jump>();
-        });
-        gc.players.emplace_back(&car);
-    }
+    gc.makeCar = [&s](int index) { return &buildGameplayCar(s, index); };
+    for (size_t i = 0; i < tkCarRoster().size(); ++i)
+        gc.players.emplace_back(plan.car(static_cast<int>(i))
+                                    ? &buildGameplayCar(s, static_cast<int>(i))
+                                    : &tk::makeStandIn(s, tkCarRoster()[i].name));
 
     // ---- Stunt levels, drift environments, traffic. ------------------------------------
-    LevelHooks hooks;
-    hooks.downForce = [](GameObject& zone, float g) { zone.addComponent<DownForce>().gravityValue = g; };
-    hooks.killPlane = [](GameObject& plane) { plane.addComponent<KillPlane>(); };
-    hooks.obstacle = [](GameObject& obstacle, const ObstacleMotion& motion) {
-        auto& body = obstacle.addComponent<sd::Rigidbody>();
-        body.setMass(5000);
-        body.setKinematic(true);
-        auto& mover = obstacle.addComponent<StuntObstacle>();
-        mover.spin = motion.spin;
-        mover.amplitude = motion.amplitude;
-        mover.period = motion.period;
-        mover.phase = motion.phase;
-    };
-    hooks.endless = [&s, &hooks](GameObject& level) { addEndlessTrack(s, level, hooks); };
     // The level this load plays is built from its source (the saved game's level unless one
     // was chosen for the scene); a chosen level is played whatever the saved game selects.
-    const StuntLevelSource source = stuntLevelToBuild(engine);
-    if (chosenStuntLevel(engine)) run.chosenLevel = source.index;
-    applyPlayedTrack(engine, source, run);
-    auto recipes = stuntLevelRecipes();
-    for (size_t i = 0; i < recipes.size(); ++i) {
-        const bool played = static_cast<int>(i) == source.index;
-        GameObject& level = played ? buildStuntLevel(s, source.index, source.recipe, source.endless, hooks)
-                                   : buildStuntLevel(s, static_cast<int>(i), recipes[i], i + 1 == recipes.size(), hooks);
-        run.Levels.emplace_back(&level);
+    auto hooks = stuntLevelHooks(s);
+    if (chosenStuntLevel(engine)) run.chosenLevel = plan.level.index;
+    applyPlayedTrack(engine, plan.level, run);
+    run.makeLevel = [&s, hooks](int index) {
+        const StuntLevelSource level = builtInStuntLevel(index);
+        return &buildStuntLevel(s, level.index, level.recipe, level.endless, *hooks);
+    };
+    const auto recipes = stuntLevelRecipes();
+    for (int i = 0; i < static_cast<int>(recipes.size()); ++i) {
+        if (plan.stunts() && i == plan.level.index)
+            run.Levels.emplace_back(
+                &buildStuntLevel(s, i, plan.level.recipe, plan.level.endless, *hooks));
+        else if (plan.whole)
+            run.Levels.emplace_back(run.makeLevel(i));
+        else
+            run.Levels.emplace_back(&tk::makeStandIn(s, "Level " + std::to_string(i + 1)));
     }
-    GameObject& trafficA = buildTrafficCar(s, "TrafficCar A", {0.8f, 0.8f, 0.2f});
-    GameObject& trafficB = buildTrafficCar(s, "TrafficCar B", {0.3f, 0.3f, 0.8f});
-    GameObject& its1 = trafficSystem(s, nullptr, "TrafficSystem 1", map.loop, trafficA, {8, false, 0.95f, 150});
-    GameObject& its2 = trafficSystem(s, nullptr, "TrafficSystem 2", map.loop, trafficB, {8, true, 0.95f, 150});
+    GameObject* trafficA =
+        plan.traffic() ? &buildTrafficCar(s, "TrafficCar A", {0.8f, 0.8f, 0.2f}) : nullptr;
+    GameObject* trafficB =
+        plan.traffic() ? &buildTrafficCar(s, "TrafficCar B", {0.3f, 0.3f, 0.8f}) : nullptr;
+    GameObject& its1 = trafficA ? trafficSystem(s, nullptr, "TrafficSystem 1", map.loop, *trafficA,
+                                                {8, false, 0.95f, 150})
+                                : standInObject(s, "TrafficSystem 1");
+    GameObject& its2 = trafficB ? trafficSystem(s, nullptr, "TrafficSystem 2", map.loop, *trafficB,
+                                                {8, true, 0.95f, 150})
+                                : standInObject(s, "TrafficSystem 2");
 
     // The level records of the level controller: one per level the next button can reach.
     GameObject& slots = s.create("LevelSlots");
@@ -333,60 +418,56 @@ void buildTKGameplay(sd::Scene& s) {
     run.Explosion = sd::AudioClip("explosion", 1.5f);
     run.Helicopter = sd::AudioClip("helicopter", 3.0f);
 
-    // ---- The driving interface. ---------------------------------------------------------
+    // ---- The driving interface, each piece wired to the controller that shows it. ----------
+    auto& dlg = gc.Game_Elements;
     GameObject& canvas = ui::canvas(s);
     GameObject& hud = ui::panel(s, canvas, "HUD", Color::clear());
     ui::speedReadout(s, hud, {0, -470});
     GameObject& levelsText = ui::box(s, hud, "LevelTitle", {0, 470}, {600, 100});
     ui::label(s, levelsText, "Text", {0, 0}, {600, 100}, "Level 1", 60);
-    levelsText.setActive(false);
-    // The back key while driving pauses the run.
-    GameObject& pause =
-        ui::goesBack(ui::button(s, hud, "Pause", {880, 470}, {110, 100}, "II", &gc, "gamePause", ui::kQuiet)).gameObject();
+    run.levelstext = hidden(levelsText);
+    run.pause_button =
+        Obj(pauseButton(s, hud, {880, 470}, {110, 100}, gc, "gamePause", ui::kQuiet).gameObject());
     GameObject& clock = ui::label(s, hud, "TestDriveClock", {0, 470}, {300, 100}, "00:50", 64).gameObject();
     clock.setActive(false);
     run.time = sd::Ref<sd::Text>(clock.getComponent<sd::Text>());
-    GameObject& attacks = hudCount(s, hud, "AttacksLeft", "cars to ram").gameObject();
+    run.attackscount = Obj(hudCount(s, hud, "AttacksLeft", "cars to ram").gameObject());
     // The respawns a stunt run has left, where car attack shows its count.
     sd::Text& respawns = hudCount(s, hud, "RespawnsLeft", "respawns left");
     respawns.gameObject().addComponent<RespawnCounter>().label = sd::Ref<sd::Text>(&respawns);
-    GameObject& levelButton = ui::button(s, hud, "Levels", {-880, 340}, {140, 90}, "Menu", &gc, "mainMenu").gameObject();
-    levelButton.setActive(false);
-    GameObject& redeem = ui::button(s, hud, "Redeem", {-880, 220}, {140, 90}, "Car 7", &run, "jump_to").gameObject();
-    redeem.setActive(false);
-    GameObject& respawnButton =
-        ui::button(s, hud, "Respawn", {-880, 100}, {140, 90}, "Respawn", &run, "respawner").gameObject();
-    respawnButton.setActive(false);
+    run.levelbutton = hidden(
+        ui::button(s, hud, "Levels", {-880, 340}, {140, 90}, "Menu", &gc, "mainMenu").gameObject());
+    run.reeedembutton =
+        hidden(ui::button(s, hud, "Redeem", {-880, 220}, {140, 90}, "Car 7", &run, "jump_to")
+                   .gameObject());
+    run.respawnbutton =
+        hidden(ui::button(s, hud, "Respawn", {-880, 100}, {140, 90}, "Respawn", &run, "respawner")
+                   .gameObject());
 
     // Driving controls: hidden during the intro.
     GameObject& controls = ui::panel(s, hud, "Controls", Color::clear());
+    run.ControlObject = Obj(controls);
     GameObject& buttons = ui::panel(s, controls, "ControlButtons", Color::clear());
-    GameObject& gas = gasPedal(s, buttons, {820, -330}, {180, 240});
-    // Steering and brake for the mouse and touch; the steering pair shows with the touch-buttons
-    // scheme, the wheel or the tilt bar with the others (front::addDrivingControls).
-    ui::touchControl(s, buttons, "SteerLeft", {-800, -380}, {190, 190}, "◀", sd::TouchKind::Left);
-    ui::touchControl(s, buttons, "SteerRight", {-580, -380}, {190, 190}, "▶", sd::TouchKind::Right);
-    ui::touchControl(s, buttons, "Brake", {820, -90}, {180, 150}, "BRAKE", sd::TouchKind::Brake);
+    run.controlbuttons = Obj(buttons);
+    // Gas, steering and brake for the mouse and touch; the steering pair shows with the
+    // touch-buttons scheme, the wheel or the tilt bar with the others (front::addDrivingControls).
+    GameObject& gas = touchPedals(s, buttons, {-800, -380}, {-580, -380}, 190);
     // The boost button: held down it boosts; its gauge is the filled image inside.
     GameObject& nosHost = s.create("NOSController");
     auto& nos = nosHost.addComponent<noscontroller>();
-    GameObject& nosButton =
-        boostButton(s, buttons, nos, {{600, -400}, 170, -62, {130, 22}, {150, 80}, 44}, cam, gas, post);
-    gc.nosbutton = Obj(nosButton);
+    gc.nosbutton = Obj(boostButton(
+        s, buttons, nos, {{600, -400}, 170, -62, {130, 22}, {150, 80}, 44}, cam, gas, post));
     // The three quick control-scheme buttons, in the settings' order and names; the label under
     // them names the one in play (front::addDrivingControls).
-    auto& schemes = buttons.addComponent<Controls>();
-    ui::button(s, buttons, "Arrows", {430, 470}, {140, 70}, "Buttons", &schemes, "arrow_controller",
-               ui::kQuiet);
-    ui::button(s, buttons, "Steering", {580, 470}, {140, 70}, "Wheel", &schemes,
-               "stering_controller", ui::kQuiet);
-    ui::button(s, buttons, "Tilt", {730, 470}, {140, 70}, "Tilt", &schemes, "tilt_controller",
-               ui::kQuiet);
+    panelButtons(s, buttons, buttons.addComponent<Controls>(), {430, 470}, {150, 0}, {140, 70},
+                 {{"Arrows", "Buttons", "arrow_controller", ui::kQuiet},
+                  {"Steering", "Wheel", "stering_controller", ui::kQuiet},
+                  {"Tilt", "Tilt", "tilt_controller", ui::kQuiet}});
     front::addDrivingControls(s, buttons);  // the wheel and the tilt bar; which controls show
 
     // Intro overlay of the stunt levels with its skip button.
-    GameObject& intro = ui::panel(s, canvas, "StuntIntro", Color::clear(), false);
-    ui::label(s, intro, "GetReady", {0, 300}, {900, 140}, "Get ready!", 90);
+    GameObject& intro = stuntIntro(s, canvas);
+    run.stuntTimer = Obj(intro);
     // The level's medal targets and the saved best, at the side of the fly-over.
     GameObject& introMedals = ui::box(s, intro, "Medals", {720, 100}, {420, 600});
     ui::themed(introMedals.addComponent<sd::Image>(), Color(0.07f, 0.11f, 0.22f, 0.8f));
@@ -395,33 +476,30 @@ void buildTKGameplay(sd::Scene& s) {
     auto& skip =
         ui::goesBack(ui::button(s, canvas, "SkipIntro", {800, -450}, {260, 100}, "Skip", &run, "skipanimation", ui::kQuiet));
     skip.gameObject().setActive(false);
+    run.animskipbutton = sd::Ref<sd::Button>(&skip);
 
     // Banners.
-    GameObject& completeText = ui::box(s, canvas, "LevelCompleteBanner", {0, 200}, {1000, 160});
-    ui::themed(completeText.addComponent<sd::Image>(), kBanner);
-    ui::label(s, completeText, "Text", {0, 0}, {1000, 160}, "Level Complete!", 90);
-    completeText.setActive(false);
-    GameObject& failedText = ui::box(s, canvas, "LevelFailedBanner", {0, 200}, {1000, 160});
-    ui::themed(failedText.addComponent<sd::Image>(), kRed);
-    ui::label(s, failedText, "Text", {0, 0}, {1000, 160}, "Level Failed", 90);
-    failedText.setActive(false);
+    dlg.levelCompleteText = hidden(banner(s, canvas, "LevelCompleteBanner", {0, 200}, {1000, 160},
+                                          "Level Complete!", kBanner, 90, true));
+    dlg.levelFailedText = hidden(banner(s, canvas, "LevelFailedBanner", {0, 200}, {1000, 160},
+                                        "Level Failed", kRed, 90, true));
     GameObject& objective = ui::box(s, canvas, "Objective", {0, 320}, {1400, 140});
     ui::themed(objective.addComponent<sd::Image>(), ui::kCardColor);
     GameObject& objectiveInner = ui::box(s, objective, "Inner", {0, 0}, {1400, 140});
     ui::label(s, objectiveInner, "Text", {0, 0}, {1400, 140}, "", 52);
-    objective.setActive(false);
+    run.objectiveUI = hidden(objective);
     GameObject& infiniteObjective = ui::box(s, canvas, "InfiniteObjective", {0, 320}, {1400, 140});
     ui::label(s, infiniteObjective, "Text", {0, 0}, {1400, 140}, "Reach the end of the endless track!", 52);
-    infiniteObjective.setActive(false);
+    run.infiniteObjective = hidden(infiniteObjective);
     GameObject& attackDone = ui::box(s, canvas, "AttackComplete", {0, 200}, {1200, 160});
     ui::label(s, attackDone, "Text", {0, 0}, {1200, 160}, "Attack complete! A new car is yours.", 64);
-    attackDone.setActive(false);
+    run.attackcomplUI = hidden(attackDone);
 
     // The complete dialogue with its panel.
-    GameObject& complete = ui::panel(s, canvas, "LevelComplete", kResultDim, false);
-    auto& lc = complete.addComponent<levelcomplete>();
-    ui::card(s, complete, "Card", {0, -10}, {1300, 980}, kResultCard);
-    ui::label(s, complete, "Title", {0, 390}, {900, 120}, "Level Complete", ui::kTitleText);
+    auto& lc = resultDialogue<levelcomplete>(s, canvas, "LevelComplete", 1300, "Level Complete");
+    GameObject& complete = lc.gameObject();
+    dlg.LevelComplete = Obj(complete);
+    run.LevelCompleteDialogue = Obj(complete);
     // Three star places, each an empty outline with its gold star over it; the panel shows as
     // many gold stars as the run earned.
     for (int i = 0; i < 3; ++i) {
@@ -445,26 +523,30 @@ void buildTKGameplay(sd::Scene& s) {
     // How the run compares with the level's best run (filled in when the run ends).
     ui::label(s, complete, "BestRun", {0, -150}, {1100, 70}, "", 46).color = ui::kGold;
     GameObject& rewardCoins = ui::box(s, complete, "RewardCoins", {0, -140}, {600, 80});
-    auto& rewardLabel = ui::label(s, rewardCoins, "Text", {0, 0}, {600, 80}, "", 48);
+    dlg.gameCompleteRewardCoinsObj = Obj(rewardCoins);
+    dlg.levelCompleteReward =
+        sd::Ref<sd::Text>(&ui::label(s, rewardCoins, "Text", {0, 0}, {600, 80}, "", 48));
     GameObject& rewardGems = ui::box(s, complete, "RewardGems", {0, -210}, {600, 80});
-    auto& gemLabel = ui::label(s, rewardGems, "Text", {0, 0}, {600, 80}, "", 48);
-    ui::button(s, complete, "Next", {360, -380}, {300, 110}, "Next", &gc, "NextBtn", ui::kGo);
-    ui::button(s, complete, "Restart", {0, -380}, {300, 110}, "Restart", &gc, "restart", ui::kQuiet);
-    ui::goesBack(ui::button(s, complete, "MainMenu", {-360, -380}, {300, 110}, "Menu", &gc, "mainMenu", ui::kQuiet));
-    GameObject& doubleCash =
-        ui::button(s, complete, "DoubleCash", {0, -250}, {480, 100}, "Double Cash", &lc, "double_coins", ui::kWarn)
-            .gameObject();
+    dlg.gameCompleteRewardGemsObj = Obj(rewardGems);
+    dlg.levelCompleteGem =
+        sd::Ref<sd::Text>(&ui::label(s, rewardGems, "Text", {0, 0}, {600, 80}, "", 48));
+    panelButtons(s, complete, gc, {360, -380}, {-360, 0}, {300, 110},
+                 {{"Next", "Next", "NextBtn", ui::kGo},
+                  {"Restart", "Restart", "restart", ui::kQuiet},
+                  {"MainMenu", "Menu", "mainMenu", ui::kQuiet, true}});
+    run.double_cash_btn = Obj(ui::button(s, complete, "DoubleCash", {0, -250}, {480, 100},
+                                         "Double Cash", &lc, "double_coins", ui::kWarn)
+                                  .gameObject());
     // The level records pay no level reward here, so the level controller's own double-reward
     // button would pay nothing: the panel offers the one doubling above, and the controller's
     // button slot holds an empty, hidden object.
-    GameObject& doubleReward = ui::box(s, complete, "DoubleReward", {600, -270}, {300, 100});
-    doubleReward.setActive(false);
+    dlg.doubleRewardBtn = hidden(ui::box(s, complete, "DoubleReward", {600, -270}, {300, 100}));
 
     // The failed dialogue with its panel.
-    GameObject& failed = ui::panel(s, canvas, "LevelFailed", kResultDim, false);
-    auto& lf = failed.addComponent<levelfailed>();
-    ui::card(s, failed, "Card", {0, -10}, {1000, 980}, kResultCard);
-    ui::label(s, failed, "Title", {0, 390}, {900, 120}, "Level Failed", ui::kTitleText);
+    auto& lf = resultDialogue<levelfailed>(s, canvas, "LevelFailed", 1000, "Level Failed");
+    GameObject& failed = lf.gameObject();
+    dlg.LevelFailed = Obj(failed);
+    run.LevelFailDG = Obj(failed);
     ui::label(s, failed, "CoinsCaption", {0, 190}, {800, 50}, "Coins collected", ui::kSmallText).color = ui::kCaption;
     auto& failCoins = ui::iconCount(s, failed, "Coins", "CoinsIcon", {0, 110}, 70, ui::Icon::Coin, {340, 110}, 72);
     failCoins.color = ui::kGold;
@@ -474,11 +556,13 @@ void buildTKGameplay(sd::Scene& s) {
                                         "Double Cash", &lf, "double_coins1", ui::kWarn)
                                  .gameObject());
     ui::button(s, failed, "Skip", {0, -190}, {480, 100}, "Skip Level", &lf, "skip_level");
-    ui::button(s, failed, "Restart", {200, -380}, {300, 110}, "Restart", &gc, "restart", ui::kGo);
-    ui::goesBack(ui::button(s, failed, "MainMenu", {-200, -380}, {300, 110}, "Menu", &gc, "mainMenu", ui::kQuiet));
+    panelButtons(s, failed, gc, {200, -380}, {-400, 0}, {300, 110},
+                 {{"Restart", "Restart", "restart", ui::kGo},
+                  {"MainMenu", "Menu", "mainMenu", ui::kQuiet, true}});
 
     // The continue offer: child 0 / child 1 is the countdown label.
     GameObject& cont = ui::panel(s, canvas, "ContinueOffer", kPanel, false);
+    run.continuebutton = Obj(cont);
     GameObject& contInner = ui::box(s, cont, "Inner", {0, 0}, {900, 660});
     ui::themed(contInner.addComponent<sd::Image>(), ui::kCardColor);
     ui::label(s, contInner, "Title", {0, 220}, {900, 120}, "Continue?", 80);
@@ -489,81 +573,43 @@ void buildTKGameplay(sd::Scene& s) {
 
     // Drift failure, endless success, pause and loading.
     GameObject& driftFail = ui::panel(s, canvas, "DriftFailed", kRed, false);
+    run.levelfailed1 = Obj(driftFail);
     ui::card(s, driftFail, "Card", {0, 0}, {1000, 800});
     ui::label(s, driftFail, "Title", {0, 250}, {900, 120}, "Splash! Run over", 80);
-    ui::button(s, driftFail, "Restart", {200, -300}, {300, 110}, "Restart", &gc, "restart");
-    ui::goesBack(ui::button(s, driftFail, "MainMenu", {-200, -300}, {300, 110}, "Menu", &gc, "mainMenu"));
+    panelButtons(
+        s, driftFail, gc, {200, -300}, {-400, 0}, {300, 110},
+        {{"Restart", "Restart", "restart"}, {"MainMenu", "Menu", "mainMenu", ui::kPrimary, true}});
     GameObject& infinite = ui::panel(s, canvas, "InfiniteComplete", kBanner, false);
+    run.infinite_screen = Obj(infinite);
     auto& anim = infinite.addComponent<sd::Animation>();
     anim.playAutomatically = false;
     ui::card(s, infinite, "Card", {0, -20}, {1300, 800});
     ui::label(s, infinite, "Title", {0, 150}, {1200, 200}, "Endless track conquered!\nCar unlocked.", 70);
     ui::goesBack(ui::button(s, infinite, "MainMenu", {0, -300}, {320, 110}, "Menu", &gc, "mainMenu"));
     GameObject& pauseMenu = ui::panel(s, canvas, "PauseMenu", kPanel, false);
-    front::fillPauseMenu(s, pauseMenu, gc);
-    GameObject& loading = front::loadingOverlay(s, canvas, "LoadingScreen", false);
-    GameObject& timerBox = ui::box(s, canvas, "LevelTimer", {0, 400}, {300, 90});
-    auto& timerText = ui::label(s, timerBox, "Text", {0, 0}, {300, 90}, "", 60);
-    timerBox.setActive(false);
-    GameObject& objectivePanel = ui::box(s, canvas, "ObjectivePanel", {0, 0}, {1200, 300});
-    auto& objectiveText = ui::label(s, objectivePanel, "Text", {0, 0}, {1200, 300}, "", 56);
-    objectivePanel.setActive(false);
-
-    // ---- Wiring: the level controller. --------------------------------------------------
-    auto& dlg = gc.Game_Elements;
-    dlg.levelCompleteText = Obj(completeText);
-    dlg.LevelComplete = Obj(complete);
-    dlg.levelFailedText = Obj(failedText);
-    dlg.LevelFailed = Obj(failed);
-    dlg.levelCompleteGem = sd::Ref<sd::Text>(&gemLabel);
-    dlg.levelCompleteReward = sd::Ref<sd::Text>(&rewardLabel);
-    dlg.gameCompleteRewardCoinsObj = Obj(rewardCoins);
-    dlg.gameCompleteRewardGemsObj = Obj(rewardGems);
-    dlg.doubleRewardBtn = Obj(doubleReward);
     dlg.PauseMenu = Obj(pauseMenu);
-    dlg.LoadingScreen = Obj(loading);
-    dlg.Timer = Obj(timerBox);
-    dlg.Timer_txt = sd::Ref<sd::Text>(&timerText);
-    dlg.objectivePanel = Obj(objectivePanel);
-    dlg.objectiveText = sd::Ref<sd::Text>(&objectiveText);
+    front::fillPauseMenu(s, pauseMenu, gc);
+    dlg.LoadingScreen = Obj(front::loadingOverlay(s, canvas, "LoadingScreen", false));
+    GameObject& timerBox = ui::box(s, canvas, "LevelTimer", {0, 400}, {300, 90});
+    dlg.Timer_txt = sd::Ref<sd::Text>(&ui::label(s, timerBox, "Text", {0, 0}, {300, 90}, "", 60));
+    dlg.Timer = hidden(timerBox);
+    GameObject& objectivePanel = ui::box(s, canvas, "ObjectivePanel", {0, 0}, {1200, 300});
+    dlg.objectiveText =
+        sd::Ref<sd::Text>(&ui::label(s, objectivePanel, "Text", {0, 0}, {1200, 300}, "", 56));
+    dlg.objectivePanel = hidden(objectivePanel);
     gc.MainMenu = Scenes::TK_MainMenu;
     gc.PreviousScene = Scenes::TK_LevelSelection;
 
-    // ---- Wiring: the run controller. ----------------------------------------------------
-    run.otherlight = Obj(otherLight);
-    run._1stmodelight = Obj(driftLight);
-    run.attackscount = Obj(attacks);
-    run.infiniteObjective = Obj(infiniteObjective);
-    run.objectiveUI = Obj(objective);
-    run.attackcomplUI = Obj(attackDone);
-    run.respawnbutton = Obj(respawnButton);
-    run.continuebutton = Obj(cont);
-    run.infinite_screen = Obj(infinite);
+    // ---- Car attack's traffic and police. ------------------------------------------------
     run.its1 = Obj(its1);
     run.its2 = Obj(its2);
-    run.levelfailed1 = Obj(driftFail);
-    run.car_pos = Obj(*map.attackStart);
-    run.env_other_mode = Obj(*map.root);
-    run.env_stunts_mode = Obj(stuntEnv);
-    run.stuntTimer = Obj(intro);
-    run.ControlObject = Obj(controls);
-    run.LevelCompleteDialogue = Obj(complete);
-    run.LevelFailDG = Obj(failed);
-    run.double_cash_btn = Obj(doubleCash);
-    run.dlight = Obj(sun);
-    run.controlbuttons = Obj(buttons);
-    run.carpos_1 = Obj(*map.driveStart);
-    run.levelbutton = Obj(levelButton);
-    run.reeedembutton = Obj(redeem);
-    run.levelstext = Obj(levelsText);
-    run.pause_button = Obj(pause);
-    run.animskipbutton = sd::Ref<sd::Button>(&skip);
     for (int i = 0; i < 3; ++i) run.PolicePositions.emplace_back(&at(s, map.root, "PoliceSpot " + std::to_string(i + 1),
                                                                       {200.0f * (i - 1), 1, 210}));
-    run.policeCar = Obj(buildTrafficCar(s, "PoliceCar", {0.05f, 0.05f, 0.3f}));
+    // The police car drives the free-roam map only; elsewhere there is none to call.
+    if (plan.freeRoam()) run.policeCar = Obj(buildTrafficCar(s, "PoliceCar", {0.05f, 0.05f, 0.3f}));
 
     // The drift tracks, the drift score counter with its labels and the drift result panel.
-    addDriftContent(s, {run, gc, canvas, hud, its1});
+    addDriftContent(s, {run, gc, canvas, hud, its1, plan.driftTrack(), plan.whole});
     // Back to the track editor, during a test drive from it.
     addTestDriveReturn(s, canvas);
 }

@@ -13,7 +13,7 @@ namespace content {
 using sd::GameObject;
 using sd::Vec3;
 
-void addWorldSafety(sd::Scene& s, GameObject& freeRoam) {
+void addFreeRoamWalls(sd::Scene& s, GameObject& freeRoam) {
     // Walls round the ground: a concrete barrier the player sees, with an invisible collider
     // far taller than any car can climb.
     auto concrete = std::make_shared<sd::Material>("Barrier", sd::Color(0.72f, 0.72f, 0.7f));
@@ -37,7 +37,9 @@ void addWorldSafety(sd::Scene& s, GameObject& freeRoam) {
     GameObject& below = s.create("KillPlane", freeRoam);
     below.transform().setLocalPosition({0, -15, 0});
     below.addComponent<KillPlane>();
+}
 
+void addWorldFloor(sd::Scene& s) {
     GameObject& floor = s.create("WorldKillPlane");
     floor.transform().setLocalPosition({0, kWorldFloor, 0});
     floor.addComponent<KillPlane>();

@@ -14,6 +14,9 @@ constexpr float kFreeRoamHalfSize = 450.0f;
 // The scene's last floor, below every environment's own.
 constexpr float kWorldFloor = -40.0f;
 
-void addWorldSafety(sd::Scene& scene, sd::GameObject& freeRoamRoot);
+// The walls round the free-roam ground and the kill plane under it, on its root.
+void addFreeRoamWalls(sd::Scene& scene, sd::GameObject& freeRoamRoot);
+// The deep kill plane under every environment.
+void addWorldFloor(sd::Scene& scene);
 
 }  // namespace content

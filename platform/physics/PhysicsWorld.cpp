@@ -810,7 +810,13 @@ PhysicsWorld::PhysicsWorld(btVector3 gravity) : impl_(std::make_unique<Impl>(*th
         btSetCustomLeaveProfileZoneFunc(&noProfileLeave);
         return true;
     }();
-    w.config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 contact manifolds and collision algorithms each (some
+    // 4 MB, every page written as the free lists are laid) for a world that keeps a few dozen
+    // in contact; a pool that runs out takes more from the heap, one at a time.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    w.config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     w.dispatcher = std::make_unique<btCollisionDispatcher>(w.config.get());
     w.pairCache = std::make_unique<CountingPairCache>(w.colliders);
     w.broadphase = std::make_unique<btDbvtBroadphase>(w.pairCache.get());

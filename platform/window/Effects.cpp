@@ -1,8 +1,11 @@
 #include "platform/window/Effects.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/look/LookMotion.h"
 #include "platform/look/ParticleSystem.h"
+#include "platform/look/Renderer.h"
 #include "platform/look/TrailRenderer.h"
 
 namespace sd::gfx {
@@ -73,6 +76,46 @@ void burstParticles(const ParticleSystem& ps, double now, std::vector<Particle>&
             p.color.a *= 1 - t * t;
             out.push_back(p);
         }
+    }
+}
+
+void coinSparkles(Engine& engine, Vec3 eye, double now, float reach, size_t maxCoins,
+                  std::vector<Particle>& out) {
+    struct Near {
+        const LookMotion* look;
+        float distance;
+    };
+    std::vector<Near> near;
+    for (LookMotion* m : engine.findObjectsOfType<LookMotion>()) {
+        if (m->spinSpeed == 0 || !m->isActiveAndEnabled()) continue;
+        const float d = distance(m->transform().position(), eye);
+        if (d < reach) near.push_back({m, d});
+    }
+    if (near.size() > maxCoins) {
+        std::nth_element(near.begin(), near.begin() + static_cast<long>(maxCoins), near.end(),
+                         [](const Near& a, const Near& b) { return a.distance < b.distance; });
+        near.resize(maxCoins);
+    }
+    constexpr double kPeriod = 1.1;  // seconds between a coin's glints
+    constexpr double kFlash = 0.24;  // seconds a glint lasts
+    for (const Near& n : near) {
+        const LookMotion& m = *n.look;
+        const uint32_t id = mix(m.id().index * 2654435761U + m.id().generation);
+        const double t = now + unit(id) * kPeriod;
+        const double phase = std::fmod(t, kPeriod);
+        if (phase >= kFlash) continue;
+        float radius = 0.5f;
+        if (const Renderer* r = m.gameObject().getComponentInChildren<Renderer>())
+            radius = std::max(r->size.x, r->size.y) * 0.5f;
+        // A point on the rim, a different one each glint, turned with the coin's spin.
+        const uint32_t glint = mix(id + static_cast<uint32_t>(t / kPeriod) * 40503U);
+        const float rim = unit(glint) * 6.2831853f;
+        const Quat turn = m.transform().rotation() * Quat::euler(0, m.spinAt(now), 0);
+        const Vec3 at = m.transform().position() + Vec3{0, m.liftAt(now), 0} +
+                        turn * Vec3{std::cos(rim) * radius, std::sin(rim) * radius, 0};
+        const float k = static_cast<float>(std::sin(phase / kFlash * 3.14159265));
+        out.push_back({at, radius * 1.6f * k, Color(1, 0.92f, 0.55f, 0.45f * k)});
+        out.push_back({at, radius * 0.55f * k, Color(1, 1, 1, k)});
     }
 }
 

@@ -46,6 +46,23 @@ struct Particle {
     Color color;
 };
 
+// A flat strip from `from` to `to`, `width` across: lying in the plane whose normal is
+// `normal`, or turned to face the camera when `normal` is zero. Its alpha runs from `color`'s
+// at `from` to `tailAlpha` times that at `to`. Skid marks, speed lines and confetti.
+struct Ribbon {
+    Vec3 from, to;
+    float width = 0.1f;
+    Vec3 normal;
+    Color color;
+    float tailAlpha = 1;
+};
+
+// Glints on the spinning pickups (coins) within REACH of EYE at game time NOW: every so
+// often a small bright star flashes at a point of each one's rim, at most MAXCOINS of the
+// nearest. Made afresh each frame from the time, so it keeps no state.
+void coinSparkles(Engine& engine, Vec3 eye, double now, float reach, size_t maxCoins,
+                  std::vector<Particle>& out);
+
 // The live particles of SYSTEM at game time NOW (empty when it is not playing).
 void burstParticles(const ParticleSystem& system, double now, std::vector<Particle>& out);
 

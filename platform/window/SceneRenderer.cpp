@@ -21,6 +21,7 @@
 #include "platform/window/CarEffects.h"
 #include "platform/window/FramePoses.h"
 #include "platform/window/MeshBuilder.h"
+#include "platform/window/SkidMarks.h"
 #include "platform/window/StaticBatch.h"
 #include "platform/window/camera/ChaseCamera.h"
 
@@ -455,6 +456,7 @@ struct SceneRenderer::Impl {
     std::unordered_map<const GameObject*, Rolling> rolling;
     std::vector<EffectVertex> effectVerts;
     std::vector<Particle> particles;
+    std::vector<Ribbon> ribbons;
     // The generated meshes again, for merging.
     std::map<MeshShape, MeshData> meshData;
     // Each renderer's last drawn model and the drawing it last moved in.
@@ -914,6 +916,9 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
                 Vec3 f = turned.transformDirection(Vec3::forward()), u = turned.transformDirection(Vec3::up());
                 rot = Quat::lookRotation(f, u);
             }
+            // The landing shake moves the picture, never the camera.
+            pos += shakeOffset_;
+            if (shakeRoll_ != 0) rot = rot * Quat::euler(0, 0, shakeRoll_);
         }
         poses.push_back({pos, rot, c->fieldOfView, c->nearClip, c->farClip, c->clearFlags,
                          c->backgroundColor});
@@ -1315,10 +1320,26 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
                 I.effectVerts.insert(I.effectVerts.end(), {q0, q1, q2, q0, q2, q3});
             }
         }
+        // Skid marks, speed lines and confetti: flat strips on the trails' path.
+        I.ribbons.clear();
+        if (skidMarks_) skidMarks_->append(I.ribbons);
+        if (carEffects_) carEffects_->append(I.ribbons);
+        for (const Ribbon& rb : I.ribbons) {
+            const Vec3 along = rb.to - rb.from;
+            Vec3 facing = rb.normal.sqrLength() > 0 ? rb.normal : pose.position - rb.from;
+            const Vec3 s = cross(along, facing).normalized() * (rb.width * 0.5f);
+            Color tail = rb.color;
+            tail.a *= rb.tailAlpha;
+            EffectVertex q0{rb.from - s, rb.color, -1, 0}, q1{rb.from + s, rb.color, -1, 0},
+                q2{rb.to + s, tail, -1, 0}, q3{rb.to - s, tail, -1, 0};
+            I.effectVerts.insert(I.effectVerts.end(), {q0, q1, q2, q0, q2, q3});
+        }
         I.particles.clear();
         for (ParticleSystem* ps : engine.findObjectsOfType<ParticleSystem>())
             burstParticles(*ps, now, I.particles);
         if (carEffects_) carEffects_->append(I.particles);
+        if (coinSparkles_ && &pose == &mainPose)
+            coinSparkles(engine, pose.position, now, 60.0f, 40, I.particles);
         stats_.particles = static_cast<int>(I.particles.size());
         Vec3 camRight = pose.rotation * Vec3::right(), camUp = pose.rotation * Vec3::up();
         for (const Particle& p : I.particles) {

@@ -21,6 +21,7 @@
 namespace sd::gfx {
 
 class CarEffects;
+class SkidMarks;
 
 class SceneRenderer {
   public:
@@ -34,6 +35,17 @@ class SceneRenderer {
     void render(Engine& engine, const RenderTarget& out);
     // The car's smoke, sparks and dust, drawn with the particles (null: none).
     void setCarEffects(const CarEffects* effects) { carEffects_ = effects; }
+    // The tyre marks on the road, drawn with the trails (null: none).
+    void setSkidMarks(const SkidMarks* marks) { skidMarks_ = marks; }
+    // Moves the view of each chase camera by OFFSET (world units) and rolls it by ROLL
+    // degrees, for this drawing only: the landing shake. The camera itself stays put.
+    void setCameraShake(Vec3 offset, float rollDeg) {
+        shakeOffset_ = offset;
+        shakeRoll_ = rollDeg;
+    }
+    // Glints on the spinning coins near the camera (the window turns them off at the lowest
+    // quality level, and the benchmark to measure them).
+    void setCoinSparkles(bool on) { coinSparkles_ = on; }
 
     // Counters of the last frame, for the benchmark and tests.
     struct Stats {
@@ -51,6 +63,10 @@ class SceneRenderer {
     std::unique_ptr<Impl> impl_;
     Stats stats_;
     const CarEffects* carEffects_ = nullptr;
+    const SkidMarks* skidMarks_ = nullptr;
+    Vec3 shakeOffset_;
+    float shakeRoll_ = 0;
+    bool coinSparkles_ = false;
 };
 
 }  // namespace sd::gfx

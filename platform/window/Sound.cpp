@@ -156,6 +156,16 @@ std::vector<float> synthesize(Voice kind, int rate) {
                        0.12f * std::sin(kTau * 540.0f * t) * std::exp(-t * 30.0f);
             });
         }
+        case Voice::Thump: {  // a low body thump falling in pitch, with a soft crunch
+            Noise nz;
+            float low = 0, phase = 0;
+            return tone(rate, 0.4f, [&, rate](float t, float len) {
+                low += (nz.next() - low) * 0.05f;
+                phase += (95.0f - 55.0f * std::min(t / 0.15f, 1.0f)) / static_cast<float>(rate);
+                float e = std::exp(-t * 9.0f) * env(t, 0.004f, len * 2);
+                return 0.7f * std::sin(kTau * phase) * e + 0.9f * low * std::exp(-t * 20.0f);
+            });
+        }
         case Voice::Engine:  // one cycle at 1 Hz is not used: the engine is a live oscillator
         case Voice::Blip:
             break;
@@ -213,18 +223,26 @@ void SoundMixer::frame(const AudioFrame& f, float carSpeedKmh) {
     engineFreq_ = engineFrequency(carSpeedKmh, throttle_);
 }
 
+float screechVolume(const CarSound& c) {
+    return 0.45f * std::clamp(std::max(c.slide, c.braking * 0.85f), 0.0f, 1.0f);
+}
+
+float impactVolume(float impact) { return impact > 0 ? std::clamp(impact / 10.0f, 0.3f, 1.2f) : 0; }
+
+float landingVolume(float airTime) { return std::clamp(0.2f + airTime * 0.35f, 0.3f, 1.0f); }
+
 void SoundMixer::car(const CarSound& c) {
     throttle_ = std::clamp(c.throttle, 0.0f, 1.0f);
     engineFreq_ = engineFrequency(c.speedKmh, throttle_);
-    squeal_.volume = 0.45f * std::clamp(c.slide, 0.0f, 1.0f);
+    squeal_.volume = screechVolume(c);
     boost_.volume = c.boosting ? 0.35f : 0.0f;
     if (paused_) return;
-    auto thud = [&](float volume) {
+    auto sound = [&](Voice v, float volume) {
         if (oneShots_.size() >= 32) oneShots_.erase(oneShots_.begin());
-        oneShots_.push_back({samplesFor(Voice::Impact), 0, volume});
+        oneShots_.push_back({samplesFor(v), 0, volume});
     };
-    if (c.impact > 0) thud(std::clamp(c.impact / 10.0f, 0.3f, 1.2f));
-    if (c.landed) thud(0.45f);
+    if (c.impact > 0) sound(Voice::Impact, impactVolume(c.impact));
+    if (c.landed) sound(Voice::Thump, landingVolume(c.airTime));
 }
 
 void SoundMixer::mix(float* out, size_t frames) {

@@ -23,7 +23,8 @@ using Samples = std::shared_ptr<const std::vector<float>>;
 
 // The kind of sound a clip name asks for, from words in it ("CoinSound" is a coin).
 enum class Voice {
-    Coin, SavePoint, Click, Beep, Explosion, Siren, Helicopter, Engine, Blip, Squeal, Boost, Impact
+    Coin, SavePoint, Click, Beep, Explosion, Siren, Helicopter, Engine, Blip, Squeal, Boost, Impact,
+    Thump  // a landing: a low, soft thump
 };
 Voice voiceFor(std::string_view clipName);
 
@@ -40,8 +41,16 @@ struct CarSound {
     float slide = 0;     // 0..1: tyre squeal
     bool boosting = false;
     float impact = 0;    // m/s lost in a hit this frame: a thud
-    bool landed = false;  // a touch-down after a jump: a softer thud
+    bool landed = false;  // a touch-down after a jump: a thump, louder the longer the jump
+    float braking = 0;    // 0..1: braking hard, the tyres screech as in a slide
+    float airTime = 0;    // seconds of the jump that ended, when landed
 };
+
+// How loud a car's sounds are from what it did: the tyres' screech (a slide or hard
+// braking), a hit's thud (by the speed it lost), a landing's thump (by its time in the air).
+float screechVolume(const CarSound& car);
+float impactVolume(float impact);
+float landingVolume(float airTime);
 
 class SoundMixer {
   public:

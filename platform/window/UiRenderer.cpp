@@ -7,6 +7,9 @@
 
 #include "platform/ads/AdSimulation.h"
 #include "platform/base/Log.h"
+#include "platform/car/CarComponents.h"
+#include "platform/car/SpeedDisplay.h"
+#include "platform/car/Vehicle.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
@@ -17,6 +20,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UISystem.h"
 #include "platform/window/Mat4.h"
+#include "platform/window/UiMotion.h"
 
 namespace sd::gfx {
 
@@ -230,6 +234,9 @@ struct UiRenderer::Impl {
         GlTexture tex;
     };
     std::unordered_map<const Texture*, Uploaded> textures;
+    UiMotion motion;
+    double lastDrawn = -1;  // the unscaled clock at the last drawing
+    bool moving = true;     // panels slide, buttons and bars ease (off: drawn as they are)
 
     // The frame's quads, in runs of one texture.
     std::vector<UiVertex> verts;
@@ -419,8 +426,7 @@ struct UiRenderer::Impl {
     }
 
     // A filled image: the part of R the fill amount covers, as the image's fill method says.
-    void filled(const Image& img, Rect r, Color c) {
-        float f = img.fillAmount();
+    void filled(const Image& img, Rect r, Color c, float f) {
         if (f <= 0) return;
         switch (img.fillMethod) {
             case FillMethod::Horizontal: {
@@ -478,6 +484,28 @@ struct UiRenderer::Impl {
         }
     }
 
+    // Under the speed readout: a bar that eases to the car's share of its top speed, green
+    // turning to orange and red near the top.
+    void speedBar(const Text& label, Rect r, Color c, float unit) {
+        CarController* car = CarController::current();
+        if (!car || c.a <= 0.01f) return;
+        car::Vehicle* v = car->vehicle();
+        const float top = std::max(v ? v->topSpeedKmh() : 180.0f, 1.0f);
+        const float f = motion.fill(label.id(), std::clamp(car->speedKmh() / top, 0.0f, 1.0f));
+        const float h = std::max(4.0f, 7 * unit), w = std::min(r.width * 0.8f, 170 * unit);
+        const Rect track{r.center().x - w * 0.5f, r.y - h * 0.2f, w, h};
+        shape(track, Color(0, 0, 0, 0.35f * c.a), 2, h * 0.5f, 1);
+        if (f <= 0.005f) return;
+        const Color cool(0.3f, 0.9f, 0.45f, c.a), warm(1, 0.62f, 0.15f, c.a),
+            hot(1, 0.25f, 0.2f, c.a);
+        auto mixc = [](Color a, Color b, float t) {
+            return Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a);
+        };
+        const Color fillColor =
+            f < 0.6f ? mixc(cool, warm, f / 0.6f) : mixc(warm, hot, (f - 0.6f) / 0.4f);
+        shape({track.x, track.y, std::max(track.width * f, h), h}, fillColor, 2, h * 0.5f, 1, true);
+    }
+
     void text(const Text& t, Rect r, Color c) {
         if (t.text.empty() || c.a <= 0.001f) return;
         // Pixels per canvas unit of this element (its scale and the canvas's together).
@@ -532,6 +560,7 @@ UiRenderer::UiRenderer(std::unique_ptr<Font> font)
     : impl_(std::make_unique<Impl>(std::move(font))) {}
 UiRenderer::~UiRenderer() = default;
 bool UiRenderer::hasFont() const { return impl_->font != nullptr; }
+void UiRenderer::setMotion(bool on) { impl_->moving = on; }
 
 void UiRenderer::render(Engine& engine, const RenderTarget& out, Vec2 mouse) {
     Impl& I = *impl_;
@@ -552,11 +581,58 @@ void UiRenderer::render(Engine& engine, const RenderTarget& out, Vec2 mouse) {
     GameObject* hovered = nullptr;
     if (auto hit = ui.hitTest(mouse)) hovered = hit->handler.get();
 
+    // The motion runs on the unscaled clock, so menus move while the game is paused.
+    const double clock = engine.time().unscaledTime;
+    I.motion.beginFrame(I.lastDrawn < 0 || !I.moving ? 0.0f
+                                                     : static_cast<float>(clock - I.lastDrawn));
+    I.lastDrawn = clock;
+    const float unit = ui.screenSize().y / 1080.0f;
+    // Each graphic moves with the outermost panel it is on and the button it belongs to.
+    std::unordered_map<const GameObject*, const Button*> buttons;
+    for (Button* b : engine.findObjectsOfType<Button>()) buttons[&b->gameObject()] = b;
+    struct Moved {
+        const GameObject* panel = nullptr;
+        const Button* button = nullptr;
+    };
+    std::unordered_map<const GameObject*, Moved> movedBy;
+    auto motionOf = [&](const GameObject* o) {
+        if (auto it = movedBy.find(o); it != movedBy.end()) return it->second;
+        Moved m;
+        for (const GameObject* p = o; p; p = p->parent()) {
+            if (const Image* img = p->getComponent<Image>();
+                img && img->enabled() && lookOf(img->sprite) == Look::Panel)
+                m.panel = p;
+            if (!m.button)
+                if (auto b = buttons.find(p); b != buttons.end()) m.button = b->second;
+        }
+        movedBy[o] = m;
+        return m;
+    };
+
     for (Graphic* g : ui.drawOrder()) {
         if (auto it = checkHidden.find(g); it != checkHidden.end() && it->second) continue;
         Rect r = g->screenRect();
         if (r.width <= 0 || r.height <= 0) continue;
         Color c = g->color;
+        if (I.moving) {
+            const Moved m = motionOf(&g->gameObject());
+            if (m.button && m.button->isInteractable()) {
+                const float k = I.motion.buttonScale(
+                    m.button->id(), hovered == &m.button->gameObject(), m.button->isPressed());
+                const Graphic* face = m.button->targetGraphic.get();
+                if (!face) face = m.button->getComponent<Graphic>();
+                if (k != 1 && face) {
+                    const Vec2 mid = face->screenRect().center();
+                    r = {mid.x + (r.x - mid.x) * k, mid.y + (r.y - mid.y) * k, r.width * k,
+                         r.height * k};
+                }
+            }
+            if (m.panel) {
+                const float a = UiMotion::eased(I.motion.appear(m.panel->id()));
+                c.a *= a;
+                r.y -= (1 - a) * UiMotion::kSlide * unit;
+            }
+        }
         if (auto it = targets.find(g); it != targets.end()) {
             const Selectable* s = it->second;
             if (!s->isInteractable())
@@ -568,6 +644,7 @@ void UiRenderer::render(Engine& engine, const RenderTarget& out, Vec2 mouse) {
         }
         if (auto* t = dynamic_cast<Text*>(g)) {
             I.text(*t, r, c);
+            if (I.moving && t->getComponent<SpeedDisplay>()) I.speedBar(*t, r, c, unit);
         } else if (auto* img = dynamic_cast<Image*>(g)) {
             Look look = lookOf(img->sprite);
             // A button's plain background gets the button look.
@@ -575,7 +652,9 @@ void UiRenderer::render(Engine& engine, const RenderTarget& out, Vec2 mouse) {
                 r.width < ui.screenSize().x * 0.9f)
                 look = Look::Button;
             if (img->imageType == ImageType::Filled)
-                I.filled(*img, r, c);
+                I.filled(
+                    *img, r, c,
+                    I.moving ? I.motion.fill(img->id(), img->fillAmount()) : img->fillAmount());
             else
                 I.themed(look, r, c, ui.screenSize().y / 1080.0f);
         } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
@@ -584,6 +663,8 @@ void UiRenderer::render(Engine& engine, const RenderTarget& out, Vec2 mouse) {
             I.quad(r, c, I.white.get());
         }
     }
+
+    I.motion.endFrame();
 
     // A full-screen ad covers everything while it is up.
     if (auto* ads = engine.findService<ads::AdSimulation>(); ads && ads->showing())

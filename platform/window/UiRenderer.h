@@ -32,6 +32,9 @@ class UiRenderer {
     // Draws over OUT; MOUSE is the pointer (pixels, y up) for the highlighted look.
     void render(Engine& engine, const RenderTarget& out, Vec2 mouse);
     bool hasFont() const;
+    // Panels sliding in, buttons answering the pointer, bars easing (UiMotion); off, the
+    // interface is drawn exactly where and as the UISystem has it.
+    void setMotion(bool on);
     int drawCalls() const { return drawCalls_; }
 
   private:

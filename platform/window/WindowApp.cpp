@@ -17,8 +17,10 @@
 #include "platform/window/FramePoses.h"
 #include "platform/window/Gl.h"
 #include "platform/window/SceneRenderer.h"
+#include "platform/window/SkidMarks.h"
 #include "platform/window/Sound.h"
 #include "platform/window/UiRenderer.h"
+#include "platform/window/camera/CameraShake.h"
 
 namespace sd {
 
@@ -121,6 +123,9 @@ struct WindowApp::Impl {
     Controls controls;
     gfx::CarFeel carFeel;
     gfx::CarEffects carEffects;
+    gfx::SkidMarks skidMarks;
+    CameraShake shake;
+    bool feel = true;
     std::shared_ptr<sound::SoundOutput> soundOut;
     BrowserLauncher browser;
     std::vector<std::unique_ptr<SDL_GameController, PadCloser>> pads;
@@ -405,9 +410,14 @@ struct WindowApp::Impl {
         // The car's feel: smoke, sparks and dust (not at the lowest quality), and its sounds.
         const float gameDt = engine.time().deltaTime;
         const gfx::CarState& car = carFeel.update(engine, gameDt);
-        carEffects.update(car, gameDt, engine.service<QualitySettings>().qualityLevel() > 0);
+        const bool effects = engine.service<QualitySettings>().qualityLevel() > 0;
+        carEffects.update(car, gameDt, effects);
+        skidMarks.update(car, gameDt, effects && feel);
+        if (feel && car.landed) shake.kick(std::clamp(car.airTime * 0.3f, 0.3f, 0.8f));
+        shake.update(gameDt);
         if (soundOut)
-            soundOut->car({car.speedKmh, car.throttle, car.slide, car.boosting, car.impact, car.landed});
+            soundOut->car({car.speedKmh, car.throttle, car.slide, car.boosting, car.impact,
+                           car.landed, car.braking, car.airTime});
         if (engine.service<Device>().quitRequested()) quit = true;
     }
 
@@ -417,6 +427,9 @@ struct WindowApp::Impl {
         finalTarget.resize(w, h, false);
         engine.service<UISystem>().setScreenSize(size);
         scene->setCarEffects(&carEffects);
+        scene->setSkidMarks(&skidMarks);
+        scene->setCameraShake(feel ? shake.offset() : Vec3{}, feel ? shake.rollDeg() : 0.0f);
+        scene->setCoinSparkles(feel && engine.service<QualitySettings>().qualityLevel() > 0);
         const double cpu0 = threadCpuSeconds();
         scene->render(engine, finalTarget);
         ui->render(engine, finalTarget, mouseInside ? mouse : Vec2{-1e6f, -1e6f});
@@ -433,6 +446,13 @@ struct WindowApp::Impl {
 WindowApp::WindowApp(Engine& engine, const WindowOptions& opts)
     : impl_(std::make_unique<Impl>(engine, opts)) {}
 WindowApp::~WindowApp() = default;
+
+void WindowApp::setFeelEffects(bool on) {
+    impl_->feel = on;
+    impl_->carEffects.setExtras(on);
+    impl_->ui->setMotion(on);
+    if (!on) impl_->skidMarks.clear();
+}
 
 bool WindowApp::step() {
     Impl& I = *impl_;

@@ -35,6 +35,11 @@ class WindowApp {
     // Drawing only, of the current state.
     void draw();
 
+    // The window's own touches on top of the game (skid marks, the boost flame, speed lines,
+    // confetti, coin glints, the landing shake, the interface's motion): on unless turned off
+    // here (the benchmark measures their cost). The game never sees them either way.
+    void setFeelEffects(bool on);
+
     // The last drawn frame, rows from the top.
     gfx::Image capture() const;
     int width() const;

@@ -28,7 +28,8 @@ TEST(StuntLevelSource, TheSavedGameSelectsTheLevelTheRunControllerPlays) {
         prefs->setInt("modes", c.modes);
         prefs->setInt("stuntLevels", c.stuntLevels);
         const content::StuntLevelSource s = content::savedStuntLevel(*prefs);
-        EXPECT_EQ(s, content::builtInStuntLevel(c.index)) << "modes " << c.modes << ", stuntLevels " << c.stuntLevels;
+        EXPECT_EQ(s, content::builtInStuntLevel(c.index))
+            << "modes " << c.modes << ", stuntLevels " << c.stuntLevels;
         EXPECT_EQ(s.key, "Level " + std::to_string(c.index + 1));
         EXPECT_EQ(s.endless, c.index == 30);
         // Reading does not write the repaired value back: the run controller does that.

@@ -301,3 +301,22 @@ TEST(ChaseCamera, CutsBehindACarPutSomewhereElseButNotBehindAFastOne) {
         }
     }
 }
+
+// Speed shows: at full speed the camera sits further back with a wider view, easing there
+// over a second or two and back again when the car slows.
+TEST(ChaseCamera, PullsBackAndWidensWithSpeed) {
+    ChaseFixture f;
+    f.engine.frame();
+    const float fov0 = f.camObj.getComponent<Camera>()->fieldOfView;
+    auto behind = [&] { return -f.camInCar().z; };
+    f.drive(1.0f, 2, 0);
+    const float slow = behind();
+    EXPECT_NEAR(slow, f.chase.distance, 0.15f) << "at walking pace it rests where it was put";
+    f.drive(0.3f, f.chase.fullSpeedKmh / 3.6f, 0);
+    EXPECT_LT(behind(), slow + f.chase.speedDistance * 0.5f) << "eased, not a jump";
+    f.drive(4.0f, f.chase.fullSpeedKmh / 3.6f, 0);
+    EXPECT_NEAR(behind(), slow + f.chase.speedDistance, 0.2f);
+    EXPECT_NEAR(f.camObj.getComponent<Camera>()->fieldOfView, fov0 + f.chase.speedFovGain, 0.5f);
+    f.drive(5.0f, 2, 0);
+    EXPECT_NEAR(behind(), slow, 0.2f) << "back in once the car slows";
+}

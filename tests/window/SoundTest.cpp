@@ -31,7 +31,7 @@ TEST(Sound, EverySoundIsShortAudibleAndBounded) {
     std::vector<std::vector<float>> all;
     for (Voice v : {Voice::Coin, Voice::SavePoint, Voice::Click, Voice::Beep, Voice::Explosion,
                     Voice::Siren, Voice::Helicopter, Voice::Blip, Voice::Squeal, Voice::Boost,
-                    Voice::Impact}) {
+                    Voice::Impact, Voice::Thump}) {
         SCOPED_TRACE(static_cast<int>(v));
         std::vector<float> s = synthesize(v, 22050);
         ASSERT_FALSE(s.empty());
@@ -161,4 +161,27 @@ TEST(Sound, TheCarSquealsWhileItSlidesRoarsWhileItBoostsAndThudsWhenItHits) {
     m.car({80, 1, 1, true, 0, false});
     energy(m, 4000);
     EXPECT_LT(energy(m, 4000), 1e-6f);
+}
+
+// The car's sounds scale with what it did: braking hard screeches as a slide does, a harder
+// hit thuds louder, a longer jump lands with a louder thump; each within a bounded range.
+TEST(Sound, TheCarsScreechThudAndThumpScaleWithWhatItDid) {
+    EXPECT_EQ(screechVolume({80, 1, 0, false, 0, false, 0, 0}), 0) << "gripping";
+    EXPECT_GT(screechVolume({80, 1, 0, false, 0, false, 1, 0}), 0.3f) << "braking hard";
+    EXPECT_GT(screechVolume({80, 1, 1, false, 0, false, 0, 0}),
+              screechVolume({80, 1, 0.3f, false, 0, false, 0, 0}));
+    EXPECT_GT(impactVolume(15), impactVolume(5));
+    EXPECT_LE(impactVolume(1000), 1.2f);
+    EXPECT_GT(landingVolume(2.0f), landingVolume(0.5f) * 1.5f);
+    EXPECT_LE(landingVolume(60), 1.0f);
+
+    // The landing is its own low sound, heard once.
+    SoundMixer m(16000);
+    m.frame(frameWith({}), 0);
+    m.car({60, 0, 0, false, 0, true, 0, 1.5f});
+    EXPECT_EQ(m.voiceCount(), 1u);
+    EXPECT_GT(energy(m, 2000), 1e-3f);
+    m.car({60, 0, 0, false, 0, false, 0, 0});
+    energy(m, 8000);
+    EXPECT_EQ(m.voiceCount(), 0u) << "done";
 }

@@ -117,7 +117,7 @@ void ChaseCamera::place(GameObject& t, float dt) {
     if (!placed_ || dt <= 0) {
         heading_ = yaw;
         followY_ = carPos.y;
-        yawRate_ = speed_ = gameSpeed_ = lookTurn_ = 0;
+        yawRate_ = speed_ = gameSpeed_ = lookTurn_ = pull_ = 0;
         travel_ = {};
     } else {
         // How the car moves, from frame to frame (any target, with or without a body).
@@ -152,11 +152,14 @@ void ChaseCamera::place(GameObject& t, float dt) {
         const float pace = std::clamp(speed_ / 8.0f, 0.0f, 1.0f);
         const float lead = std::clamp(yawRate_ * lookAhead, -maxLookAngle, maxLookAngle) * pace;
         lookTurn_ += (lead - lookTurn_) * blendOf(turnDamping, dt);
+        // Back and wider with speed, slowly, so a bump in speed does not pump the view.
+        const float full = std::max(fullSpeedKmh, 1.0f) / 3.6f;
+        pull_ += (std::clamp(speed_ / full, 0.0f, 1.0f) - pull_) * blendOf(1.5f, dt);
     }
     lastPos_ = carPos;
     lastYaw_ = yaw;
 
-    const float dist = distance + (boostDistance - distance) * zoom_;
+    const float dist = distance + speedDistance * pull_ + (boostDistance - distance) * zoom_;
     const Vec3 focus = carPos + Vec3{0, lookHeight, 0};
     Vec3 pos =
         Vec3{carPos.x, followY_, carPos.z} + Quat::euler(0, heading_, 0) * Vec3{0, height, -dist};
@@ -237,7 +240,7 @@ void ChaseCamera::lateUpdate() {
     if (t) place(*t, placed_ ? dt : 0);
     if (Camera* cam = getComponent<Camera>()) {
         if (baseFov_ < 0) baseFov_ = cam->fieldOfView;
-        cam->fieldOfView = baseFov_ + boostFovGain * zoom_;
+        cam->fieldOfView = baseFov_ + boostFovGain * zoom_ + speedFovGain * pull_;
     }
 }
 

@@ -15,6 +15,8 @@
 //   slide it turns part way (`slideFollow`) towards where the car goes, so the slide shows.
 // - In a turn it looks into the bend: the view leads the path's turn rate by `lookAhead` seconds
 //   (at most `maxLookAngle` degrees, less at walking pace), so the road ahead is on screen.
+// - With speed it pulls back (`speedDistance` further at `fullSpeedKmh`) and widens its view
+//   (`speedFovGain`), eased over a second or so, so speed reads on screen.
 // - It stays where a real camera could be: on the car's side of any static wall between them
 //   (pulled in at once, easing back out once the wall is passed), `clearance` above the
 //   surface under it, and out of the car's own box (it rises over the roof when it would be
@@ -43,6 +45,9 @@ class ChaseCamera : public Behaviour {
     float zoomInRate = 2.0f;        // zoom per second while boosting
     float zoomOutRate = 3.0f;       // easing rate back out after "zoomOut"
     float teleportDistance = 3.0f;  // a jump this much beyond the car's own motion is a cut
+    float speedDistance = 1.6f;     // further back at full speed
+    float speedFovGain = 6.0f;      // degrees added to the view at full speed
+    float fullSpeedKmh = 160.0f;    // the speed that counts as full for both
 
     static void describe(Describe<ChaseCamera>& d) {
         d.field("target", &ChaseCamera::target)
@@ -60,11 +65,16 @@ class ChaseCamera : public Behaviour {
             .field("zoomInRate", &ChaseCamera::zoomInRate)
             .field("zoomOutRate", &ChaseCamera::zoomOutRate)
             .field("teleportDistance", &ChaseCamera::teleportDistance)
+            .field("speedDistance", &ChaseCamera::speedDistance)
+            .field("speedFovGain", &ChaseCamera::speedFovGain)
+            .field("fullSpeedKmh", &ChaseCamera::fullSpeedKmh)
             .op("snap", &ChaseCamera::snap);
     }
 
     // 0 at rest, 1 fully zoomed in by a boost.
     float zoom() const { return zoom_; }
+    // 0 standing .. 1 at full speed: how far the camera has pulled back for speed.
+    float pullBack() const { return pull_; }
     // Yaw in degrees the camera orbits at (the car's heading, eased).
     float heading() const { return heading_; }
     // Degrees the view currently leads into a turn (positive: to the right).
@@ -84,6 +94,7 @@ class ChaseCamera : public Behaviour {
 
     float baseFov_ = -1;  // the camera's own field of view, read at start
     float zoom_ = 0;
+    float pull_ = 0;
     bool easingOut_ = false;
     float heading_ = 0;    // yaw in degrees the camera orbits at
     float yawRate_ = 0;    // how fast the target's path turns, degrees per real second, smoothed
