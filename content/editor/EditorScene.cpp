@@ -29,7 +29,8 @@ namespace {
 sd::Button& tool(sd::Scene& s, GameObject& parent, const std::string& name, Vec2 pos, Vec2 size,
                  const std::string& caption, TrackEditor& ed, const std::string& op,
                  Color color = ui::kQuiet) {
-    return ui::button(s, parent, name, pos, size, caption, &ed, op, color);
+    // A button wired below (op empty) calls nothing of its own.
+    return ui::button(s, parent, name, pos, size, caption, op.empty() ? nullptr : &ed, op, color);
 }
 
 }  // namespace

@@ -253,6 +253,10 @@ GameObject& buildMyTracksPanel(sd::Scene& s, GameObject& canvas, GameObject& bac
 }
 
 void addMyTracks(sd::Scene& s, GameObject& canvas, GameObject& levelPanel, Vec2 at) {
+    // Back on the level selection, a track played or test-driven before is no longer the
+    // gameplay scene's level: a level picked here plays that level.
+    tracks::clearPlayerTrack(s.engine());
+    s.engine().service<editor::TrackSession>().testDriving = false;
     GameObject& panel = buildMyTracksPanel(s, canvas, levelPanel);
     auto* my = panel.getComponent<MyTracks>();
     ui::button(s, levelPanel, "Create", at + Vec2{0, 40}, {190, 68}, "Create", my, "create",
