@@ -10,6 +10,7 @@
 #include "content/front/FrontLook.h"
 #include "content/tk/StuntScenery.h"
 #include "content/ui/UiBuilder.h"
+#include "platform/look/Camera.h"
 #include "platform/look/Material.h"
 #include "platform/look/RenderSettings.h"
 #include "platform/look/Renderer.h"
@@ -57,6 +58,8 @@ void buildTrackEditor(sd::Scene& s) {
     GameObject& preview = s.create("Preview");
     GameObject& focus = at(s, nullptr, "Focus", {0, kSkyHeight, 0});
     GameObject& cam = mainCamera(s, {0, kSkyHeight + 200, 0}, 55, Quat::euler(90, 0, 0));
+    // The top view of a long track is high over it: far enough to see all of it.
+    cam.getComponent<sd::Camera>()->farClip = 8000;
     auto& orbit = cam.addComponent<CameraRotate>();
     orbit.targetObject = sd::Ref<GameObject>(&focus);
     orbit.averageDistance = 90;

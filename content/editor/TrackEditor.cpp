@@ -11,7 +11,9 @@
 #include "content/tracks/TrackPublish.h"
 #include "platform/base/Log.h"
 #include "platform/input/Input.h"
+#include "platform/look/Camera.h"
 #include "platform/look/Renderer.h"
+#include "platform/ui/UISystem.h"
 #include "play/Scenes.h"
 #include "play/StuntMedals.h"
 #include "scenery/CameraRotate.h"
@@ -55,6 +57,7 @@ void TrackEditor::describe(sd::Describe<TrackEditor>& d) {
         .op("selectNext", &TrackEditor::selectNext)
         .op("selectPrevious", &TrackEditor::selectPrevious)
         .op("selectRow", &TrackEditor::selectRow)
+        .op("pickAt", &TrackEditor::pickAt)
         .op("topView", &TrackEditor::topView)
         .op("orbitView", &TrackEditor::orbitView)
         .op("toggleView", &TrackEditor::toggleView)
@@ -196,6 +199,45 @@ void TrackEditor::selectRow(int row) {
     if (piece < static_cast<int>(draft().track().pieces.size())) selectPiece(piece);
 }
 
+void TrackEditor::pickAt(sd::Vec2 at) {
+    GameObject* cam = camera.get();
+    const sd::Camera* lens = cam ? cam->getComponent<sd::Camera>() : nullptr;
+    if (!lens) return;
+    const sd::Vec2 screen = engine().service<sd::UISystem>().screenSize();
+    const Vec3 eye = cam->transform().position();
+    const Quat toView = cam->transform().rotation().inverse();
+    const float tanHalf = std::tan(lens->fieldOfView * 0.5f * sd::kDeg2Rad);
+    const float aspect = screen.x / std::max(screen.y, 1.0f);
+    // Where a point of the track is drawn, in pixels; none behind the camera.
+    auto drawnAt = [&](Vec3 p) -> std::optional<sd::Vec2> {
+        const Vec3 v = toView * (p - eye);
+        if (v.z <= 0.5f) return std::nullopt;
+        const float nx = v.x / (v.z * tanHalf * aspect), ny = v.y / (v.z * tanHalf);
+        return sd::Vec2{(nx + 1) * 0.5f * screen.x, (ny + 1) * 0.5f * screen.y};
+    };
+    const tracks::TrackShape shape = tracks::shapeOf(draft().track().pieces);
+    int best = -2;
+    float bestDistance = screen.y * 0.04f;  // within a finger's width of the road
+    auto consider = [&](int piece, Vec3 p) {
+        if (auto s = drawnAt(p)) {
+            const float d = std::hypot(s->x - at.x, s->y - at.y);
+            if (d < bestDistance) bestDistance = d, best = piece;
+        }
+    };
+    consider(TrackEditor::kStartPick, {0, content::kSkyHeight, -6});
+    for (size_t i = 0; i < shape.pieces.size(); ++i) {
+        const auto& pts = shape.pieces[i].points;
+        // Along each stretch of the piece, every few metres, so a long straight is hit anywhere.
+        for (size_t k = 1; k < pts.size(); ++k) {
+            const int steps = std::max(1, static_cast<int>(distance(pts[k - 1], pts[k]) / 4.0f));
+            for (int j = 0; j <= steps; ++j)
+                consider(static_cast<int>(i),
+                         pts[k - 1] + (pts[k] - pts[k - 1]) * (static_cast<float>(j) / steps));
+        }
+    }
+    if (best > -2) selectPiece(best);
+}
+
 void TrackEditor::topView() {
     engine().service<editor::TrackSession>().topView = true;
     if (CameraRotate* o = orbit.get()) o->setEnabled(false);
@@ -315,6 +357,16 @@ void TrackEditor::back() {
 void TrackEditor::update() {
     if (NameEntry* n = nameEntry.get(); n && n->gameObject().activeInHierarchy()) return;
     auto& in = engine().service<sd::Input>();
+    // A click on the view (not on the interface, and not a drag that turns the orbit view)
+    // selects the piece under it.
+    const bool onInterface =
+        engine().service<sd::UISystem>().hitTest(in.mousePosition()).has_value();
+    if (in.getMouseButtonDown(0) && !onInterface) pressedAt_ = in.mousePosition();
+    if (in.getMouseButtonUp(0) && pressedAt_) {
+        const sd::Vec2 d = in.mousePosition() - *pressedAt_;
+        if (std::hypot(d.x, d.y) < 8) pickAt(in.mousePosition());
+        pressedAt_.reset();
+    }
     if (in.getKey(sd::Key::LeftControl) || in.getKey(sd::Key::RightControl)) {
         if (in.getKeyDown(sd::Key::Z)) undo();
         if (in.getKeyDown(sd::Key::Y)) redo();

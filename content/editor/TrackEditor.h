@@ -2,14 +2,15 @@
 // The track editor's screen: the track drawn over the build area as the generator will lay it
 // (the start in green, the finish in white, ramps in orange, the selected piece in yellow with
 // a marker where the next piece joins, pieces that leave the world or run into the road in
-// red), the palette, the list of pieces round the selection and the tools. Every button works
-// with the mouse; the keyboard has shortcuts (left and right arrows select, up and down raise
-// and lower, Delete removes, Ctrl+Z / Ctrl+Y undo and redo, T turns, A / D bend, W / S lengthen
-// and shorten, V switches the view).
+// red; a click on a piece selects it), the palette, the list of pieces round the selection and the
+// tools. Every button works with the mouse; the keyboard has shortcuts (left and right arrows
+// select, up and down raise and lower, Delete removes, Ctrl+Z / Ctrl+Y undo and redo, T turns, A /
+// D bend, W / S lengthen and shorten, V switches the view).
 //
 // The editor keeps its state in the TrackSession, saves the track to the player's tracks folder
 // before anything that leaves the screen (a test drive, publishing, going back), and comes back
 // after a test drive with the same selection and view.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ class TrackEditor : public sd::Behaviour {
     SD_COMPONENT(TrackEditor, sd::Behaviour)
   public:
     static constexpr int kListRows = 11;
+    static constexpr int kStartPick = -1;  // pickAt's choice of the start
 
     sd::Ref<sd::GameObject> preview;  // the drawn track goes under it
     sd::Ref<sd::GameObject> camera;
@@ -65,6 +67,9 @@ class TrackEditor : public sd::Behaviour {
     void selectNext();
     void selectPrevious();
     void selectRow(int row);  // a row of the list
+    // Selects the piece drawn nearest the screen point AT (pixels from the bottom left), if one
+    // is drawn within a short reach of it: a click on the track in the view.
+    void pickAt(sd::Vec2 at);
     void topView();
     void orbitView();
     void toggleView();
@@ -93,4 +98,5 @@ class TrackEditor : public sd::Behaviour {
 
     sd::MaterialPtr road_, ramp_, chosen_, bad_, start_, finish_, coin_, save_, other_;
     int listTop_ = 0;
+    std::optional<sd::Vec2> pressedAt_;  // where a press on the view began
 };

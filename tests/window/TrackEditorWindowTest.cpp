@@ -14,6 +14,7 @@
 #include "content/tracks/BuiltInTracks.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
 #include "platform/window/WindowApp.h"
 
 using namespace sd;
@@ -70,6 +71,14 @@ TEST_F(TrackEditorWindow, BuildTestDrivePublishAndPlayFromMyTracks) {
         click(std::string("Canvas/Palette/") + piece);
     EXPECT_EQ(editorScreen().recipe, "S60 C4 S40 U20/3 G12/2 S40");
     EXPECT_TRUE(editorScreen().ready) << editorScreen().problem;
+    // A click on the road in the view picks the piece there: the middle of the screen is the
+    // middle of the track, the second straight.
+    const Vec2 middle = engine.service<UISystem>().screenSize() * 0.5f;
+    app->sendMouseMotion(middle);
+    app->sendMouseButton(middle, true);
+    app->sendMouseButton(middle, false);
+    ASSERT_TRUE(frames(3));
+    EXPECT_EQ(editorScreen().selected, 2);
     // The ramp selected from the list, then a look round it in the orbit view.
     click("Canvas/Pieces/Row 4");
     EXPECT_EQ(editorScreen().selected, 3);
