@@ -13,6 +13,7 @@
 #include "platform/look/Material.h"
 #include "platform/look/Renderer.h"
 #include "platform/physics/Components.h"
+#include "track/RingGate.h"
 
 namespace content {
 
@@ -38,8 +39,8 @@ bool readNumber(std::string_view& s, float& out) {
 int arity(char kind) {
     switch (kind) {
         case 'S': case 'W': case 'C': case 'E': case 'B': case 'F': case 'M': case 'O': case 'K': case 'V': case 'H': case 'J': return 1;
-        case 'U': case 'D': case 'A': case 'G': case 'L': case 'R': return 2;
-        case 'P': case 'X': case 'N': case 'Y': return 0;
+        case 'U': case 'D': case 'A': case 'G': case 'L': case 'R': case 'T': return 2;
+        case 'P': case 'X': case 'N': case 'Y': case 'I': return 0;
         default: return -1;
     }
 }
@@ -73,6 +74,7 @@ Recipe parseRecipe(std::string_view text) {
 
 // ---- Generator ---------------------------------------------------------------------------------
 
+
 namespace {
 
 // How far out from the road the failure volume reaches.
@@ -102,8 +104,10 @@ struct Palette {
     sd::MaterialPtr barrier = std::make_shared<sd::Material>("Barrier", Color(0.92f, 0.92f, 0.95f));
     sd::MaterialPtr flag = std::make_shared<sd::Material>("Flag", Color(0.1f, 0.4f, 1.0f));
     sd::MaterialPtr zone = std::make_shared<sd::Material>("DownForce", Color(0.4f, 0.3f, 1.0f, 0.25f));
+    sd::MaterialPtr ring = std::make_shared<sd::Material>("Ring", Color(1.0f, 0.8f, 0.1f));
     Palette() {
         mover->setColor("_EmissionColor", Color(0.3f, 0.0f, 0.1f));
+        ring->setColor("_EmissionColor", Color(0.6f, 0.4f, 0.0f));
     }
 };
 
@@ -137,7 +141,7 @@ public:
 private:
     struct Pending {
         int coins = 0, edgeCoins = 0, bottles = 0, movers = 0, sweepers = 0;
-        bool blocks = false, boost = false;
+        bool blocks = false, boost = false, ring = false;
         float downForce = 0;
     };
     struct Waypoint {
@@ -250,6 +254,35 @@ private:
         pending_.boost = false;
     }
 
+    // A ring to fly through over the gap ahead, at the top of the flight of a car that takes
+    // the ramp at the route's speed; a gate across the landing fails a car that missed it.
+    void ring(float len, float drop) {
+        const Vec3 fwd = forwardOf(yaw_);
+        const float v = speed_ / 3.6f;
+        const float vx = v * std::cos(rampAngle_), vy = v * std::sin(rampAngle_);
+        const float x = std::clamp(vx * vy / 9.81f, len * 0.3f, len * 0.7f);
+        const float t = x / std::max(vx, 1.0f);
+        const Vec3 middle = cursor_ + fwd * x + Vec3{0, vy * t - 4.9f * t * t + 0.9f, 0};
+        GameObject& ringObj = make("Ring", *pieces_, middle, Quat::euler(0, yaw_, 0));
+        const int parts = 16;
+        for (int i = 0; i < parts; ++i) {
+            const float a = static_cast<float>(i) / parts * 360.0f;
+            const float ar = a * sd::kDeg2Rad;
+            models::part(scene_, ringObj, "Rim", sd::MeshShape::Box,
+                         {std::cos(ar) * kRingRadius, std::sin(ar) * kRingRadius, 0}, {0.5f, 1.45f, 0.5f}, {palette_.ring},
+                         Quat::euler(0, 0, a));
+        }
+        const float opening = kRingRadius * 1.35f;
+        GameObject& hole = make("RingOpening", ringObj, {}, Quat{});
+        box(hole, {opening, opening, 1.0f}, true);
+        auto& gateLogic = hole.addComponent<RingGate>();
+        GameObject& gate = make("RingGate", *pieces_, cursor_ + fwd * (len + 3.0f) + Vec3{0, 7.0f - drop, 0},
+                                Quat::euler(0, yaw_, 0));
+        gate.tag = "GameOver";
+        box(gate, {width_ + 4.0f, 16.0f, 1.0f}, true);
+        gateLogic.gate = sd::Ref<GameObject>(&gate);
+    }
+
     // Coins, bottles, blocks, obstacles and zones asked for by the words before this segment.
     void extras(float len, float rise) {
         Vec3 fwd = forwardOf(yaw_);
@@ -330,7 +363,9 @@ private:
         ++coinCount_;
     }
 
+    // A gap LEN long whose far road lies DROP lower (negative: higher, a launch up).
     void gap(float len, float drop) {
+        if (std::exchange(pending_.ring, false)) ring(len, drop);
         // Coins asked for before a gap hang over it on the flight of a car that takes the ramp
         // at the route's speed: the reward for committing to the jump.
         Vec3 fwd = forwardOf(yaw_);
@@ -416,6 +451,8 @@ private:
             case 'A': segment(s.a, s.b); break;
             case 'Y': goal(); break;
             case 'G': gap(s.a, s.b); break;
+            case 'T': gap(s.a, -s.b); break;
+            case 'I': pending_.ring = true; break;
             case 'L': curve(s.a, s.b, -1); break;
             case 'R': curve(s.a, s.b, 1); break;
             case 'W': width_ = std::max(4.0f, s.a); break;

@@ -9,6 +9,8 @@
 //   D<len>/<drop>     slope down
 //   A<len>/<rise>     slope up (plain road, not a ramp)
 //   G<len>/<drop>     a gap of LEN metres; the road goes on DROP metres lower
+//   T<len>/<rise>     a launch: a gap of LEN metres onto a road RISE metres higher
+//   I                 a ring to fly through over the next gap; missing it costs a respawn
 //   L<deg>/<len>      curve to the left by DEG degrees over LEN metres
 //   R<deg>/<len>      curve to the right
 //   K<deg>            bank the curves from here on by DEG degrees, inside edge low (0: flat)
@@ -94,6 +96,9 @@ sd::GameObject& buildStuntLevel(sd::Scene& scene, int index, std::string_view re
 // the place the next piece joins as "End".
 sd::GameObject& buildTrackChunk(sd::Scene& scene, const std::string& name, std::string_view recipe, float width,
                                 const LevelHooks& hooks);
+
+// The radius of a ring to fly through (to the middle of its rim).
+constexpr float kRingRadius = 3.6f;
 
 // Height of the first road above the level origin.
 constexpr float kSkyHeight = 60.0f;
