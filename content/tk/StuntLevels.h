@@ -11,6 +11,7 @@
 //   G<len>/<drop>     a gap of LEN metres; the road goes on DROP metres lower
 //   T<len>/<rise>     a launch: a gap of LEN metres onto a road RISE metres higher
 //   I                 a ring to fly through over the next gap; missing it costs a respawn
+//   Z<len>            LEN metres of straight road in a half-pipe (E coins ride up its walls)
 //   L<deg>/<len>      curve to the left by DEG degrees over LEN metres
 //   R<deg>/<len>      curve to the right
 //   K<deg>            bank the curves from here on by DEG degrees, inside edge low (0: flat)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "content/Content.h"
 #include "content/tk/StuntLevels.h"
@@ -31,6 +32,7 @@ struct Outcome {
 struct Course {
     Engine engine;
     GameObject* level = nullptr;
+    std::function<void()> each;  // after every frame a drive runs
     explicit Course(std::string_view recipe) {
         content::registerScenes(engine);
         engine.prefs().setInt("modes", 1);
@@ -42,6 +44,34 @@ struct Course {
     }
     CarController& car() { return *CarController::current(); }
 
+    // Puts the car on the course's start AHEAD metres on, heading SLANT degrees right of the
+    // road at KMH, and lets the autopilot drive the course's own route at KMH from there.
+    // The autopilot takes over after BLIND seconds of driving straight on.
+    Outcome autopilot(float kmh, float ahead = 0, float slant = 0, float blind = 0,
+                      float seconds = 40) {
+        const Vec3 start = level->child(0)->transform().position() + Vec3{0, 0, ahead};
+        const Vec3 dir{std::sin(slant * kDeg2Rad), 0, std::cos(slant * kDeg2Rad)};
+        car().placeAt(start, Quat::lookRotation(dir));
+        car().rigidbody()->setVelocity(dir * (kmh / 3.6f));
+        Outcome straight;
+        if (blind > 0) {
+            car::DriverInput in;
+            in.throttle = 0.4f;
+            car().gameObject().addComponent<ScriptedDriver>().hold(in, blind);
+            straight = watch(blind);
+            if (straight.fell) return straight;
+        }
+        auto& pilot = car().gameObject().addComponent<WaypointAutopilot>();
+        std::vector<Vec3> points;
+        for (auto& wp : level->findChild("Route")->children())
+            if (wp->transform().position().z > start.z + 15)
+                points.push_back(wp->transform().position());
+        pilot.follow(points, false);
+        pilot.targetSpeed = kmh;
+        Outcome o = watch(seconds);
+        o.minUpY = std::min(o.minUpY, straight.minUpY);
+        return o;
+    }
     GameTriggers& triggers() { return *GameTriggers::instance.get(); }
 
     // Sends the car off the course's start at KMH, then drives it with THROTTLE (0: coasting)
@@ -65,6 +95,7 @@ struct Course {
         const double until = engine.time().time + seconds;
         while (engine.time().time < until) {
             engine.frame();
+            if (each) each();
             o.minUpY = std::min(o.minUpY, (car().transform().rotation() * Vec3::up()).y);
             if (triggers().failtime > before) {
                 o.fell = true;
@@ -110,5 +141,16 @@ TEST(StuntPieces, RingsAndLaunchesCarryTheCarAtTheRouteSpeedAndNotBelow) {
                 EXPECT_EQ(ring->passes, share == 1.0f ? 1 : 0);
             }
         }
+    }
+}
+// A half-pipe: a car running at a wall at a slant rides up it, and the driver brings it back
+// down onto the road and on to the finish.
+TEST(StuntPieces, ACarRunningIntoAHalfPipeWallRidesItAndComesBack) {
+    for (float slant : {-30.0f, 30.0f, 40.0f}) {
+        SCOPED_TRACE(sd::cat(slant, " degrees"));
+        Course c("W10 S20 Z100 S40");
+        const Outcome o = c.autopilot(60, 25, slant, 1.5f);
+        EXPECT_TRUE(o.finished) << (o.fell ? "fell" : "stopped");
+        EXPECT_LT(o.minUpY, 0.95f) << "never rode up the wall";
     }
 }
