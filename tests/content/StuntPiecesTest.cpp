@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Components.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "tests/content/StuntCourse.h"
 #include "track/GameTriggers.h"
 #include "track/RingGate.h"
 
@@ -21,7 +22,7 @@ using namespace sd;
 
 namespace {
 
-const Vec3 kCourseAt{3000, 0, 0};  // far from the level the scene plays
+using stunttest::kCourseAt;
 
 struct Outcome {
     bool finished = false;  // over the finish line with no fall
@@ -39,8 +40,7 @@ struct Course {
         engine.prefs().setInt("stuntLevels", 0);
         engine.loadScene("TK_Gameplay");
         engine.runSeconds(6.0);  // past the intro, which holds the car
-        GameObject& tmpl = content::buildStuntLevel(*engine.activeScene(), 40, recipe, false, {});
-        level = &engine.instantiate(tmpl, kCourseAt, Quat::identity());
+        level = &stunttest::buildCourse(engine, recipe);
     }
     CarController& car() { return *CarController::current(); }
 
@@ -49,10 +49,7 @@ struct Course {
     // The autopilot takes over after BLIND seconds of driving straight on.
     Outcome autopilot(float kmh, float ahead = 0, float slant = 0, float blind = 0,
                       float seconds = 40) {
-        const Vec3 start = level->child(0)->transform().position() + Vec3{0, 0, ahead};
-        const Vec3 dir{std::sin(slant * kDeg2Rad), 0, std::cos(slant * kDeg2Rad)};
-        car().placeAt(start, Quat::lookRotation(dir));
-        car().rigidbody()->setVelocity(dir * (kmh / 3.6f));
+        stunttest::launchOnCourse(car(), *level, kmh, ahead, slant);
         Outcome straight;
         if (blind > 0) {
             car::DriverInput in;
@@ -61,13 +58,7 @@ struct Course {
             straight = watch(blind);
             if (straight.fell) return straight;
         }
-        auto& pilot = car().gameObject().addComponent<WaypointAutopilot>();
-        std::vector<Vec3> points;
-        for (auto& wp : level->findChild("Route")->children())
-            if (wp->transform().position().z > start.z + 15)
-                points.push_back(wp->transform().position());
-        pilot.follow(points, false);
-        pilot.targetSpeed = kmh;
+        stunttest::autopilotOnCourse(car(), *level, kmh);
         Outcome o = watch(seconds);
         o.minUpY = std::min(o.minUpY, straight.minUpY);
         return o;
@@ -75,15 +66,12 @@ struct Course {
     GameTriggers& triggers() { return *GameTriggers::instance.get(); }
 
     // Sends the car off the course's start at KMH, then drives it with THROTTLE (0: coasting)
-    // and STEER for SECONDS of game time, no faster than HOLD km/h (0: no limit).
-    Outcome drive(float kmh, float throttle, float seconds = 25, float hold = 0, float steer = 0) {
-        const Vec3 start = level->child(0)->transform().position();
-        car().placeAt(start, Quat::identity());
-        car().rigidbody()->setVelocity(Vec3{0, 0, kmh / 3.6f});
+    // for SECONDS of game time, no faster than HOLD km/h (0: no limit).
+    Outcome drive(float kmh, float throttle, float seconds = 25, float hold = 0) {
+        stunttest::launchOnCourse(car(), *level, kmh);
         auto& driver = car().gameObject().addComponent<ScriptedDriver>();
         car::DriverInput in;
         in.throttle = throttle;
-        in.steer = steer;
         driver.hold(in, seconds);
         if (hold > 0) car().maxspeed = hold;
         return watch(seconds);
