@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "content/models/Models.h"
+#include "content/tk/StuntScenery.h"
+#include "content/tk/StuntTheme.h"
 #include "platform/base/Log.h"
 #include "platform/car/CarComponents.h"
 #include "platform/core/Engine.h"
@@ -105,7 +107,7 @@ struct Palette {
     sd::MaterialPtr barrier = std::make_shared<sd::Material>("Barrier", Color(0.92f, 0.92f, 0.95f));
     sd::MaterialPtr flag = std::make_shared<sd::Material>("Flag", Color(0.1f, 0.4f, 1.0f));
     sd::MaterialPtr zone = std::make_shared<sd::Material>("DownForce", Color(0.4f, 0.3f, 1.0f, 0.25f));
-    sd::MaterialPtr pipe = std::make_shared<sd::Material>("Pipe", Color(0.75f, 0.78f, 0.82f));
+    sd::MaterialPtr pipe = std::make_shared<sd::Material>("Pipe", Color(0.58f, 0.62f, 0.68f));
     sd::MaterialPtr ring = std::make_shared<sd::Material>("Ring", Color(1.0f, 0.8f, 0.1f));
     Palette() {
         mover->setColor("_EmissionColor", Color(0.3f, 0.0f, 0.1f));
@@ -139,6 +141,8 @@ public:
     }
 
     void setPieces(GameObject& g) { pieces_ = &g; }
+    Vec3 low() const { return lo_; }
+    Vec3 high() const { return hi_; }
 
 private:
     struct Pending {
@@ -663,6 +667,11 @@ GameObject& buildStuntLevel(sd::Scene& scene, int index, std::string_view text, 
     b.setPieces(pieces);
     b.run(recipe, endless, index);
     if (endless && hooks.endless) hooks.endless(root);
+    // Its setting: sky, light and fog, and the scenery round the road.
+    if (const std::optional<StuntThemeKind> kind = stuntLevelTheme(index)) {
+        root.addComponent<StuntTheme>().kind = static_cast<int>(*kind);
+        dressStuntTheme(scene, root, *kind, b.low(), b.high());
+    }
     return root;
 }
 

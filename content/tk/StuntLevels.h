@@ -37,11 +37,13 @@
 // past the volume's edge is still caught), the finish (or the endless goal) and the autopilot
 // route.
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "content/tk/StuntTheme.h"
 #include "platform/core/Math.h"
 
 namespace sd {
@@ -66,6 +68,9 @@ Recipe parseRecipe(std::string_view text);
 
 // The recipes of "Level 1" to "Level 31"; the last is the endless track.
 std::span<const std::string_view> stuntLevelRecipes();
+// The setting stunt level INDEX plays in (its sky, light, fog and scenery); none for the
+// endless track and for an index past the levels.
+std::optional<StuntThemeKind> stuntLevelTheme(int index);
 
 // How an obstacle moves: sliding AMPLITUDE metres each way along its local x, or turning
 // about its vertical (SPIN), once per PERIOD seconds, starting PHASE periods in.

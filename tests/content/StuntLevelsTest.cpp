@@ -6,11 +6,16 @@
 #include <cmath>
 #include <map>
 
+#include "content/Content.h"
 #include "content/tk/StuntLevels.h"
 #include "content/tk/StuntScenery.h"
+#include "content/tk/StuntTheme.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/look/Light.h"
+#include "platform/look/RenderSettings.h"
 #include "platform/look/Renderer.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/physics/Components.h"
 
 using namespace sd;
@@ -186,4 +191,40 @@ TEST(StuntScenery, SnowCapsStandClearOfTheirMountains) {
             EXPECT_GT(capRadius(y) - rockRadius(y), 0.5f) << m->name << " at height " << y;
     }
     EXPECT_GE(caps, 5);
+}
+
+// Each level plays in its setting: six levels a setting, in order, and the level laid in the
+// scene sets the sky, the fog and the sun to its own (night rooftops at night, the volcano at
+// sunset); the endless track keeps the scene's sky.
+TEST(StuntThemes, EachLevelSetsTheSkyFogAndSunOfItsSetting) {
+    struct Case {
+        int index;
+        content::StuntThemeKind kind;
+        float timeOfDay;
+    };
+    float sunPitches[5] = {};
+    for (const Case& k : {Case{0, content::StuntThemeKind::SkyIslands, 0}, Case{7, content::StuntThemeKind::Canyon, 0.3f},
+                          Case{12, content::StuntThemeKind::FrozenLake, 0},
+                          Case{23, content::StuntThemeKind::NightRooftops, 2}, Case{29, content::StuntThemeKind::Volcano, 1}}) {
+        SCOPED_TRACE(k.index + 1);
+        ASSERT_EQ(content::stuntLevelTheme(k.index), k.kind);
+        Engine engine;
+        engine.setPrefs(PreferenceStore::inMemory());
+        content::registerScenes(engine);
+        engine.prefs().setInt("modes", 1);
+        engine.prefs().setInt("stuntLevels", k.index);
+        engine.loadScene("TK_Gameplay");
+        engine.runFrames(3);
+        const RenderSettings& look = engine.service<RenderSettings>();
+        ASSERT_NE(look.skybox(), nullptr);
+        EXPECT_EQ(look.skybox()->name, std::string("Sky ") + content::stuntThemeName(k.kind));
+        EXPECT_FLOAT_EQ(look.skybox()->getFloat("_TimeOfDay"), k.timeOfDay);
+        EXPECT_TRUE(look.fog().enabled);
+        EXPECT_NE(engine.find("Level " + std::to_string(k.index + 1) + "(Clone)/Setting"), nullptr) << "its scenery";
+        for (const Light* light : engine.findObjectsOfType<Light>())
+            if (light->shadows) sunPitches[static_cast<int>(k.kind)] = light->transform().eulerAngles().x;
+    }
+    for (int i = 1; i < 5; ++i) EXPECT_NE(sunPitches[i], sunPitches[0]) << "setting " << i << " has its own sun";
+    EXPECT_EQ(content::stuntLevelTheme(30), std::nullopt);
+    EXPECT_EQ(content::stuntLevelTheme(-1), std::nullopt);
 }
