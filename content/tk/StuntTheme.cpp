@@ -46,6 +46,9 @@ constexpr ThemeLook kLooks[] = {
 };
 // clang-format on
 
+// How many floating islands the stunt environment has (StuntScenery's dressStuntSky).
+constexpr int kEnvironmentIslands = 12;
+
 const ThemeLook& lookOf(StuntThemeKind kind) { return kLooks[static_cast<int>(kind)]; }
 
 }  // namespace
@@ -71,6 +74,12 @@ void StuntTheme::start() {
     look.setSkybox(sky);
     look.setAmbientLight(l.ambient);
     look.setFog({l.fogDensity > 0, l.fog, l.fogDensity});
+    // The stunt environment's floating islands ("Island 1" ...) belong to the sky islands; the
+    // other settings have their own scenery below the road.
+    const bool islands = kind == static_cast<int>(StuntThemeKind::SkyIslands);
+    for (int i = 1; i <= kEnvironmentIslands; ++i)
+        if (sd::GameObject* island = engine().find("Island " + std::to_string(i)))
+            island->setActive(islands);
     // The sun: the directional light that casts the shadows.
     for (sd::Light* light : engine().findObjectsOfType<sd::Light>()) {
         if (light->lightType != sd::LightType::Directional || !light->shadows) continue;

@@ -4,7 +4,8 @@
 // setting's, so each level plays in its own weather and time of day. What it sets is plain
 // data (the sky material's `_SkyTint`, `_HorizonColor`, `_GroundColor`, `_TimeOfDay`,
 // `_Clouds` and `_Exposure`, the fog, the ambient light); the sun is the scene's directional
-// light that casts shadows. The settings' values are a table in StuntTheme.cpp.
+// light that casts shadows. The stunt environment's floating islands show in the sky islands
+// setting only. The settings' values are a table in StuntTheme.cpp.
 #include "platform/core/Engine.h"
 
 namespace content {
