@@ -51,9 +51,7 @@ TEST(StuntSettingsWindow, LevelsShowTheirSettingAndSignaturePieceFromTheChaseCam
     for (const LevelShot& shot : shots) {
         SCOPED_TRACE(shot.name);
         Engine engine;
-        WindowOptions o = wtest::stuntLevelOne(engine);
-        engine.prefs().setInt("stuntLevels", shot.level - 1);
-        engine.loadScene("TK_Gameplay");
+        WindowOptions o = wtest::stuntLevelOne(engine, shot.level);
         o.width = 960;
         o.height = 540;
         WindowApp app(engine, o);
