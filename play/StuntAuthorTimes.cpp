@@ -10,35 +10,35 @@ namespace tk {
 namespace {
 constexpr std::array<int, 30> kAuthorTimesMs = {
     28960,  // level 1
-    27280,  // level 2
-    30660,  // level 3
-    28420,  // level 4
-    30460,  // level 5
-    27840,  // level 6
-    25820,  // level 7
-    27640,  // level 8
-    26940,  // level 9
-    28540,  // level 10
-    28260,  // level 11
-    28020,  // level 12
-    28840,  // level 13
-    32960,  // level 14
-    27220,  // level 15
-    32700,  // level 16
-    25940,  // level 17
-    32740,  // level 18
-    29580,  // level 19
-    31120,  // level 20
-    24680,  // level 21
-    29680,  // level 22
-    36280,  // level 23
-    30240,  // level 24
-    35380,  // level 25
-    35000,  // level 26
-    39120,  // level 27
-    39080,  // level 28
-    39280,  // level 29
-    44500,  // level 30
+    39640,  // level 2
+    40160,  // level 3
+    41520,  // level 4
+    45500,  // level 5
+    46900,  // level 6
+    34740,  // level 7
+    42520,  // level 8
+    45820,  // level 9
+    51020,  // level 10
+    51600,  // level 11
+    53480,  // level 12
+    43800,  // level 13
+    50700,  // level 14
+    50800,  // level 15
+    47200,  // level 16
+    50620,  // level 17
+    54880,  // level 18
+    49900,  // level 19
+    51840,  // level 20
+    54680,  // level 21
+    56000,  // level 22
+    65320,  // level 23
+    60040,  // level 24
+    58140,  // level 25
+    63680,  // level 26
+    75060,  // level 27
+    76200,  // level 28
+    82800,  // level 29
+    123460,  // level 30
 };
 }  // namespace
 

@@ -24,13 +24,14 @@ constexpr Known kKnown[] = {
     {'H', "Barriers", 0.6f, 0},   {'J', "Outer barrier", 0.6f, 0},
     {'X', "Spikes", 0, 0},        {'M', "Pushers", 2, 0},
     {'O', "Sweepers", 2, 0},      {'B', "Bottles", 4, 0},
-    {'F', "Down-force", 40, 0},
+    {'F', "Down-force", 40, 0},   {'T', "Launch", 14, 4},
+    {'Z', "Half-pipe", 60, 0},    {'I', "Ring", 0, 0},
 };
 
 std::vector<PaletteEntry> build() {
     std::vector<PaletteEntry> out;
     auto isRoad = [](char k) {
-        return std::string_view("SLRUGAD").find(k) != std::string_view::npos;
+        return std::string_view("SLRUGADZ").find(k) != std::string_view::npos;
     };
     for (const Known& k : kKnown)
         if (content::segmentArity(k.kind) >= 0)

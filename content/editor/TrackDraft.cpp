@@ -98,6 +98,8 @@ bool TrackDraft::stretch(int steps) {
             case 'A':
             case 'D':
             case 'G':
+            case 'T':
+            case 'Z':
             case 'F':
                 s.a += 10 * n;
                 return true;
@@ -156,6 +158,9 @@ bool TrackDraft::raise(int steps) {
             }
             case 'G':  // the landing: a higher landing is a smaller drop
                 s.b -= n;
+                return true;
+            case 'T':  // a launch's landing is higher than its lip
+                s.b += n;
                 return true;
             default:
                 return false;

@@ -100,6 +100,10 @@ std::string describePiece(const content::Segment& s) {
             return sd::cat(name, " ", number(s.a), " m, down ", number(s.b), " m");
         case 'G':
             return sd::cat(name, " ", number(s.a), " m, down ", number(s.b), " m");
+        case 'T':
+            return sd::cat(name, " ", number(s.a), " m, up ", number(s.b), " m");
+        case 'Z':
+            return sd::cat(name, " ", number(s.a), " m");
         case 'L':
         case 'R':
             return sd::cat(name, " ", number(s.a), " deg over ", number(s.b), " m");
@@ -489,8 +493,8 @@ void TrackEditor::rebuild() {
         if (p.road) {
             for (size_t k = 1; k < p.points.size(); ++k)
                 slab(g, p.points[k - 1], p.points[k], p.width, m);
-        } else if (kind == 'G') {
-            // A gap: posts at its lip and its landing, so it can be seen and picked.
+        } else if (kind == 'G' || kind == 'T') {
+            // A gap or a launch: posts at its lip and its landing, so it can be seen and picked.
             marker(g, p.points.front() + Vec3{0, 1, 0}, {p.width, 0.3f, 0.3f}, m);
             marker(g, p.points.back() + Vec3{0, 1, 0}, {p.width, 0.3f, 0.3f}, m);
         } else {

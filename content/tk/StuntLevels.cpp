@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "content/models/Models.h"
+#include "content/tk/StuntScenery.h"
+#include "content/tk/StuntTheme.h"
 #include "platform/base/Log.h"
 #include "platform/car/CarComponents.h"
 #include "platform/core/Engine.h"
@@ -13,6 +15,7 @@
 #include "platform/look/Material.h"
 #include "platform/look/Renderer.h"
 #include "platform/physics/Components.h"
+#include "track/RingGate.h"
 
 namespace content {
 
@@ -37,9 +40,10 @@ bool readNumber(std::string_view& s, float& out) {
 // How many numbers each segment word takes.
 int arity(char kind) {
     switch (kind) {
-        case 'S': case 'W': case 'C': case 'E': case 'B': case 'F': case 'M': case 'O': case 'K': case 'V': case 'H': case 'J': return 1;
-        case 'U': case 'D': case 'A': case 'G': case 'L': case 'R': return 2;
-        case 'P': case 'X': case 'N': case 'Y': return 0;
+        case 'S': case 'W': case 'C': case 'E': case 'B': case 'F': case 'M': case 'O': case 'K': case 'V': case 'H': case 'J':
+        case 'Z': return 1;
+        case 'U': case 'D': case 'A': case 'G': case 'L': case 'R': case 'T': return 2;
+        case 'P': case 'X': case 'N': case 'Y': case 'I': return 0;
         default: return -1;
     }
 }
@@ -75,6 +79,7 @@ Recipe parseRecipe(std::string_view text) {
 
 // ---- Generator ---------------------------------------------------------------------------------
 
+
 namespace {
 
 // How far out from the road the failure volume reaches.
@@ -104,8 +109,11 @@ struct Palette {
     sd::MaterialPtr barrier = std::make_shared<sd::Material>("Barrier", Color(0.92f, 0.92f, 0.95f));
     sd::MaterialPtr flag = std::make_shared<sd::Material>("Flag", Color(0.1f, 0.4f, 1.0f));
     sd::MaterialPtr zone = std::make_shared<sd::Material>("DownForce", Color(0.4f, 0.3f, 1.0f, 0.25f));
+    sd::MaterialPtr pipe = std::make_shared<sd::Material>("Pipe", Color(0.58f, 0.62f, 0.68f));
+    sd::MaterialPtr ring = std::make_shared<sd::Material>("Ring", Color(1.0f, 0.8f, 0.1f));
     Palette() {
         mover->setColor("_EmissionColor", Color(0.3f, 0.0f, 0.1f));
+        ring->setColor("_EmissionColor", Color(0.6f, 0.4f, 0.0f));
     }
 };
 
@@ -135,11 +143,13 @@ public:
     }
 
     void setPieces(GameObject& g) { pieces_ = &g; }
+    Vec3 low() const { return lo_; }
+    Vec3 high() const { return hi_; }
 
 private:
     struct Pending {
         int coins = 0, edgeCoins = 0, bottles = 0, movers = 0, sweepers = 0;
-        bool blocks = false, boost = false;
+        bool blocks = false, boost = false, ring = false;
         float downForce = 0;
     };
     struct Waypoint {
@@ -192,8 +202,9 @@ private:
             models::roadMarkings(scene_, g, size.x, size.z, size.y, true, false, true, true);
         } else {
             // Lane lines on straight pieces; a banked curve's pieces keep only their kerbs.
-            models::roadMarkings(scene_, g, size.x, size.z, size.y, roadCount_ % 2 == 1, roll == 0 && widen == 0, true,
-                                 true);
+            // In a pipe the walls take the kerbs' place: the road runs on into them unbroken.
+            models::roadMarkings(scene_, g, size.x, size.z, size.y, roadCount_ % 2 == 1, roll == 0 && widen == 0,
+                                 !inPipe_, true);
         }
         solidKerbs(g);
         if (joined) smoothCrest(*last_.piece, g, pitch, roll == 0 && widen == 0 && last_.plain && last_.yaw == yaw_);
@@ -250,6 +261,75 @@ private:
             waypoint();
         }
         pending_.boost = false;
+    }
+
+    // A half-pipe: curved walls along both edges of the next LEN metres of straight road,
+    // where the road runs on into them with no kerbs. A car that runs wide rides up a wall
+    // and the driver brings it back down; coins on the walls reward the ride.
+    void pipe(float len) {
+        const float radius = 5.0f;
+        const int steps = 6;
+        const float step = 90.0f / steps * sd::kDeg2Rad;
+        const Vec3 fwd = forwardOf(yaw_), right = rightOf(yaw_);
+        const Vec3 start = cursor_;
+        // Edge coins ride up the walls, a third of the way round.
+        const int wallCoins = std::exchange(pending_.edgeCoins, 0);
+        inPipe_ = true;
+        segment(len, 0);
+        inPipe_ = false;
+        for (int i = 0; i < wallCoins; ++i) {
+            const float side = i % 2 ? 1.0f : -1.0f;
+            const float phi = 30.0f * sd::kDeg2Rad;
+            const float along = len * (static_cast<float>(i) + 1) / (static_cast<float>(wallCoins) + 1);
+            coin(start + fwd * along + right * (side * (width_ * 0.5f + radius * std::sin(phi) - 0.8f)) +
+                 Vec3::up() * (radius * (1 - std::cos(phi)) + 1.2f));
+        }
+        for (float side : {1.0f, -1.0f}) {
+            const Vec3 centre = start + right * (side * width_ * 0.5f) + Vec3::up() * radius;
+            auto edge = [&](int j) {
+                const float phi = step * static_cast<float>(j);
+                return centre + right * (side * radius * std::sin(phi)) - Vec3::up() * (radius * std::cos(phi));
+            };
+            for (int k = 0; k < steps; ++k) {
+                const Vec3 a = edge(k), b = edge(k + 1);
+                const Vec3 mid = (a + b) * 0.5f;
+                const Vec3 inward = (centre - mid).normalized();
+                const Vec3 size{distance(a, b) + 0.15f, 1.0f, len + 0.3f};
+                GameObject& g = make("Pipe", *pieces_, mid + fwd * (len * 0.5f) - inward * 0.5f,
+                                     Quat::lookRotation(fwd, inward));
+                box(g, size, false);
+                look(g, sd::MeshShape::Box, size, palette_.pipe);
+            }
+        }
+    }
+
+    // A ring to fly through over the gap ahead, at the top of the flight of a car that takes
+    // the ramp at the route's speed; a gate across the landing fails a car that missed it.
+    void ring(float len, float drop) {
+        const Vec3 fwd = forwardOf(yaw_);
+        const float v = speed_ / 3.6f;
+        const float vx = v * std::cos(rampAngle_), vy = v * std::sin(rampAngle_);
+        const float x = std::clamp(vx * vy / 9.81f, len * 0.3f, len * 0.7f);
+        const float t = x / std::max(vx, 1.0f);
+        const Vec3 middle = cursor_ + fwd * x + Vec3{0, vy * t - 4.9f * t * t + 0.9f, 0};
+        GameObject& ringObj = make("Ring", *pieces_, middle, Quat::euler(0, yaw_, 0));
+        const int parts = 16;
+        for (int i = 0; i < parts; ++i) {
+            const float a = static_cast<float>(i) / parts * 360.0f;
+            const float ar = a * sd::kDeg2Rad;
+            models::part(scene_, ringObj, "Rim", sd::MeshShape::Box,
+                         {std::cos(ar) * kRingRadius, std::sin(ar) * kRingRadius, 0}, {0.5f, 1.45f, 0.5f}, {palette_.ring},
+                         Quat::euler(0, 0, a));
+        }
+        const float opening = kRingRadius * 1.35f;
+        GameObject& hole = make("RingOpening", ringObj, {}, Quat{});
+        box(hole, {opening, opening, 1.0f}, true);
+        auto& gateLogic = hole.addComponent<RingGate>();
+        GameObject& gate = make("RingGate", *pieces_, cursor_ + fwd * (len + 3.0f) + Vec3{0, 7.0f - drop, 0},
+                                Quat::euler(0, yaw_, 0));
+        gate.tag = "GameOver";
+        box(gate, {width_ + 4.0f, 16.0f, 1.0f}, true);
+        gateLogic.gate = sd::Ref<GameObject>(&gate);
     }
 
     // Coins, bottles, blocks, obstacles and zones asked for by the words before this segment.
@@ -332,7 +412,9 @@ private:
         ++coinCount_;
     }
 
+    // A gap LEN long whose far road lies DROP lower (negative: higher, a launch up).
     void gap(float len, float drop) {
+        if (std::exchange(pending_.ring, false)) ring(len, drop);
         // Coins asked for before a gap hang over it on the flight of a car that takes the ramp
         // at the route's speed: the reward for committing to the jump.
         Vec3 fwd = forwardOf(yaw_);
@@ -418,6 +500,9 @@ private:
             case 'A': segment(s.a, s.b); break;
             case 'Y': goal(); break;
             case 'G': gap(s.a, s.b); break;
+            case 'T': gap(s.a, -s.b); break;
+            case 'I': pending_.ring = true; break;
+            case 'Z': pipe(s.a); break;
             case 'L': curve(s.a, s.b, -1); break;
             case 'R': curve(s.a, s.b, 1); break;
             case 'W': width_ = std::max(4.0f, s.a); break;
@@ -530,6 +615,7 @@ private:
     float bank_ = 0;
     float barrier_ = 0;  // height of the side barriers along curves (0: none)
     bool barrierBothSides_ = true;  // on both edges, or on the outside of the curve only
+    bool inPipe_ = false;           // laying the road of a pipe (walls, no kerbs)
     float speed_ = 60;
     float rampAngle_ = 0;  // radians, of the last ramp
     int roadCount_ = 0;
@@ -583,6 +669,11 @@ GameObject& buildStuntLevel(sd::Scene& scene, int index, std::string_view text, 
     b.setPieces(pieces);
     b.run(recipe, endless, index);
     if (endless && hooks.endless) hooks.endless(root);
+    // Its setting: sky, light and fog, and the scenery round the road.
+    if (const std::optional<StuntThemeKind> kind = stuntLevelTheme(index)) {
+        root.addComponent<StuntTheme>().kind = static_cast<int>(*kind);
+        dressStuntTheme(scene, root, *kind, b.low(), b.high());
+    }
     return root;
 }
 

@@ -9,6 +9,9 @@
 //   D<len>/<drop>     slope down
 //   A<len>/<rise>     slope up (plain road, not a ramp)
 //   G<len>/<drop>     a gap of LEN metres; the road goes on DROP metres lower
+//   T<len>/<rise>     a launch: a gap of LEN metres onto a road RISE metres higher
+//   I                 a ring to fly through over the next gap; missing it costs a respawn
+//   Z<len>            LEN metres of straight road in a half-pipe (E coins ride up its walls)
 //   L<deg>/<len>      curve to the left by DEG degrees over LEN metres
 //   R<deg>/<len>      curve to the right
 //   K<deg>            bank the curves from here on by DEG degrees, inside edge low (0: flat)
@@ -34,11 +37,13 @@
 // past the volume's edge is still caught), the finish (or the endless goal) and the autopilot
 // route.
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "content/tk/StuntTheme.h"
 #include "platform/core/Math.h"
 
 namespace sd {
@@ -67,6 +72,9 @@ int segmentArity(char kind);
 
 // The recipes of "Level 1" to "Level 31"; the last is the endless track.
 std::span<const std::string_view> stuntLevelRecipes();
+// The setting stunt level INDEX plays in (its sky, light, fog and scenery); none for the
+// endless track and for an index past the levels.
+std::optional<StuntThemeKind> stuntLevelTheme(int index);
 
 // How an obstacle moves: sliding AMPLITUDE metres each way along its local x, or turning
 // about its vertical (SPIN), once per PERIOD seconds, starting PHASE periods in.
@@ -98,6 +106,9 @@ sd::GameObject& buildStuntLevel(sd::Scene& scene, int index, std::string_view re
 // the place the next piece joins as "End".
 sd::GameObject& buildTrackChunk(sd::Scene& scene, const std::string& name, std::string_view recipe, float width,
                                 const LevelHooks& hooks);
+
+// The radius of a ring to fly through (to the middle of its rim).
+constexpr float kRingRadius = 3.6f;
 
 // Height of the first road above the level origin.
 constexpr float kSkyHeight = 60.0f;

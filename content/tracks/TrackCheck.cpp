@@ -13,7 +13,8 @@ TrackCheck checkTrack(const Track& track) {
     bool road = false;
     for (size_t i = 0; i < shape.pieces.size(); ++i) {
         const PieceShape& p = shape.pieces[i];
-        if (!road && !p.road && track.pieces[i].kind == 'G' && c.gapAtStart < 0)
+        if (!road && !p.road && (track.pieces[i].kind == 'G' || track.pieces[i].kind == 'T') &&
+            c.gapAtStart < 0)
             c.gapAtStart = static_cast<int>(i);
         road = road || p.road;
         for (const sd::Vec3& at : p.points)

@@ -36,6 +36,8 @@ constexpr WordLimits kLimits[] = {
     {'D', {1, 200, "length"}, {0, 100, "drop"}, false},
     {'A', {1, 200, "length"}, {0, 100, "rise"}, false},
     {'G', {1, 120, "length"}, {0, 100, "drop"}, false},
+    {'T', {1, 120, "length"}, {0, 50, "rise"}, false},
+    {'Z', {1, 500, "length"}, kNone, false},
     {'L', {1, 360, "angle"}, {5, 1000, "length"}, false},
     {'R', {1, 360, "angle"}, {5, 1000, "length"}, false},
     {'K', {0, 45, "bank angle"}, kNone, false},

@@ -81,6 +81,7 @@ TrackShape shapeOf(std::span<const content::Segment> pieces) {
         };
         switch (s.kind) {
             case 'S':
+            case 'Z':  // a half-pipe is straight road between its walls
                 go(s.a, 0), p.road = true;
                 break;
             case 'U':
@@ -92,6 +93,9 @@ TrackShape shapeOf(std::span<const content::Segment> pieces) {
                 break;
             case 'G':
                 go(s.a, -s.b);
+                break;
+            case 'T':  // a launch: a gap onto a higher road
+                go(s.a, s.b);
                 break;
             case 'L':
             case 'R': {

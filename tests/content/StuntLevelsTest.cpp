@@ -6,12 +6,17 @@
 #include <cmath>
 #include <map>
 
+#include "content/Content.h"
 #include "content/tk/StuntLevels.h"
 #include "content/tk/StuntScenery.h"
+#include "content/tk/StuntTheme.h"
 #include "platform/base/Log.h"
 #include "platform/core/Engine.h"
+#include "platform/look/Light.h"
+#include "platform/look/RenderSettings.h"
 #include "platform/look/Renderer.h"
 #include "platform/physics/Components.h"
+#include "platform/prefs/PreferenceStore.h"
 
 using namespace sd;
 
@@ -37,15 +42,16 @@ TEST_P(StuntLevelShape, EveryLevelHasWhatAStuntLevelNeeds) {
     Engine engine;
     Scene& scene = engine.emptyScene("Test");
     LogCapture log;
-    GameObject& level =
-        content::buildStuntLevel(scene, index, content::stuntLevelRecipes()[static_cast<size_t>(index)], index == 30, {});
+    GameObject& level = content::buildStuntLevel(
+        scene, index, content::stuntLevelRecipes()[static_cast<size_t>(index)], index == 30, {});
     EXPECT_FALSE(log.contains("has no coins")) << "level " << index + 1;
     std::map<std::string, int> count;
     std::vector<GameObject*> open{&level};
     while (!open.empty()) {
         GameObject* g = open.back();
         open.pop_back();
-        ++count[g->tag.empty() || g->tag == "Untagged" ? g->name.substr(0, g->name.find(' ')) : "#" + g->tag];
+        ++count[g->tag.empty() || g->tag == "Untagged" ? g->name.substr(0, g->name.find(' '))
+                                                       : "#" + g->tag];
         for (auto& c : g->children()) open.push_back(c.get());
     }
     EXPECT_GE(count["#coin"], 3) << "level " << index + 1;
@@ -59,13 +65,16 @@ TEST_P(StuntLevelShape, EveryLevelHasWhatAStuntLevelNeeds) {
         EXPECT_GE(count["#SavePoint"], 1) << "level " << index + 1;
         EXPECT_EQ(count["#Finish"], 1) << "level " << index + 1;
         int gaps = 0;
-        for (const auto& seg : content::parseRecipe(content::stuntLevelRecipes()[static_cast<size_t>(index)]).segments)
+        for (const auto& seg :
+             content::parseRecipe(content::stuntLevelRecipes()[static_cast<size_t>(index)])
+                 .segments)
             gaps += seg.kind == 'G';
         EXPECT_GE(gaps, 1) << "level " << index + 1 << " has nothing to jump";
     }
     GameObject* route = level.findChild("Route");
     ASSERT_NE(route, nullptr);
-    for (auto& wp : route->children()) EXPECT_NE(wp->name.find(" v"), std::string::npos) << wp->name;
+    for (auto& wp : route->children())
+        EXPECT_NE(wp->name.find(" v"), std::string::npos) << wp->name;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, StuntLevelShape, ::testing::Range(0, 31));
@@ -78,8 +87,8 @@ TEST(StuntRoad, BarriersLineTheBendsOfTheFirstLevelsAndFewerLater) {
     for (int index = 0; index < 30; ++index) {
         Engine engine;
         Scene& scene = engine.emptyScene("Test");
-        GameObject& level =
-            content::buildStuntLevel(scene, index, content::stuntLevelRecipes()[static_cast<size_t>(index)], false, {});
+        GameObject& level = content::buildStuntLevel(
+            scene, index, content::stuntLevelRecipes()[static_cast<size_t>(index)], false, {});
         std::vector<GameObject*> open{&level};
         int barriers = 0;
         while (!open.empty()) {
@@ -93,28 +102,37 @@ TEST(StuntRoad, BarriersLineTheBendsOfTheFirstLevelsAndFewerLater) {
             ASSERT_NE(wall, nullptr);
             ASSERT_NE(road, nullptr) << "a barrier stands on a road piece";
             EXPECT_FALSE(wall->isTrigger);
-            EXPECT_LE(wall->size.y, 1.0f) << "level " << index + 1 << ": a barrier a car cannot see over";
+            EXPECT_LE(wall->size.y, 1.0f)
+                << "level " << index + 1 << ": a barrier a car cannot see over";
             const Vec3 at = g->transform().localPosition();
-            EXPECT_NEAR(std::abs(at.x) + wall->size.x * 0.5f, road->size.x * 0.5f, 0.01f) << "level " << index + 1;
-            EXPECT_GT(std::abs(at.x) - wall->size.x * 0.5f, 2.5f) << "level " << index + 1 << ": in the middle lane";
+            EXPECT_NEAR(std::abs(at.x) + wall->size.x * 0.5f, road->size.x * 0.5f, 0.01f)
+                << "level " << index + 1;
+            EXPECT_GT(std::abs(at.x) - wall->size.x * 0.5f, 2.5f)
+                << "level " << index + 1 << ": in the middle lane";
             // A barrier on one edge only stands on the outside of the bend, away from where the
             // road turns to.
             if (index >= 10) {
                 const GameObject* piece = g->parent();
                 const auto& track = piece->parent()->children();
-                auto it = std::find_if(track.begin(), track.end(), [&](const auto& c) { return c.get() == piece; });
-                auto next = std::find_if(it + 1, track.end(), [](const auto& c) { return c->name.rfind("Road ", 0) == 0; });
+                auto it = std::find_if(track.begin(), track.end(),
+                                       [&](const auto& c) { return c.get() == piece; });
+                auto next = std::find_if(it + 1, track.end(), [](const auto& c) {
+                    return c->name.rfind("Road ", 0) == 0;
+                });
                 ASSERT_TRUE(next != track.end());
                 const Vec3 ahead = (*next)->transform().position() - piece->transform().position();
                 const Vec3 right = piece->transform().rotation() * Vec3{1, 0, 0};
-                EXPECT_LT(at.x * dot(ahead, right), 0) << "level " << index + 1 << ": a barrier inside the bend";
+                EXPECT_LT(at.x * dot(ahead, right), 0)
+                    << "level " << index + 1 << ": a barrier inside the bend";
             }
         }
         if (index < 10) {
             EXPECT_GT(barriers, 0) << "level " << index + 1 << " has no barrier in its bends";
         }
         lined[index / 10] += barriers;
-        for (const auto& seg : content::parseRecipe(content::stuntLevelRecipes()[static_cast<size_t>(index)]).segments)
+        for (const auto& seg :
+             content::parseRecipe(content::stuntLevelRecipes()[static_cast<size_t>(index)])
+                 .segments)
             if (seg.kind == 'L' || seg.kind == 'R')
                 edges[index / 10] += 2 * std::max(3, static_cast<int>(std::ceil(seg.a / 10.0f)));
     }
@@ -130,12 +148,14 @@ TEST(StuntRoad, BarriersLineTheBendsOfTheFirstLevelsAndFewerLater) {
 TEST(StuntRoad, NoStepWhereTheRoadTipsOverACrest) {
     Engine engine;
     Scene& scene = engine.emptyScene("Test");
-    GameObject& level = content::buildStuntLevel(scene, 0, "S40 U20/3 S40 D40/6 S40 C3 S40 D30/3 S20", false, {});
+    GameObject& level =
+        content::buildStuntLevel(scene, 0, "S40 U20/3 S40 D40/6 S40 C3 S40 D30/3 S20", false, {});
     std::vector<GameObject*> pieces, open{&level};
     while (!open.empty()) {
         GameObject* g = open.back();
         open.pop_back();
-        if ((g->name.rfind("Road ", 0) == 0 || g->name.rfind("Ramp ", 0) == 0) && g->getComponent<BoxCollider>())
+        if ((g->name.rfind("Road ", 0) == 0 || g->name.rfind("Ramp ", 0) == 0) &&
+            g->getComponent<BoxCollider>())
             pieces.push_back(g);
         for (auto& c : g->children()) open.push_back(c.get());
     }
@@ -156,7 +176,8 @@ TEST(StuntRoad, NoStepWhereTheRoadTipsOverACrest) {
                                       std::abs(at.y - qr.size.y * 0.5f) < 0.5f;
                     if (!over) continue;
                     ++near;
-                    EXPECT_LT(at.y, qr.size.y * 0.5f + 0.005f) << p->name << " stands up over " << q->name;
+                    EXPECT_LT(at.y, qr.size.y * 0.5f + 0.005f)
+                        << p->name << " stands up over " << q->name;
                 }
             }
     }
@@ -180,10 +201,58 @@ TEST(StuntScenery, SnowCapsStandClearOfTheirMountains) {
         const Renderer& snow = *cap->getComponent<Renderer>();
         const float rockTop = m->transform().position().y + rock.size.y * 0.5f;
         const float capTop = cap->transform().position().y + snow.size.y * 0.5f;
-        auto rockRadius = [&](float y) { return std::max(0.0f, rock.size.x * 0.5f * (rockTop - y) / rock.size.y); };
+        auto rockRadius = [&](float y) {
+            return std::max(0.0f, rock.size.x * 0.5f * (rockTop - y) / rock.size.y);
+        };
         auto capRadius = [&](float y) { return snow.size.x * 0.5f * (capTop - y) / snow.size.y; };
         for (float y : {capTop - snow.size.y, rockTop})
             EXPECT_GT(capRadius(y) - rockRadius(y), 0.5f) << m->name << " at height " << y;
     }
     EXPECT_GE(caps, 5);
+}
+
+// Each level plays in its setting: six levels a setting, in order, and the level laid in the
+// scene sets the sky, the fog and the sun to its own (night rooftops at night, the volcano at
+// sunset) and shows the floating islands only over the sky islands; the endless track keeps
+// the scene's sky.
+TEST(StuntThemes, EachLevelSetsTheSkyFogAndSunOfItsSetting) {
+    struct Case {
+        int index;
+        content::StuntThemeKind kind;
+        float timeOfDay;
+    };
+    float sunPitches[5] = {};
+    for (const Case& k : {Case{0, content::StuntThemeKind::SkyIslands, 0},
+                          Case{7, content::StuntThemeKind::Canyon, 0.3f},
+                          Case{12, content::StuntThemeKind::FrozenLake, 0},
+                          Case{23, content::StuntThemeKind::NightRooftops, 2},
+                          Case{29, content::StuntThemeKind::Volcano, 1}}) {
+        SCOPED_TRACE(k.index + 1);
+        ASSERT_EQ(content::stuntLevelTheme(k.index), k.kind);
+        Engine engine;
+        engine.setPrefs(PreferenceStore::inMemory());
+        content::registerScenes(engine);
+        engine.prefs().setInt("modes", 1);
+        engine.prefs().setInt("stuntLevels", k.index);
+        engine.loadScene("TK_Gameplay");
+        engine.runFrames(3);
+        const RenderSettings& look = engine.service<RenderSettings>();
+        ASSERT_NE(look.skybox(), nullptr);
+        EXPECT_EQ(look.skybox()->name, std::string("Sky ") + content::stuntThemeName(k.kind));
+        EXPECT_FLOAT_EQ(look.skybox()->getFloat("_TimeOfDay"), k.timeOfDay);
+        EXPECT_TRUE(look.fog().enabled);
+        EXPECT_NE(engine.find("Level " + std::to_string(k.index + 1) + "(Clone)/Setting"), nullptr)
+            << "its scenery";
+        const GameObject* island = engine.find("Island 1");
+        EXPECT_EQ(island && island->activeInHierarchy(),
+                  k.kind == content::StuntThemeKind::SkyIslands)
+            << "the floating islands belong to the sky";
+        for (const Light* light : engine.findObjectsOfType<Light>())
+            if (light->shadows)
+                sunPitches[static_cast<int>(k.kind)] = light->transform().eulerAngles().x;
+    }
+    for (int i = 1; i < 5; ++i)
+        EXPECT_NE(sunPitches[i], sunPitches[0]) << "setting " << i << " has its own sun";
+    EXPECT_EQ(content::stuntLevelTheme(30), std::nullopt);
+    EXPECT_EQ(content::stuntLevelTheme(-1), std::nullopt);
 }

@@ -171,12 +171,19 @@ TEST(TrackGeometry, RoadThatRunsIntoItselfIsFoundAndTheBuiltInLevelsHaveNone) {
         {"S100 A100/20 R180/60 S200 R180/60 S90", {}},           // back over the start road 20 m up
         {"S100 A100/2 R180/60 S200 R180/60 S90", {0, 1, 4, 5}},  // the same 2 m up: into it
         {"S100 C4 S100 P S100", {}},                             // settings between straights
+        {"S100 U20/3 I T14/4 Z60 S40", {}},                      // a ring, a launch, a half-pipe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pieces);
         const content::Recipe r = content::parseRecipe(c.pieces);
         EXPECT_EQ(crossingPieces(shapeOf(r.segments)), c.crossing);
     }
+    // A launch lands higher than its lip and the half-pipe after it is road.
+    const TrackShape launch = shapeOf(content::parseRecipe("S10 T14/4 Z60").segments);
+    ASSERT_EQ(launch.pieces.size(), 3u);
+    EXPECT_FLOAT_EQ(launch.pieces[2].points.front().y, content::kSkyHeight + 4);
+    EXPECT_FALSE(launch.pieces[1].road);
+    EXPECT_TRUE(launch.pieces[2].road);
     for (int level = 0; level < builtInTrackCount(); ++level)
         EXPECT_TRUE(crossingPieces(shapeOf(builtInTrack(level).pieces)).empty())
             << "level " << level + 1;

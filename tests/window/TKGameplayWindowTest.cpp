@@ -5,6 +5,7 @@
 #include <set>
 
 #include "MenuClicks.h"
+#include "StuntLevelOne.h"
 #include "TestScene.h"
 #include "content/Content.h"
 #include "platform/car/CarComponents.h"
@@ -25,26 +26,12 @@ bool roadLike(int r, int g, int b) {
 }
 bool skyLike(int r, int g, int b) { return b > 150 && b > r + 30 && b >= g; }
 
-// Loads stunt level 1 of the game's TK gameplay scene; the options of a small hidden window.
-WindowOptions stuntLevelOne(Engine& engine) {
-    content::registerScenes(engine);
-    engine.prefs().setInt("modes", 1);
-    engine.prefs().setInt("stuntLevels", 0);
-    engine.loadScene("TK_Gameplay");
-    WindowOptions o;
-    o.width = 640;
-    o.height = 360;
-    o.hidden = true;
-    o.sound = false;
-    return o;
-}
-
 }  // namespace
 
 TEST(TKGameplayWindow, ShowsSkyRoadAndTheCar) {
     if (!wtest::haveDisplay()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
     Engine engine;
-    WindowApp app(engine, stuntLevelOne(engine));
+    WindowApp app(engine, wtest::stuntLevelOne(engine));
     for (int i = 0; i < 120; ++i) ASSERT_TRUE(app.stepOneFrame());
     ASSERT_NE(CarController::current(), nullptr);
     gfx::Image img = app.capture();
@@ -82,7 +69,7 @@ int darkestNear(const gfx::Image& img, int x, int y, int r) {
 TEST(TKGameplayWindow, StuntLevelShowsTheModelledCarRoadMarkingsAndSmoke) {
     if (!wtest::haveDisplay()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
     Engine engine;
-    WindowApp app(engine, stuntLevelOne(engine));
+    WindowApp app(engine, wtest::stuntLevelOne(engine));
     for (int i = 0; i < 360; ++i) ASSERT_TRUE(app.stepOneFrame());  // the intro is over
     CarController* car = CarController::current();
     ASSERT_NE(car, nullptr);
@@ -161,7 +148,7 @@ int brightnessNear(const gfx::Image& img, std::pair<int, int> at, int r) {
 TEST(TKGameplayWindow, TheRearTyresShowFromTheChaseCameraAndTheBrakeLightsGlow) {
     if (!wtest::haveDisplay()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
     Engine engine;
-    WindowApp app(engine, stuntLevelOne(engine));
+    WindowApp app(engine, wtest::stuntLevelOne(engine));
     for (int i = 0; i < 360; ++i) ASSERT_TRUE(app.stepOneFrame());  // the intro is over
     CarController* car = CarController::current();
     ASSERT_NE(car, nullptr);
@@ -204,7 +191,7 @@ TEST(TKGameplayWindow, TheRearTyresShowFromTheChaseCameraAndTheBrakeLightsGlow) 
 TEST(TKGameplayWindow, RestartShowsTheLoadingOverlayWhileTheLevelIsBuilt) {
     if (!wtest::haveDisplay()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
     Engine engine;
-    WindowApp app(engine, stuntLevelOne(engine));
+    WindowApp app(engine, wtest::stuntLevelOne(engine));
     for (int i = 0; i < 360; ++i) ASSERT_TRUE(app.stepOneFrame());  // the intro is over
     ASSERT_TRUE(engine.beforeLoad()) << "the window shows the frame before a load";
     std::optional<gfx::Image> shown;
