@@ -24,17 +24,21 @@ void levelcomplete::levelcompletefunc() {
     sd::PreferenceStore& prefs = engine().prefs();
     const int collected = prefs.getInt("coinscount");
     tk::setLabel(coinsCollected, std::to_string(collected));
-    levelreward = engine().random().range(1000, 1500);
     const int respawnsUsed = prefs.getInt("failtime");
-    if (respawnsUsed == 0) {
-        if (collected != 0)
-            levelreward = tk::multiplyAmounts(levelreward, collected, "levelreward");
-        showStars(3);
-    } else {
-        if (collected != 0)
-            levelreward = tk::multiplyAmounts(levelreward, collected / 2, "levelreward");
-        showStars(respawnsUsed == 1 ? 2 : 1);
+    showStars(respawnsUsed == 0 ? 3 : respawnsUsed == 1 ? 2 : 1);
+    Custom* game = Custom::instance.get();
+    if (game && game->chosenRecord) {
+        // A player's own track pays no cash: its coins are the player's to place, so a short
+        // track full of them would mint money with every run.
+        levelreward = 0;
+        tk::setActive(game->double_cash_btn, false);
+        tk::setLabel(levelcomCoins, "0");
+        return;
     }
+    levelreward = engine().random().range(1000, 1500);
+    if (collected != 0)
+        levelreward = tk::multiplyAmounts(
+            levelreward, respawnsUsed == 0 ? collected : collected / 2, "levelreward");
     const int coins = tk::addAmounts(prefs.getInt("coins"), levelreward, "coins");
     prefs.setInt("coins", tk::addAmounts(coins, collected, "coins"));
     tk::setLabel(levelcomCoins, std::to_string(levelreward));
@@ -46,7 +50,8 @@ void levelcomplete::double_cash() {
     // The panel shows the payment doubled: a second video would pay a third time while the
     // label still says twice. The offer is used up once it has paid.
     if (doubled_) {
-        sd::logWarning("levelcomplete: this run's payment was doubled already; nothing more is paid");
+        sd::logWarning(
+            "levelcomplete: this run's payment was doubled already; nothing more is paid");
         return;
     }
     doubled_ = true;

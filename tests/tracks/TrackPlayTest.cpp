@@ -38,6 +38,7 @@ TEST(TrackPlay, ATrackKeepsItsRecordsUnderItsKeyAndLeavesTheLevelSeriesAlone) {
     content::registerScenes(engine);
     engine.prefs().setInt("stuntLevels", 6);
     engine.prefs().setInt("unlockedStuntLevel", 6);
+    engine.prefs().setInt("coins", 100);
     tracks::Track t = trackOf("Short hop", "S80 C3 S40 U20/2 G8/1 S60");
     t.published = true;
     t.authorMs = 60000;  // generous: any finish wins the author medal
@@ -56,6 +57,9 @@ TEST(TrackPlay, ATrackKeepsItsRecordsUnderItsKeyAndLeavesTheLevelSeriesAlone) {
     EXPECT_FALSE(engine.prefs().hasKey(tk::bestTimeKey(0)));
     EXPECT_EQ(engine.prefs().getInt("stuntLevels"), 6);
     EXPECT_EQ(engine.prefs().getInt("unlockedStuntLevel"), 6);
+    // Its coins were picked up but pay no cash: the player places them.
+    EXPECT_GT(engine.prefs().getInt("coinscount"), 0);
+    EXPECT_EQ(engine.prefs().getInt("coins"), 100);
     // A built-in level chosen afterwards is that level again, with the level's own records.
     content::chooseStuntLevel(engine, content::builtInStuntLevel(2));
     EXPECT_FALSE(tracks::playedTrack(engine));
