@@ -1,0 +1,24 @@
+#pragma once
+// The surface kinds the window draws with a generated pattern (asphalt grain, grass, concrete
+// slabs, facades, windows that light at night) or a special finish (car paint's clear coat,
+// glass). A material carries its kind in the float "_Surface"; the colour still tints it.
+#include "platform/look/Material.h"
+
+namespace content::looks {
+
+enum class Surface {
+    Plain = 0,
+    Asphalt = 1,
+    Grass = 2,
+    Concrete = 3,
+    Wall = 4,
+    Windows = 5,
+    Dirt = 6,
+    Paint = 10,
+    Glass = 11,
+};
+
+// Marks M as a surface of KIND; returns M for chaining.
+const sd::MaterialPtr& setSurface(const sd::MaterialPtr& m, Surface kind);
+
+}  // namespace content::looks
