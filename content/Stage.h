@@ -32,7 +32,8 @@ T& controllerObject(sd::Scene& s, const std::string& name) {
 sd::Light& directionalLight(sd::Scene& s, const std::string& name, sd::Vec3 pos, sd::Quat rot,
                             float intensity, sd::Color color = sd::Color::white());
 
-// A sky material: its tint overhead, its colour towards the ground and, when given, its exposure.
+// A sky material: its tint overhead, its colour towards the ground and, when given, its
+// exposure; fair-weather clouds.
 sd::MaterialPtr skyMaterial(const std::string& name, sd::Color tint, sd::Color ground,
                             std::optional<float> exposure = std::nullopt);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/looks/Surfaces.h"
 #include "content/Stage.h"
 #include "content/drift/DriftSystem.h"
 #include "content/front/AdMediator.h"
@@ -70,7 +71,7 @@ void solid(GameObject& g, sd::MeshShape shape, Vec3 size, Color c, bool collide 
     auto& r = g.addComponent<sd::Renderer>();
     r.shape = shape;
     r.size = size;
-    r.setSharedMaterial(std::make_shared<sd::Material>(g.name, c));
+    r.setSharedMaterial(looks::surfaceByName(std::make_shared<sd::Material>(g.name, c)));
     if (collide) g.addComponent<sd::BoxCollider>().size = size;
 }
 
@@ -252,7 +253,9 @@ void buildTKGameplay(sd::Scene& s) {
 
     // Roads in the sky: a blue sky all round, paler towards the ground far below.
     auto& look = engine.service<sd::RenderSettings>();
-    look.setSkybox(skyMaterial("Sky", Color(0.35f, 0.6f, 0.95f), Color(0.7f, 0.82f, 0.96f), 1.1f));
+    auto sky = skyMaterial("Sky", Color(0.22f, 0.46f, 0.9f), Color(0.62f, 0.76f, 0.95f), 1.05f);
+    sky->setColor("_HorizonColor", Color(0.8f, 0.88f, 0.97f));
+    look.setSkybox(sky);
     look.setAmbientLight(Color(197 / 255.0f, 197 / 255.0f, 197 / 255.0f, 0));
 
     // The chase camera follows the player's car; "zoomOut" eases it back.

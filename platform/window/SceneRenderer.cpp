@@ -21,7 +21,10 @@
 #include "platform/window/CarEffects.h"
 #include "platform/window/FramePoses.h"
 #include "platform/window/MeshBuilder.h"
+#include "platform/window/Sky.h"
 #include "platform/window/StaticBatch.h"
+#include "platform/window/SurfaceShading.h"
+#include "platform/window/Textures.h"
 #include "platform/window/camera/ChaseCamera.h"
 
 namespace sd::gfx {
@@ -145,12 +148,13 @@ void main() {
     g += vec2(-0.5, -0.87) * cos(dot(wp, vec2(-0.5, -0.87)) * 4.3 + uTime * 3.9) * 0.07;
     n = normalize(n + vec3(g.x, 0.0, g.y) * ripple);
 #endif
+    SurfaceLook look = surfaceLook(n);
     float sunShadow = 1.0;
     // Ambient light from the sky above, less from the ground below.
-    vec3 diffuse = uAmbient * mix(0.55, 1.1, n.y * 0.5 + 0.5);
+    vec3 diffuse = skyLight(n);
     vec3 specular = vec3(0.0);
-    float specPower = 16.0 + 112.0 * uGloss;
-    float specAmount = 0.06 + 0.5 * uGloss;
+    float specPower = 16.0 + 112.0 * look.gloss;
+    float specAmount = 0.06 + 0.5 * look.gloss;
     for (int i = 0; i < uDirCount; ++i) {
         vec3 l = -uDirDir[i];
         float ndl = max(dot(n, l), 0.0);
@@ -190,7 +194,7 @@ void main() {
         }
         diffuse += uPointColor[i] * max(dot(n, l), 0.0) * att;
     }
-    vec3 col = uColor.rgb * diffuse + specular + uEmission;
+    vec3 col = look.color * diffuse + specular + look.emission;
 #ifdef WATER
     // Water: the sky mirrored more the flatter it is seen (a Fresnel curve), the sun's glint
     // on the ripples, and its own colour looking straight down.
@@ -206,6 +210,7 @@ void main() {
         float fres = (0.04 + 0.2 * k2 * k2 * k) * (0.5 + uGloss);
         col += skyColor(r) * fres * uReflect;
     }
+    col = surfaceFinish(col, n, v, sunShadow);
 #endif
     if (uFog.a > 0.0) {
         float fd = uFog.a * dist;
@@ -230,14 +235,6 @@ in vec2 vUv;
 uniform mat4 uInvViewProj;
 uniform vec3 uCamPos;
 out vec4 fragColor;
-)";
-
-const char* kSkyFsBody = R"(
-void main() {
-    vec4 p = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
-    vec3 d = normalize(p.xyz / p.w - uCamPos);
-    fragColor = vec4(skyWithSun(d), 1.0);
-}
 )";
 
 const char* kPostFs = R"(#version 330 core
@@ -397,7 +394,7 @@ struct MeshProgram {
         GLint model, normalMat, viewProj, shadowMat, color, emission, ambient, dirCount, dirDir,
             dirColor, pointCount, pointMask, pointPos, pointColor, pointSpot, camPos, reflect, fog,
             shadowMap, shadowOn, shadowTexel, skyTop, skyHorizon, skyGround, gloss, time, lightGrid,
-            lightGridArea;
+            lightGridArea, surface, surfaceTex, skyParams, hemiSky, hemiGround;
     } u{};
 
     MeshProgram(const char* name, const std::string& fragment) {
@@ -409,7 +406,9 @@ struct MeshProgram {
              m("uPointPos"),    m("uPointColor"), m("uPointSpot"),  m("uCamPos"),
              m("uReflect"),     m("uFog"),        m("uShadowMap"),  m("uShadowOn"),
              m("uShadowTexel"), m("uSkyTop"),     m("uSkyHorizon"), m("uSkyGround"),
-             m("uGloss"),       m("uTime"),       m("uLightGrid"),  m("uLightGridArea")};
+             m("uGloss"),       m("uTime"),       m("uLightGrid"),  m("uLightGridArea"),
+             m("uSurface"),     m("uSurfaceTex"), m("uSkyParams"),  m("uHemiSky"),
+             m("uHemiGround")};
     }
 };
 
@@ -431,8 +430,11 @@ struct SceneRenderer::Impl {
     // Every lit surface but water, and water (ripples and reflections cost only its pixels).
     std::array<std::unique_ptr<MeshProgram>, 2> lit;
     struct {
-        GLint invViewProj, camPos, skyTop, skyHorizon, skyGround, sunDir, sunColor;
+        GLint invViewProj, camPos, skyTop, skyHorizon, skyGround, sunDir, sunColor, skyMap, skyParams;
     } su{};
+    // The surfaces' generated patterns (a 2D array, one layer a kind) and the sky's clouds
+    // and stars.
+    GlTexture surfaceTex, skyTex;
     GLint depthModel = -1, depthViewProj = -1;
     GLint postScene = -1, postAberration = -1, shadowMvp = -1, effectViewProj = -1;
     std::map<MeshShape, GpuMesh> meshes;
@@ -483,13 +485,14 @@ struct SceneRenderer::Impl {
             if (software) logInfo(cat("window: software renderer (", name, "): no multisampling"));
         }
         std::string skyFn = kSkyFunction;
-        const std::string meshFs = std::string(kMeshFsHead) + skyFn + kMeshFsBody;
+        const std::string meshFs =
+            std::string(kMeshFsHead) + skyFn + surfaceShadingGlsl() + kMeshFsBody;
         // A software rasteriser softens shadow edges with one filtered lookup instead of four.
         const std::string head =
             std::string("#version 330 core\n") + (software ? "#define ONE_SHADOW_TAP 1\n" : "");
         lit[0] = std::make_unique<MeshProgram>("mesh", head + meshFs);
         lit[1] = std::make_unique<MeshProgram>("water", head + "#define WATER 1\n" + meshFs);
-        sky = makeProgram("sky", kFullscreenVs, std::string(kSkyFsHead) + skyFn + kSkyFsBody);
+        sky = makeProgram("sky", kFullscreenVs, std::string(kSkyFsHead) + skyFn + skyFragmentBody());
         post = makeProgram("post", kFullscreenVs, kPostFs);
         shadow = makeProgram("shadow", kShadowVs, kShadowFs);
         // The lit surfaces' own vertex stage, so the depths it writes are the ones they test.
@@ -498,8 +501,10 @@ struct SceneRenderer::Impl {
         depthViewProj = glGetUniformLocation(depthOnly.get(), "uViewProj");
         effect = makeProgram("effect", kEffectVs, kEffectFs);
         auto s = [this](const char* n) { return glGetUniformLocation(sky.get(), n); };
-        su = {s("uInvViewProj"), s("uCamPos"), s("uSkyTop"),  s("uSkyHorizon"),
-              s("uSkyGround"),   s("uSunDir"), s("uSunColor")};
+        su = {s("uInvViewProj"), s("uCamPos"), s("uSkyTop"),   s("uSkyHorizon"), s("uSkyGround"),
+              s("uSunDir"),      s("uSunColor"), s("uSkyMap"), s("uSkyParams")};
+        surfaceTex = makeSurfaceTextures();
+        skyTex = makeSkyTexture();
         postScene = glGetUniformLocation(post.get(), "uScene");
         postAberration = glGetUniformLocation(post.get(), "uAberration");
         shadowMvp = glGetUniformLocation(shadow.get(), "uLightMvp");
@@ -565,7 +570,7 @@ struct SceneRenderer::Impl {
             float gloss = m.hasProperty("_Glossiness")
                               ? std::clamp(m.getFloat("_Glossiness"), 0.0f, 1.0f)
                               : 0.3f;
-            std::array<float, 9> v{c.r, c.g, c.b, c.a, e.r, e.g, e.b, gloss, 0};
+            std::array<float, 9> v{c.r, c.g, c.b, c.a, e.r, e.g, e.b, gloss, m.getFloat("_Surface")};
             return looks.try_emplace(v, static_cast<int>(looks.size())).first->second;
         };
         for (const DrawItem* it : items) {
@@ -691,29 +696,6 @@ SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
 namespace {
-
-struct SkyColors {
-    Vec3 top, horizon, ground;
-};
-
-SkyColors skyColors(const RenderSettings& rs) {
-    SkyColors s{{0.36f, 0.56f, 0.86f}, {0.72f, 0.80f, 0.90f}, {0.36f, 0.34f, 0.32f}};
-    MaterialPtr m = rs.skybox();
-    if (!m) return s;
-    float exposure = m->hasProperty("_Exposure") ? m->getFloat("_Exposure") : 1.0f;
-    if (m->hasProperty("_SkyTint") || m->hasProperty("_GroundColor")) {
-        if (m->hasProperty("_SkyTint")) s.top = rgbScaled(m->getColor("_SkyTint"), exposure);
-        if (m->hasProperty("_GroundColor"))
-            s.ground = rgbScaled(m->getColor("_GroundColor"), exposure);
-        // The horizon is the haze between the two, lighter than both.
-        Vec3 mid = (s.top + s.ground) * 0.5f;
-        s.horizon = lerp(mid, Vec3{1, 1, 1} * exposure, 0.35f);
-    } else if (m->hasProperty("_Color")) {
-        Vec3 c = rgbScaled(m->getColor("_Color"), exposure);
-        s = {c, c, c};
-    }
-    return s;
-}
 
 Pose defaultPose() {
     Pose p;
@@ -920,7 +902,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
     }
     if (poses.empty()) poses.push_back(defaultPose());
 
-    SkyColors sky = skyColors(rs);
+    SkyLook sky = skyLookOf(rs);
     const Fog& fog = rs.fog();
     I.trails.update(engine);
     float aspect = static_cast<float>(w) / static_cast<float>(h);
@@ -1024,6 +1006,12 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             setVec3(I.su.skyGround, sky.ground);
             setVec3(I.su.sunDir, dirs.empty() ? Vec3{} : dirs[0].dir * -1.0f);
             setVec3(I.su.sunColor, dirs.empty() ? Vec3{} : dirs[0].color);
+            glUniform4f(I.su.skyParams, sky.timeOfDay, sky.clouds,
+                        static_cast<float>(std::fmod(now, 3600.0)), 0);
+            glActiveTexture(GL_TEXTURE4);
+            glBindTexture(GL_TEXTURE_2D, I.skyTex.get());
+            glUniform1i(I.su.skyMap, 4);
+            glActiveTexture(GL_TEXTURE0);
             glBindVertexArray(I.emptyVao.get());
             glDrawArrays(GL_TRIANGLES, 0, 3);
             ++stats_.drawCalls;
@@ -1110,8 +1098,15 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glUniform1i(mu.lightGrid, 2);
             glUniform4f(mu.lightGridArea, gridX, gridZ, cellsPerUnit,
                         static_cast<float>(kLightGridSide));
+            glActiveTexture(GL_TEXTURE3);
+            glBindTexture(GL_TEXTURE_2D_ARRAY, I.surfaceTex.get());
+            glUniform1i(mu.surfaceTex, 3);
             glActiveTexture(GL_TEXTURE0);
             glUniform1f(mu.time, static_cast<float>(std::fmod(now, 3600.0)));
+            glUniform4f(mu.skyParams, sky.timeOfDay, sky.clouds,
+                        static_cast<float>(std::fmod(now, 3600.0)), 0);
+            setVec3(mu.hemiSky, sky.hemiSky);
+            setVec3(mu.hemiGround, sky.hemiGround);
         }
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -1202,6 +1197,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glUniform1f(mu.gloss, pd.mat->hasProperty("_Glossiness")
                                       ? std::clamp(pd.mat->getFloat("_Glossiness"), 0.0f, 1.0f)
                                       : 0.3f);
+            glUniform1i(mu.surface, static_cast<GLint>(std::lround(pd.mat->getFloat("_Surface"))));
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<uintptr_t>(g.firstIndex) *
                                                          sizeof(uint32_t)));
@@ -1237,6 +1233,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glUniform1f(mu.gloss, pd.mat->hasProperty("_Glossiness")
                                         ? std::clamp(pd.mat->getFloat("_Glossiness"), 0.0f, 1.0f)
                                         : 0.3f);
+            glUniform1i(mu.surface, static_cast<GLint>(std::lround(pd.mat->getFloat("_Surface"))));
             const MeshPart& part = gm.parts[pd.part];
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<uintptr_t>(part.firstIndex) *

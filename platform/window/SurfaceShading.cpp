@@ -1,0 +1,73 @@
+#include "platform/window/SurfaceShading.h"
+
+namespace sd::gfx {
+
+const char* surfaceShadingGlsl() {
+    return R"(
+uniform int uSurface;
+uniform sampler2DArray uSurfaceTex;
+uniform vec4 uSkyParams;
+uniform vec3 uHemiSky;
+uniform vec3 uHemiGround;
+
+// Metres one tile of each patterned layer covers: asphalt, grass, concrete, wall, windows, dirt.
+const float kSurfaceTile[6] = float[6](7.0, 9.0, 4.0, 4.0, 3.2, 7.0);
+
+struct SurfaceLook {
+    vec3 color;
+    vec3 emission;
+    float gloss;
+};
+
+float cellHash(vec2 c) { return fract(sin(dot(c, vec2(127.1, 311.7))) * 43758.5453); }
+
+// The material's colour, glow and gloss at this point of its surface.
+SurfaceLook surfaceLook(vec3 n) {
+    SurfaceLook s = SurfaceLook(uColor.rgb, uEmission, uGloss);
+    if (uSurface < 1 || uSurface > 6) return s;
+    int layer = uSurface - 1;
+    vec3 a = abs(n);
+    vec2 uv = a.y > 0.6 ? vWorld.xz : vec2(a.x > a.z ? vWorld.z : vWorld.x, vWorld.y);
+    vec4 t = texture(uSurfaceTex, vec3(uv / kSurfaceTile[layer], float(layer)));
+    s.color *= t.rgb * 2.0;
+    s.gloss *= t.a;
+    if (uSurface == 5) {
+        s.gloss = 0.9 * t.a + 0.2;
+        // At night a share of the windows is lit, each its own warmth; the grid is two panes
+        // a tile across and one floor high.
+        float night = clamp(uSkyParams.x - 1.0, 0.0, 1.0);
+        vec2 cell = floor(uv / vec2(1.6, 3.2));
+        float h = cellHash(cell);
+        float lit = step(h, 0.5 * night) * t.a;
+        vec3 warm = mix(vec3(1.0, 0.72, 0.38), vec3(0.85, 0.9, 1.0), fract(h * 7.3));
+        s.emission += warm * lit * (0.65 + 0.5 * fract(h * 13.1));
+        s.color *= 1.0 - 0.6 * night;
+    }
+    return s;
+}
+
+// The sky light on a surface facing N.
+vec3 skyLight(vec3 n) { return uAmbient * mix(uHemiGround, uHemiSky, n.y * 0.5 + 0.5); }
+
+// Car paint and glass over the lit colour COL: the sky mirrored more at grazing angles and the
+// sun's sharp highlight on the clear coat, both in its shadow when the sun is hidden.
+vec3 surfaceFinish(vec3 col, vec3 n, vec3 v, float sunShadow) {
+    if (uSurface != 10 && uSurface != 11) return col;
+    vec3 r = reflect(-v, n);
+    float k = 1.0 - max(dot(n, v), 0.0);
+    float k2 = k * k;
+    vec3 mirrored = skyColor(r) * mix(0.45, 1.0, sunShadow);
+    vec3 glint = vec3(0.0);
+    if (uDirCount > 0) {
+        float rs = max(dot(r, -uDirDir[0]), 0.0);
+        float r2 = rs * rs, r4 = r2 * r2, r8 = r4 * r4, r16 = r8 * r8, r32 = r16 * r16;
+        float r64 = r32 * r32, r128 = r64 * r64, r256 = r128 * r128;
+        glint = uDirColor[0] * (r256 * 2.5 + r32 * 0.12) * sunShadow;
+    }
+    if (uSurface == 10) return col + mirrored * (0.05 + 0.55 * k2 * k2 * k) + glint;
+    return mix(col, mirrored, 0.18 + 0.6 * k2 * k) + glint * 1.5;
+}
+)";
+}
+
+}  // namespace sd::gfx
