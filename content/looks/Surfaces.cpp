@@ -5,7 +5,7 @@
 
 namespace content::looks {
 
-const sd::MaterialPtr& setSurface(const sd::MaterialPtr& m, Surface kind) {
+sd::MaterialPtr setSurface(const sd::MaterialPtr& m, Surface kind) {
     if (m) m->setFloat("_Surface", static_cast<float>(kind));
     return m;
 }
@@ -31,7 +31,7 @@ Surface surfaceForName(std::string_view name) {
     return Surface::Plain;
 }
 
-const sd::MaterialPtr& surfaceByName(const sd::MaterialPtr& m) {
+sd::MaterialPtr surfaceByName(const sd::MaterialPtr& m) {
     if (!m || m->hasProperty("_Surface")) return m;
     if (Surface kind = surfaceForName(m->name); kind != Surface::Plain) setSurface(m, kind);
     return m;

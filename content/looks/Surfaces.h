@@ -21,7 +21,7 @@ enum class Surface {
 };
 
 // Marks M as a surface of KIND; returns M for chaining.
-const sd::MaterialPtr& setSurface(const sd::MaterialPtr& m, Surface kind);
+sd::MaterialPtr setSurface(const sd::MaterialPtr& m, Surface kind);
 
 // The kind the game's material names stand for ("Road" and "Asphalt" asphalt, "Grass" and
 // "Lawn" grass, "Pavement", "Kerb", "Barrier" and "Stand" concrete, "Wall ..." a facade,
@@ -29,6 +29,6 @@ const sd::MaterialPtr& setSurface(const sd::MaterialPtr& m, Surface kind);
 Surface surfaceForName(std::string_view name);
 // Marks M with the kind its name stands for, unless it has one or the name stands for none;
 // returns M.
-const sd::MaterialPtr& surfaceByName(const sd::MaterialPtr& m);
+sd::MaterialPtr surfaceByName(const sd::MaterialPtr& m);
 
 }  // namespace content::looks

@@ -256,6 +256,8 @@ void buildTKGameplay(sd::Scene& s) {
     auto sky = skyMaterial("Sky", Color(0.22f, 0.46f, 0.9f), Color(0.62f, 0.76f, 0.95f), 1.05f);
     sky->setColor("_HorizonColor", Color(0.8f, 0.88f, 0.97f));
     look.setSkybox(sky);
+    // The far islands melt into the haze of the horizon.
+    look.setFog({true, Color(0.8f, 0.88f, 0.97f), 0.0009f});
     look.setAmbientLight(Color(197 / 255.0f, 197 / 255.0f, 197 / 255.0f, 0));
 
     // The chase camera follows the player's car; "zoomOut" eases it back.

@@ -19,6 +19,7 @@
 #include "platform/look/TrailRenderer.h"
 #include "platform/physics/Components.h"
 #include "platform/window/CarEffects.h"
+#include "platform/window/CarShadows.h"
 #include "platform/window/FramePoses.h"
 #include "platform/window/MeshBuilder.h"
 #include "platform/window/Sky.h"
@@ -167,8 +168,13 @@ void main() {
 #endif
         if (i == 0) sunShadow = s;
         diffuse += uDirColor[i] * ndl * s;
+    }
+    // The sun's highlight; a fill light's would cost every pixel for a glint hardly seen.
+    if (uDirCount > 0) {
+        vec3 l = -uDirDir[0];
         vec3 h = normalize(l + v);
-        specular += uDirColor[i] * pow(max(dot(n, h), 0.0), specPower) * specAmount * s * step(0.0, ndl);
+        specular = uDirColor[0] * pow(max(dot(n, h), 0.0), specPower) * specAmount * sunShadow *
+                   step(0.0, dot(n, l));
     }
     int pointMask = uPointMask;
     vec2 cell = (vWorld.xz - uLightGridArea.xy) * uLightGridArea.z;
@@ -208,7 +214,7 @@ void main() {
         vec3 r = reflect(-v, n);
         float k = 1.0 - max(dot(n, v), 0.0), k2 = k * k;
         float fres = (0.04 + 0.2 * k2 * k2 * k) * (0.5 + uGloss);
-        col += skyColor(r) * fres * uReflect;
+        col += skyReflection(r) * fres * uReflect;
     }
     col = surfaceFinish(col, n, v, sunShadow);
 #endif
@@ -228,13 +234,6 @@ void main() {
     vUv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
-)";
-
-const char* kSkyFsHead = R"(#version 330 core
-in vec2 vUv;
-uniform mat4 uInvViewProj;
-uniform vec3 uCamPos;
-out vec4 fragColor;
 )";
 
 const char* kPostFs = R"(#version 330 core
@@ -394,7 +393,7 @@ struct MeshProgram {
         GLint model, normalMat, viewProj, shadowMat, color, emission, ambient, dirCount, dirDir,
             dirColor, pointCount, pointMask, pointPos, pointColor, pointSpot, camPos, reflect, fog,
             shadowMap, shadowOn, shadowTexel, skyTop, skyHorizon, skyGround, gloss, time, lightGrid,
-            lightGridArea, surface, surfaceTex, skyParams, hemiSky, hemiGround;
+            lightGridArea, surface, surfaceMap, surfaceTex, skyParams, hemiSky, hemiGround, bakedAo;
     } u{};
 
     MeshProgram(const char* name, const std::string& fragment) {
@@ -407,10 +406,18 @@ struct MeshProgram {
              m("uReflect"),     m("uFog"),        m("uShadowMap"),  m("uShadowOn"),
              m("uShadowTexel"), m("uSkyTop"),     m("uSkyHorizon"), m("uSkyGround"),
              m("uGloss"),       m("uTime"),       m("uLightGrid"),  m("uLightGridArea"),
-             m("uSurface"),     m("uSurfaceTex"), m("uSkyParams"),  m("uHemiSky"),
-             m("uHemiGround")};
+             m("uSurface"),     m("uSurfaceMap"), m("uSurfaceTex"), m("uSkyParams"),
+             m("uHemiSky"),     m("uHemiGround"), m("uBakedAo")};
     }
 };
+
+// The material's surface kind and its pattern, for the bound program.
+void setSurface(const MeshProgram& program, const Material& m) {
+    const int surface = static_cast<int>(std::lround(m.getFloat("_Surface")));
+    const SurfaceMap map = surfaceMapOf(surface);
+    glUniform1i(program.u.surface, surface);
+    glUniform2f(program.u.surfaceMap, map.tilesPerMetre, map.layer);
+}
 
 // The bound 2D texture is read with FILTER and clamped at its edges.
 void sampleClamped(GLint filter) {
@@ -423,12 +430,23 @@ void sampleClamped(GLint filter) {
 // A surface drawn as water: its material's "_Water" above 0.
 bool isWater(const Material& m) { return m.getFloat("_Water") > 0; }
 
+// The lit programs: plain, water, patterned, finished.
+constexpr size_t kPlainLit = 0, kWaterLit = 1, kPatternLit = 2, kFinishLit = 3, kLitPrograms = 4;
+// The program that draws M (but water, chosen apart).
+size_t litProgramOf(const Material& m) {
+    const int surface = static_cast<int>(std::lround(m.getFloat("_Surface")));
+    if (surfaceMapOf(surface).tilesPerMetre > 0) return kPatternLit;
+    return surface == kSurfacePaint || surface == kSurfaceGlass ? kFinishLit : kPlainLit;
+}
+
 }  // namespace
 
 struct SceneRenderer::Impl {
     GlProgram sky, post, shadow, effect, depthOnly;
-    // Every lit surface but water, and water (ripples and reflections cost only its pixels).
-    std::array<std::unique_ptr<MeshProgram>, 2> lit;
+    // Every lit surface but water, and water (ripples and reflections cost only its pixels),
+    // and the patterned and the finished (paint, glass) surfaces, whose code only their pixels
+    // pay for: a software rasteriser runs every line of a program on every pixel it shades.
+    std::array<std::unique_ptr<MeshProgram>, kLitPrograms> lit;
     struct {
         GLint invViewProj, camPos, skyTop, skyHorizon, skyGround, sunDir, sunColor, skyMap, skyParams;
     } su{};
@@ -490,9 +508,14 @@ struct SceneRenderer::Impl {
         // A software rasteriser softens shadow edges with one filtered lookup instead of four.
         const std::string head =
             std::string("#version 330 core\n") + (software ? "#define ONE_SHADOW_TAP 1\n" : "");
-        lit[0] = std::make_unique<MeshProgram>("mesh", head + meshFs);
-        lit[1] = std::make_unique<MeshProgram>("water", head + "#define WATER 1\n" + meshFs);
-        sky = makeProgram("sky", kFullscreenVs, std::string(kSkyFsHead) + skyFn + skyFragmentBody());
+        lit[kPlainLit] = std::make_unique<MeshProgram>("mesh", head + meshFs);
+        lit[kWaterLit] = std::make_unique<MeshProgram>("water", head + "#define WATER 1\n" + meshFs);
+        lit[kPatternLit] =
+            std::make_unique<MeshProgram>("patterned", head + "#define PATTERN 1\n" + meshFs);
+        lit[kFinishLit] =
+            std::make_unique<MeshProgram>("finished", head + "#define FINISH 1\n" + meshFs);
+        sky = makeProgram("sky", skyVertexShader(),
+                          std::string(skyFragmentHead()) + skyFn + skyFragmentBody());
         post = makeProgram("post", kFullscreenVs, kPostFs);
         shadow = makeProgram("shadow", kShadowVs, kShadowFs);
         // The lit surfaces' own vertex stage, so the depths it writes are the ones they test.
@@ -1190,6 +1213,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glUniform1i(mu.pointMask, mask);
             glUniformMatrix4fv(mu.model, 1, GL_FALSE, identity.data());
             glUniformMatrix3fv(mu.normalMat, 1, GL_FALSE, unturned.data());
+            glUniform1i(mu.bakedAo, 1);
             Color col = pd.mat->hasProperty("_Color") ? pd.mat->getColor("_Color") : Color::white();
             Color em = pd.mat->getColor("_EmissionColor");
             glUniform4f(mu.color, col.r, col.g, col.b, col.a);
@@ -1197,7 +1221,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glUniform1f(mu.gloss, pd.mat->hasProperty("_Glossiness")
                                       ? std::clamp(pd.mat->getFloat("_Glossiness"), 0.0f, 1.0f)
                                       : 0.3f);
-            glUniform1i(mu.surface, static_cast<GLint>(std::lround(pd.mat->getFloat("_Surface"))));
+            setSurface(program, *pd.mat);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<uintptr_t>(g.firstIndex) *
                                                          sizeof(uint32_t)));
@@ -1226,6 +1250,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glUniform1i(mu.pointMask, mask);
             glUniformMatrix4fv(mu.model, 1, GL_FALSE, it.model.data());
             glUniformMatrix3fv(mu.normalMat, 1, GL_FALSE, it.normal.data());
+            glUniform1i(mu.bakedAo, 0);
             Color col = pd.mat->hasProperty("_Color") ? pd.mat->getColor("_Color") : Color::white();
             Color em = pd.mat->getColor("_EmissionColor");
             glUniform4f(mu.color, col.r, col.g, col.b, col.a);
@@ -1233,7 +1258,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glUniform1f(mu.gloss, pd.mat->hasProperty("_Glossiness")
                                         ? std::clamp(pd.mat->getFloat("_Glossiness"), 0.0f, 1.0f)
                                         : 0.3f);
-            glUniform1i(mu.surface, static_cast<GLint>(std::lround(pd.mat->getFloat("_Surface"))));
+            setSurface(program, *pd.mat);
             const MeshPart& part = gm.parts[pd.part];
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<uintptr_t>(part.firstIndex) *
@@ -1262,28 +1287,36 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             ++stats_.drawCalls;
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glUseProgram(I.lit[0]->program.get());
+        // Each part with the lit program its material needs.
+        const MeshProgram* inUse = nullptr;
+        auto programFor = [&](const Material& m) -> const MeshProgram& {
+            const MeshProgram& p = *I.lit[litProgramOf(m)];
+            if (&p != inUse) glUseProgram(p.program.get());
+            inUse = &p;
+            return p;
+        };
         // Planes are seen from both sides (a flat quad has no back to hide).
         for (const PartDraw& pd : opaque) {
             const bool plane = pd.item && pd.item->shape == MeshShape::Plane;
             if (plane) glDisable(GL_CULL_FACE);
-            drawPart(pd, bound, *I.lit[0]);
+            drawPart(pd, bound, programFor(*pd.mat));
             if (plane) glEnable(GL_CULL_FACE);
         }
         drawSky();
         bound = static_cast<MeshShape>(-1);
-        glUseProgram(I.lit[0]->program.get());
+        glUseProgram(I.lit[kPlainLit]->program.get());
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         if (!water.empty()) {
-            glUseProgram(I.lit[1]->program.get());
+            glUseProgram(I.lit[kWaterLit]->program.get());
             glDisable(GL_CULL_FACE);
-            for (const PartDraw& pd : water) drawPart(pd, bound, *I.lit[1]);
+            for (const PartDraw& pd : water) drawPart(pd, bound, *I.lit[kWaterLit]);
             glEnable(GL_CULL_FACE);
-            glUseProgram(I.lit[0]->program.get());
+            glUseProgram(I.lit[kPlainLit]->program.get());
         }
         glDepthMask(GL_FALSE);
-        for (const PartDraw& pd : clear) drawPart(pd, bound, *I.lit[0]);
+        inUse = nullptr;
+        for (const PartDraw& pd : clear) drawPart(pd, bound, programFor(*pd.mat));
         glFrontFace(GL_CCW);
 
         // ---- Trails and particles --------------------------------------------------------
@@ -1312,6 +1345,14 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
                 I.effectVerts.insert(I.effectVerts.end(), {q0, q1, q2, q0, q2, q3});
             }
         }
+        // Where no shadow map is drawn, each car still stands on a soft shadow of its own.
+        if (!shadowOn || &pose != &mainPose)
+            for (const GroundShadow& gs : carGroundShadows(engine, pose.position)) {
+                const Color c{0, 0, 0, gs.darkness};
+                const auto& k = gs.corners;
+                EffectVertex a{k[0], c, 0, 0}, b{k[1], c, 1, 0}, e{k[2], c, 1, 1}, d{k[3], c, 0, 1};
+                I.effectVerts.insert(I.effectVerts.end(), {a, b, e, a, e, d});
+            }
         I.particles.clear();
         for (ParticleSystem* ps : engine.findObjectsOfType<ParticleSystem>())
             burstParticles(*ps, now, I.particles);

@@ -54,15 +54,41 @@ SkyLook skyLookOf(const RenderSettings& rs) {
     return s;
 }
 
+const char* skyVertexShader() {
+    // The ray is interpolated before it is normalised: linear across the screen, so the
+    // pixels need no matrix of their own.
+    return R"(#version 330 core
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+out vec3 vRay;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = far.xyz - uCamPos * far.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+}
+
+const char* skyFragmentHead() {
+    return R"(#version 330 core
+in vec3 vRay;
+out vec4 fragColor;
+)";
+}
+
 const char* skyFragmentBody() {
     return R"(
 uniform sampler2D uSkyMap;
 uniform vec4 uSkyParams;  // time of day, cloud cover, seconds
 void main() {
-    vec4 p = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
-    vec3 d = normalize(p.xyz / p.w - uCamPos);
+    vec3 d = normalize(vRay);
     vec3 c = skyWithSun(d);
-    if (d.y > 0.0) {
+#ifdef NO_CLOUDS
+    if (false) {
+#else
+    if (d.y > 0.0 && (uSkyParams.y > 0.0 || uSkyParams.x > 1.0)) {
+#endif
         // The cloud layer is a plane high above: far clouds crowd towards the horizon.
         vec2 q = d.xz / (d.y + 0.08);
         vec2 drift = vec2(uSkyParams.z * 0.004, uSkyParams.z * 0.0015);
@@ -70,8 +96,10 @@ void main() {
         float night = clamp(uSkyParams.x - 1.0, 0.0, 1.0);
         float sunset = clamp(1.0 - abs(uSkyParams.x - 1.0), 0.0, 1.0);
         // Stars behind the clouds, fading out towards the haze of the horizon.
-        float stars = texture(uSkyMap, d.xz / (d.y + 0.6) * 0.9).g;
-        c += vec3(0.9, 0.92, 1.0) * stars * 1.6 * night * smoothstep(0.05, 0.35, d.y);
+        if (night > 0.0) {
+            float stars = texture(uSkyMap, d.xz / (d.y + 0.6) * 0.9).g;
+            c += vec3(0.9, 0.92, 1.0) * stars * 1.6 * night * smoothstep(0.05, 0.35, d.y);
+        }
         float cover = uSkyParams.y;
         float density = smoothstep(0.74 - cover * 0.45, 0.94 - cover * 0.45, m.r);
         density *= smoothstep(0.0, 0.12, d.y);

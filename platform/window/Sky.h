@@ -23,8 +23,11 @@ struct SkyLook {
 // "_TimeOfDay" and "_Clouds"; a plain "_Color" sky; a default day sky without a skybox.
 SkyLook skyLookOf(const RenderSettings& rs);
 
-// The dome's fragment stage after the shared sky function: reads vUv, uInvViewProj, uCamPos,
-// the sky's map uSkyMap and uSkyParams (time of day, cloud cover, seconds).
+// The dome: a triangle over the whole view on the far plane, handing each pixel its ray
+// (uInvViewProj, uCamPos); the fragment stage's head, then the shared sky function, then its
+// body, which reads the sky's map uSkyMap and uSkyParams (time of day, cloud cover, seconds).
+const char* skyVertexShader();
+const char* skyFragmentHead();
 const char* skyFragmentBody();
 
 }  // namespace sd::gfx

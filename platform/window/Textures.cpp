@@ -59,10 +59,9 @@ Texel asphalt(int x, int y) {
     float stones = noise(fx, fy, 64, 2) - 0.5f;
     float wear = fbm(fx, fy, 3, 4, 3);
     float worn = std::clamp((wear - 0.55f) * 4, 0.0f, 1.0f);  // lighter, polished patches
-    float v = 1 + grain * 0.2f + stones * 0.12f + worn * 0.14f - (1 - wear) * 0.06f;
-    // A few thin, dark tar seams where a coarse noise crosses one value.
-    float seam = noise(fx, fy, 2, 9);
-    if (std::fabs(seam - 0.5f) < 0.0025f) v *= 0.8f;
+    // Oil and tyre stains: darker, soft blotches.
+    float stain = std::clamp((fbm(fx, fy, 4, 3, 9) - 0.6f) * 3, 0.0f, 1.0f);
+    float v = 1 + grain * 0.2f + stones * 0.12f + worn * 0.14f - (1 - wear) * 0.06f - stain * 0.12f;
     return {v, v, v * 1.02f, 1 - worn * 0.7f};
 }
 
@@ -172,13 +171,11 @@ std::vector<uint8_t> skyPixels() {
 
 namespace {
 
-void repeatMipmapped(GLenum target) {
-    // Nearest mip level: one level's lookups, which a software rasteriser pays for per pixel.
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+void repeat(GLenum target, GLint minFilter) {
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glGenerateMipmap(target);
 }
 
 }  // namespace
@@ -195,7 +192,10 @@ GlTexture makeSurfaceTextures() {
         glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, l, N, N, 1, GL_RGBA, GL_UNSIGNED_BYTE,
                         px.data());
     }
-    repeatMipmapped(GL_TEXTURE_2D_ARRAY);
+    // The nearest mip level: one level's lookups, which a software rasteriser pays for per
+    // pixel; without mipmaps the fine patterns would shimmer in the distance.
+    repeat(GL_TEXTURE_2D_ARRAY, GL_LINEAR_MIPMAP_NEAREST);
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
     return t;
 }
@@ -206,7 +206,9 @@ GlTexture makeSkyTexture() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     std::vector<uint8_t> px = skyPixels();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, N, N, 0, GL_RG, GL_UNSIGNED_BYTE, px.data());
-    repeatMipmapped(GL_TEXTURE_2D);
+    // Clouds are soft and the stars sit high in the sky, where it is seen close to straight:
+    // no mipmaps, which saves a software rasteriser the level's choice on every sky pixel.
+    repeat(GL_TEXTURE_2D, GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, 0);
     return t;
 }
