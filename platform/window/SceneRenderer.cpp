@@ -70,7 +70,7 @@ uniform vec3 uSunDir;    // towards the sun; zero without one
 uniform vec3 uSunColor;
 vec3 skyColor(vec3 d) {
     vec3 c;
-    if (d.y >= 0.0) c = mix(uSkyHorizon, uSkyTop, pow(clamp(d.y, 0.0, 1.0), 0.45));
+    if (d.y >= 0.0) c = mix(uSkyHorizon, uSkyTop, sqrt(clamp(d.y, 0.0, 1.0)));
     else c = mix(uSkyHorizon, uSkyGround, sqrt(clamp(-d.y * 4.0, 0.0, 1.0)));
     return c;
 }
@@ -430,11 +430,13 @@ void sampleClamped(GLint filter) {
 // A surface drawn as water: its material's "_Water" above 0.
 bool isWater(const Material& m) { return m.getFloat("_Water") > 0; }
 
-// The lit programs: plain, water, patterned, finished.
-constexpr size_t kPlainLit = 0, kWaterLit = 1, kPatternLit = 2, kFinishLit = 3, kLitPrograms = 4;
+// The lit programs: plain, water, patterned, finished, windows.
+constexpr size_t kPlainLit = 0, kWaterLit = 1, kPatternLit = 2, kFinishLit = 3, kWindowLit = 4,
+                 kLitPrograms = 5;
 // The program that draws M (but water, chosen apart).
 size_t litProgramOf(const Material& m) {
     const int surface = static_cast<int>(std::lround(m.getFloat("_Surface")));
+    if (surface == kSurfaceWindows) return kWindowLit;
     if (surfaceMapOf(surface).tilesPerMetre > 0) return kPatternLit;
     return surface == kSurfacePaint || surface == kSurfaceGlass ? kFinishLit : kPlainLit;
 }
@@ -442,14 +444,20 @@ size_t litProgramOf(const Material& m) {
 }  // namespace
 
 struct SceneRenderer::Impl {
-    GlProgram sky, post, shadow, effect, depthOnly;
+    GlProgram post, shadow, effect, depthOnly;
     // Every lit surface but water, and water (ripples and reflections cost only its pixels),
     // and the patterned and the finished (paint, glass) surfaces, whose code only their pixels
     // pay for: a software rasteriser runs every line of a program on every pixel it shades.
     std::array<std::unique_ptr<MeshProgram>, kLitPrograms> lit;
-    struct {
-        GLint invViewProj, camPos, skyTop, skyHorizon, skyGround, sunDir, sunColor, skyMap, skyParams;
-    } su{};
+    // The sky dome with its clouds and stars, and without (its gradient and sun only).
+    struct SkyProgram {
+        GlProgram program;
+        struct {
+            GLint invViewProj, camPos, skyTop, skyHorizon, skyGround, sunDir, sunColor, skyMap,
+                skyParams, cloudLit, cloudShade;
+        } u{};
+    };
+    std::array<SkyProgram, 2> skies;
     // The surfaces' generated patterns (a 2D array, one layer a kind) and the sky's clouds
     // and stars.
     GlTexture surfaceTex, skyTex;
@@ -514,8 +522,19 @@ struct SceneRenderer::Impl {
             std::make_unique<MeshProgram>("patterned", head + "#define PATTERN 1\n" + meshFs);
         lit[kFinishLit] =
             std::make_unique<MeshProgram>("finished", head + "#define FINISH 1\n" + meshFs);
-        sky = makeProgram("sky", skyVertexShader(),
-                          std::string(skyFragmentHead()) + skyFn + skyFragmentBody());
+        lit[kWindowLit] = std::make_unique<MeshProgram>(
+            "windows", head + "#define PATTERN 1\n#define WINDOWS 1\n" + meshFs);
+        for (size_t k = 0; k < skies.size(); ++k) {
+            SkyProgram& sp = skies[k];
+            sp.program = makeProgram(k == 0 ? "clouded sky" : "sky", skyVertexShader(),
+                                     std::string(skyFragmentHead()) +
+                                         (k == 0 ? "#define CLOUDS 1\n" : "") + skyFn +
+                                         skyFragmentBody());
+            auto s = [&](const char* n) { return glGetUniformLocation(sp.program.get(), n); };
+            sp.u = {s("uInvViewProj"), s("uCamPos"),  s("uSkyTop"),    s("uSkyHorizon"),
+                    s("uSkyGround"),   s("uSunDir"),  s("uSunColor"),  s("uSkyMap"),
+                    s("uSkyParams"),   s("uCloudLit"), s("uCloudShade")};
+        }
         post = makeProgram("post", kFullscreenVs, kPostFs);
         shadow = makeProgram("shadow", kShadowVs, kShadowFs);
         // The lit surfaces' own vertex stage, so the depths it writes are the ones they test.
@@ -523,9 +542,6 @@ struct SceneRenderer::Impl {
         depthModel = glGetUniformLocation(depthOnly.get(), "uModel");
         depthViewProj = glGetUniformLocation(depthOnly.get(), "uViewProj");
         effect = makeProgram("effect", kEffectVs, kEffectFs);
-        auto s = [this](const char* n) { return glGetUniformLocation(sky.get(), n); };
-        su = {s("uInvViewProj"), s("uCamPos"), s("uSkyTop"),   s("uSkyHorizon"), s("uSkyGround"),
-              s("uSunDir"),      s("uSunColor"), s("uSkyMap"), s("uSkyParams")};
         surfaceTex = makeSurfaceTextures();
         skyTex = makeSkyTexture();
         postScene = glGetUniformLocation(post.get(), "uScene");
@@ -1020,20 +1036,27 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glDepthMask(GL_FALSE);
             glDisable(GL_BLEND);
             glDisable(GL_CULL_FACE);
-            glUseProgram(I.sky.get());
+            // Clouds and stars where the sky has any and the level draws surface detail.
+            const bool clouded = q.surfaceDetail && (sky.clouds > 0 || sky.night() > 0);
+            const auto& su = I.skies[clouded ? 0 : 1].u;
+            glUseProgram(I.skies[clouded ? 0 : 1].program.get());
             Mat4 inv = (proj * Mat4::view({0, 0, 0}, pose.rotation)).inverse();
-            glUniformMatrix4fv(I.su.invViewProj, 1, GL_FALSE, inv.data());
-            glUniform3f(I.su.camPos, 0, 0, 0);
-            setVec3(I.su.skyTop, sky.top);
-            setVec3(I.su.skyHorizon, sky.horizon);
-            setVec3(I.su.skyGround, sky.ground);
-            setVec3(I.su.sunDir, dirs.empty() ? Vec3{} : dirs[0].dir * -1.0f);
-            setVec3(I.su.sunColor, dirs.empty() ? Vec3{} : dirs[0].color);
-            glUniform4f(I.su.skyParams, sky.timeOfDay, sky.clouds,
+            glUniformMatrix4fv(su.invViewProj, 1, GL_FALSE, inv.data());
+            glUniform3f(su.camPos, 0, 0, 0);
+            setVec3(su.skyTop, sky.top);
+            setVec3(su.skyHorizon, sky.horizon);
+            setVec3(su.skyGround, sky.ground);
+            const Vec3 sunColor = dirs.empty() ? Vec3{} : dirs[0].color;
+            setVec3(su.sunDir, dirs.empty() ? Vec3{} : dirs[0].dir * -1.0f);
+            setVec3(su.sunColor, sunColor);
+            const SkyLook::Clouds clouds = sky.cloudsUnder(sunColor);
+            glUniform4f(su.skyParams, sky.timeOfDay, sky.clouds > 0 ? clouds.threshold : 2.0f,
                         static_cast<float>(std::fmod(now, 3600.0)), 0);
+            setVec3(su.cloudLit, clouds.lit);
+            setVec3(su.cloudShade, clouds.shade);
             glActiveTexture(GL_TEXTURE4);
             glBindTexture(GL_TEXTURE_2D, I.skyTex.get());
-            glUniform1i(I.su.skyMap, 4);
+            glUniform1i(su.skyMap, 4);
             glActiveTexture(GL_TEXTURE0);
             glBindVertexArray(I.emptyVao.get());
             glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -1290,7 +1313,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         // Each part with the lit program its material needs.
         const MeshProgram* inUse = nullptr;
         auto programFor = [&](const Material& m) -> const MeshProgram& {
-            const MeshProgram& p = *I.lit[litProgramOf(m)];
+            const MeshProgram& p = *I.lit[q.surfaceDetail ? litProgramOf(m) : kPlainLit];
             if (&p != inUse) glUseProgram(p.program.get());
             inUse = &p;
             return p;

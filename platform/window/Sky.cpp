@@ -1,6 +1,7 @@
 #include "platform/window/Sky.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sd::gfx {
 
@@ -20,6 +21,18 @@ Vec3 tintOf(Vec3 c) {
 }
 
 }  // namespace
+
+SkyLook::Clouds SkyLook::cloudsUnder(Vec3 sun) const {
+    const float dusk = std::clamp(1.0f - std::fabs(timeOfDay - 1.0f), 0.0f, 1.0f);
+    const float dark = night();
+    // Warm at sunset, dim under a dark sky (indoors, at night).
+    Vec3 lit = lerp(Vec3{1, 1, 1}, sun * 0.9f + horizon * 0.3f, dusk * 0.8f);
+    lit = lerp(lit, horizon * 1.6f + Vec3{0.04f, 0.04f, 0.04f}, dark);
+    lit = lit * std::clamp(luminance(top) * 2.5f, 0.15f, 1.0f);
+    const Vec3 shade = lerp(horizon * 0.85f, top, 0.25f) * (1.0f - 0.5f * dark);
+    // The map's density is about 0.5 on average: full cover from 0.3, none above 0.75.
+    return {lit, shade, 0.75f - clouds * 0.45f};
+}
 
 float SkyLook::night() const { return std::clamp(timeOfDay - 1.0f, 0.0f, 1.0f); }
 
@@ -80,40 +93,33 @@ out vec4 fragColor;
 const char* skyFragmentBody() {
     return R"(
 uniform sampler2D uSkyMap;
-uniform vec4 uSkyParams;  // time of day, cloud cover, seconds
+uniform vec4 uSkyParams;  // time of day, the cloud map's density where clouds begin, seconds
+uniform vec3 uCloudLit;
+uniform vec3 uCloudShade;
 void main() {
     vec3 d = normalize(vRay);
     vec3 c = skyWithSun(d);
-#ifdef NO_CLOUDS
-    if (false) {
-#else
-    if (d.y > 0.0 && (uSkyParams.y > 0.0 || uSkyParams.x > 1.0)) {
-#endif
+#ifdef CLOUDS
+    if (d.y > 0.0) {
         // The cloud layer is a plane high above: far clouds crowd towards the horizon.
         vec2 q = d.xz / (d.y + 0.08);
         vec2 drift = vec2(uSkyParams.z * 0.004, uSkyParams.z * 0.0015);
         vec4 m = texture(uSkyMap, q * 0.11 + drift);
-        float night = clamp(uSkyParams.x - 1.0, 0.0, 1.0);
-        float sunset = clamp(1.0 - abs(uSkyParams.x - 1.0), 0.0, 1.0);
         // Stars behind the clouds, fading out towards the haze of the horizon.
-        if (night > 0.0) {
+        if (uSkyParams.x > 1.0) {
             float stars = texture(uSkyMap, d.xz / (d.y + 0.6) * 0.9).g;
-            c += vec3(0.9, 0.92, 1.0) * stars * 1.6 * night * smoothstep(0.05, 0.35, d.y);
+            c += vec3(0.9, 0.92, 1.0) * (stars * (uSkyParams.x - 1.0) * 1.6 * smoothstep(0.05, 0.35, d.y));
         }
-        float cover = uSkyParams.y;
-        float density = smoothstep(0.74 - cover * 0.45, 0.94 - cover * 0.45, m.r);
-        density *= smoothstep(0.0, 0.12, d.y);
-        // Lit from the sun's side, darker in their thick middles; warm at sunset, dim at night.
+        // The cover sets how much of the map's density is cloud; the clouds thin out at the
+        // horizon.
+        float density = clamp((m.r - uSkyParams.y) * 5.0, 0.0, 1.0) * clamp(d.y * 8.0, 0.0, 1.0);
+        // Lit from the sun's side, darker in their thick middles.
         float toSun = max(dot(d, uSunDir), 0.0);
-        vec3 lit = mix(vec3(1.0), uSunColor * 0.9 + uSkyHorizon * 0.3, sunset * 0.8);
-        lit = mix(lit, uSkyHorizon * 1.6 + vec3(0.04), night);
-        // Under a dark sky (indoors, dusk) the clouds are dim too.
-        lit *= clamp(dot(uSkyTop, vec3(0.3, 0.59, 0.11)) * 2.5, 0.15, 1.0);
-        vec3 shade = mix(uSkyHorizon * 0.85, uSkyTop, 0.25) * mix(1.0, 0.5, night);
-        vec3 cloud = mix(lit, shade, smoothstep(0.55, 1.0, m.r) * 0.8);
-        cloud += uSunColor * toSun * toSun * toSun * 0.25;
+        vec3 cloud = mix(uCloudLit, uCloudShade, clamp((m.r - 0.55) * 1.8, 0.0, 0.8));
+        cloud += uSunColor * (toSun * toSun * toSun * 0.25);
         c = mix(c, cloud, density * 0.85);
     }
+#endif
     fragColor = vec4(c, 1.0);
 }
 )";

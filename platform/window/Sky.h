@@ -17,6 +17,13 @@ struct SkyLook {
     Vec3 hemiSky, hemiGround;
     // How far the scene is into the night, 0..1: stars show, windows light.
     float night() const;
+    // The clouds' colours in the sun of colour SUN, and the density of the sky's map from which
+    // the cover makes clouds.
+    struct Clouds {
+        Vec3 lit, shade;
+        float threshold;
+    };
+    Clouds cloudsUnder(Vec3 sun) const;
 };
 
 // The skybox material's "_SkyTint", "_HorizonColor", "_GroundColor", "_Exposure",
@@ -25,7 +32,8 @@ SkyLook skyLookOf(const RenderSettings& rs);
 
 // The dome: a triangle over the whole view on the far plane, handing each pixel its ray
 // (uInvViewProj, uCamPos); the fragment stage's head, then the shared sky function, then its
-// body, which reads the sky's map uSkyMap and uSkyParams (time of day, cloud cover, seconds).
+// body, which with CLOUDS defined draws the clouds and stars from the sky's map uSkyMap,
+// uSkyParams (time of day, the clouds' threshold, seconds), uCloudLit and uCloudShade.
 const char* skyVertexShader();
 const char* skyFragmentHead();
 const char* skyFragmentBody();

@@ -43,7 +43,8 @@ SurfaceLook surfaceLook(vec3 n) {
     vec4 t = texture(uSurfaceTex, vec3(uv * uSurfaceMap.x, uSurfaceMap.y));
     s.color *= t.rgb * 2.0;
     s.gloss *= t.a;
-    if (uSurface == 5) {
+#ifdef WINDOWS
+    {
         s.gloss = 0.9 * t.a + 0.2;
         // At night a share of the windows is lit, each its own warmth; the grid is two panes
         // a tile across and one floor high.
@@ -55,6 +56,7 @@ SurfaceLook surfaceLook(vec3 n) {
         s.emission += warm * lit * (0.65 + 0.5 * fract(h * 13.1));
         s.color *= 1.0 - 0.6 * night;
     }
+#endif
 #endif
     return s;
 }

@@ -4,8 +4,8 @@
 // sides by their horizontal axis and the height), windows that light at night, the sky light
 // from above and below (a hemisphere), and the finishes of car paint (a clear coat) and glass.
 //
-// The pattern is compiled in with PATTERN defined and the finishes with FINISH, so a program
-// without them costs the plain surfaces nothing. Its uniforms: uSurface (the material's "_Surface"), uSurfaceMap (its tiles a metre and
+// The pattern is compiled in with PATTERN defined (and the windows' lights with WINDOWS too)
+// and the finishes with FINISH, so a program without them costs the plain surfaces nothing. Its uniforms: uSurface (the material's "_Surface"), uSurfaceMap (its tiles a metre and
 // layer, surfaceMapOf), uSurfaceTex (the layers of Textures.h), uSkyParams (time of day, cloud cover, seconds), uHemiSky and uHemiGround, uBakedAo (1 for
 // merged batches, whose normals carry the baked occlusion, see AmbientOcclusion.h).
 namespace sd::gfx {
@@ -13,6 +13,8 @@ namespace sd::gfx {
 // The surface kinds with a finish of their own rather than a pattern.
 constexpr int kSurfacePaint = 10;
 constexpr int kSurfaceGlass = 11;
+// The patterned kind whose panes light at night.
+constexpr int kSurfaceWindows = 5;
 
 const char* surfaceShadingGlsl();
 
