@@ -411,12 +411,20 @@ struct MeshProgram {
     }
 };
 
-// The material's surface kind and its pattern, for the bound program.
-void setSurface(const MeshProgram& program, const Material& m) {
+// The material's surface kind and its pattern (of PATTERNS, bound to unit 3), for the bound
+// program.
+void setSurface(const MeshProgram& program, const Material& m,
+                const std::vector<GlTexture>& patterns) {
     const int surface = static_cast<int>(std::lround(m.getFloat("_Surface")));
     const SurfaceMap map = surfaceMapOf(surface);
     glUniform1i(program.u.surface, surface);
     glUniform2f(program.u.surfaceMap, map.tilesPerMetre, map.layer);
+    const auto layer = static_cast<size_t>(map.layer);
+    if (map.tilesPerMetre > 0 && layer < patterns.size()) {
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, patterns[layer].get());
+        glActiveTexture(GL_TEXTURE0);
+    }
 }
 
 // The bound 2D texture is read with FILTER and clamped at its edges.
@@ -458,9 +466,10 @@ struct SceneRenderer::Impl {
         } u{};
     };
     std::array<SkyProgram, 2> skies;
-    // The surfaces' generated patterns (a 2D array, one layer a kind) and the sky's clouds
+    // The surfaces' generated patterns (one texture a kind) and the sky's clouds
     // and stars.
-    GlTexture surfaceTex, skyTex;
+    std::vector<GlTexture> surfaceTex;
+    GlTexture skyTex;
     GLint depthModel = -1, depthViewProj = -1;
     GLint postScene = -1, postAberration = -1, shadowMvp = -1, effectViewProj = -1;
     std::map<MeshShape, GpuMesh> meshes;
@@ -1145,7 +1154,6 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glUniform4f(mu.lightGridArea, gridX, gridZ, cellsPerUnit,
                         static_cast<float>(kLightGridSide));
             glActiveTexture(GL_TEXTURE3);
-            glBindTexture(GL_TEXTURE_2D_ARRAY, I.surfaceTex.get());
             glUniform1i(mu.surfaceTex, 3);
             glActiveTexture(GL_TEXTURE0);
             glUniform1f(mu.time, static_cast<float>(std::fmod(now, 3600.0)));
@@ -1244,7 +1252,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glUniform1f(mu.gloss, pd.mat->hasProperty("_Glossiness")
                                       ? std::clamp(pd.mat->getFloat("_Glossiness"), 0.0f, 1.0f)
                                       : 0.3f);
-            setSurface(program, *pd.mat);
+            setSurface(program, *pd.mat, I.surfaceTex);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<uintptr_t>(g.firstIndex) *
                                                          sizeof(uint32_t)));
@@ -1281,7 +1289,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glUniform1f(mu.gloss, pd.mat->hasProperty("_Glossiness")
                                         ? std::clamp(pd.mat->getFloat("_Glossiness"), 0.0f, 1.0f)
                                         : 0.3f);
-            setSurface(program, *pd.mat);
+            setSurface(program, *pd.mat, I.surfaceTex);
             const MeshPart& part = gm.parts[pd.part];
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<uintptr_t>(part.firstIndex) *

@@ -19,7 +19,7 @@ const char* surfaceShadingGlsl() {
     return R"(
 uniform int uSurface;
 uniform vec2 uSurfaceMap;  // tiles a metre, layer
-uniform sampler2DArray uSurfaceTex;
+uniform sampler2D uSurfaceTex;  // the material's pattern
 uniform vec4 uSkyParams;
 uniform vec3 uHemiSky;
 uniform vec3 uHemiGround;
@@ -40,7 +40,7 @@ SurfaceLook surfaceLook(vec3 n) {
     if (uSurface < 1 || uSurface > 6) return s;
     vec3 a = abs(n);
     vec2 uv = a.y > 0.6 ? vWorld.xz : vec2(a.x > a.z ? vWorld.z : vWorld.x, vWorld.y);
-    vec4 t = texture(uSurfaceTex, vec3(uv * uSurfaceMap.x, uSurfaceMap.y));
+    vec4 t = texture(uSurfaceTex, uv * uSurfaceMap.x);
     s.color *= t.rgb * 2.0;
     s.gloss *= t.a;
 #ifdef WINDOWS

@@ -180,24 +180,22 @@ void repeat(GLenum target, GLint minFilter) {
 
 }  // namespace
 
-GlTexture makeSurfaceTextures() {
-    GlTexture t = makeTexture();
-    const int layers = static_cast<int>(SurfaceLayer::Count);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, t.get());
+std::vector<GlTexture> makeSurfaceTextures() {
+    std::vector<GlTexture> out;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, N, N, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
-    for (int l = 0; l < layers; ++l) {
+    for (int l = 0; l < static_cast<int>(SurfaceLayer::Count); ++l) {
+        GlTexture t = makeTexture();
+        glBindTexture(GL_TEXTURE_2D, t.get());
         std::vector<uint8_t> px = surfacePixels(static_cast<SurfaceLayer>(l));
-        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, l, N, N, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                        px.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, N, N, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        // The nearest mip level: one level's lookups, which a software rasteriser pays for per
+        // pixel; without mipmaps the fine patterns would shimmer in the distance.
+        repeat(GL_TEXTURE_2D, GL_LINEAR_MIPMAP_NEAREST);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        out.push_back(std::move(t));
     }
-    // The nearest mip level: one level's lookups, which a software rasteriser pays for per
-    // pixel; without mipmaps the fine patterns would shimmer in the distance.
-    repeat(GL_TEXTURE_2D_ARRAY, GL_LINEAR_MIPMAP_NEAREST);
-    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
-    return t;
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return out;
 }
 
 GlTexture makeSkyTexture() {

@@ -28,8 +28,9 @@ std::vector<uint8_t> surfacePixels(SurfaceLayer layer);
 // The sky's map, RG8, kSurfaceTexels square: R cloud density, G stars.
 std::vector<uint8_t> skyPixels();
 
-// Uploads every surface layer as one mipmapped 2D array texture that repeats.
-GlTexture makeSurfaceTextures();
+// Uploads every surface layer as a mipmapped 2D texture that repeats, in layer order (a
+// software rasteriser samples plain 2D textures of bytes on its fastest path).
+std::vector<GlTexture> makeSurfaceTextures();
 // Uploads the sky's map as a mipmapped 2D texture that repeats.
 GlTexture makeSkyTexture();
 
