@@ -59,7 +59,8 @@ SkyLook skyLookOf(const RenderSettings& rs) {
             Vec3 c = scaled(m->getColor("_Color"), exposure);
             s.top = s.horizon = s.ground = c;
         }
-        if (m->hasProperty("_TimeOfDay")) s.timeOfDay = std::clamp(m->getFloat("_TimeOfDay"), 0.0f, 2.0f);
+        if (m->hasProperty("_TimeOfDay"))
+            s.timeOfDay = std::clamp(m->getFloat("_TimeOfDay"), 0.0f, 2.0f);
         if (m->hasProperty("_Clouds")) s.clouds = std::clamp(m->getFloat("_Clouds"), 0.0f, 1.0f);
     }
     s.hemiSky = tintOf(s.top) * 1.1f;

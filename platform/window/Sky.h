@@ -11,7 +11,7 @@ namespace sd::gfx {
 struct SkyLook {
     Vec3 top, horizon, ground;
     float timeOfDay = 0;  // 0 day, 1 sunset, 2 night
-    float clouds = 0;  // cover, 0..1
+    float clouds = 0;     // cover, 0..1
     // The sky light's factors of the ambient colour for a surface facing straight up and
     // straight down: tinted by the sky overhead and by the ground.
     Vec3 hemiSky, hemiGround;

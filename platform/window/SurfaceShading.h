@@ -5,9 +5,11 @@
 // from above and below (a hemisphere), and the finishes of car paint (a clear coat) and glass.
 //
 // The pattern is compiled in with PATTERN defined (and the windows' lights with WINDOWS too)
-// and the finishes with FINISH, so a program without them costs the plain surfaces nothing. Its uniforms: uSurface (the material's "_Surface"), uSurfaceMap (its tiles a metre and
-// layer, surfaceMapOf), uSurfaceTex (the layers of Textures.h), uSkyParams (time of day, cloud cover, seconds), uHemiSky and uHemiGround, uBakedAo (1 for
-// merged batches, whose normals carry the baked occlusion, see AmbientOcclusion.h).
+// and the finishes with FINISH, so a program without them costs the plain surfaces nothing.
+// Its uniforms: uSurface (the material's "_Surface"), uSurfaceMap (its tiles a metre and
+// layer, surfaceMapOf), uSurfaceTex (the material's pattern, Textures.h), uSkyParams (time of
+// day first), uHemiSky and uHemiGround, uBakedAo (1 for merged batches, whose normals carry
+// the baked occlusion, see AmbientOcclusion.h).
 namespace sd::gfx {
 
 // The surface kinds with a finish of their own rather than a pattern.

@@ -136,13 +136,26 @@ std::vector<uint8_t> surfacePixels(SurfaceLayer layer) {
         for (int x = 0; x < N; ++x) {
             Texel t;
             switch (layer) {
-                case SurfaceLayer::Asphalt: t = asphalt(x, y); break;
-                case SurfaceLayer::Grass: t = grass(x, y); break;
-                case SurfaceLayer::Concrete: t = concrete(x, y); break;
-                case SurfaceLayer::Wall: t = wall(x, y); break;
-                case SurfaceLayer::Windows: t = windows(x, y); break;
-                case SurfaceLayer::Dirt: t = dirt(x, y); break;
-                case SurfaceLayer::Count: break;
+                case SurfaceLayer::Asphalt:
+                    t = asphalt(x, y);
+                    break;
+                case SurfaceLayer::Grass:
+                    t = grass(x, y);
+                    break;
+                case SurfaceLayer::Concrete:
+                    t = concrete(x, y);
+                    break;
+                case SurfaceLayer::Wall:
+                    t = wall(x, y);
+                    break;
+                case SurfaceLayer::Windows:
+                    t = windows(x, y);
+                    break;
+                case SurfaceLayer::Dirt:
+                    t = dirt(x, y);
+                    break;
+                case SurfaceLayer::Count:
+                    break;
             }
             uint8_t* p = &px[static_cast<size_t>((y * N + x) * 4)];
             p[0] = byte(t.r * 128);

@@ -11,14 +11,22 @@ TEST(Surfaces, MaterialNamesStandForTheirKinds) {
         const char* name;
         Surface kind;
     } cases[] = {
-        {"Road", Surface::Asphalt},      {"Road 1.3", Surface::Asphalt},
-        {"RoadPaint", Surface::Plain},   {"Asphalt", Surface::Asphalt},
-        {"ClassicRoad", Surface::Asphalt}, {"Grass", Surface::Grass},
-        {"IslandGrass", Surface::Grass}, {"Kerb A", Surface::Concrete},
-        {"KerbRed", Surface::Concrete},  {"Pavement", Surface::Concrete},
-        {"Wall Brick", Surface::Wall},   {"Garage Wall", Surface::Plain},
-        {"Windows", Surface::Windows},   {"Sand", Surface::Dirt},
-        {"Glass", Surface::Glass},       {"Coin", Surface::Plain},
+        {"Road", Surface::Asphalt},
+        {"Road 1.3", Surface::Asphalt},
+        {"RoadPaint", Surface::Plain},
+        {"Asphalt", Surface::Asphalt},
+        {"ClassicRoad", Surface::Asphalt},
+        {"Grass", Surface::Grass},
+        {"IslandGrass", Surface::Grass},
+        {"Kerb A", Surface::Concrete},
+        {"KerbRed", Surface::Concrete},
+        {"Pavement", Surface::Concrete},
+        {"Wall Brick", Surface::Wall},
+        {"Garage Wall", Surface::Plain},
+        {"Windows", Surface::Windows},
+        {"Sand", Surface::Dirt},
+        {"Glass", Surface::Glass},
+        {"Coin", Surface::Plain},
         {"", Surface::Plain},
     };
     for (const Case& c : cases) EXPECT_EQ(content::looks::surfaceForName(c.name), c.kind) << c.name;

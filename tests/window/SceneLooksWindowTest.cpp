@@ -34,7 +34,8 @@ Palette paletteOf(const gfx::Image& img) {
     Palette out;
     for (size_t n : bins) {
         if (n) ++out.distinct;
-        out.largestShare = std::max(out.largestShare, static_cast<double>(n) / static_cast<double>(total));
+        out.largestShare =
+            std::max(out.largestShare, static_cast<double>(n) / static_cast<double>(total));
     }
     return out;
 }
@@ -102,7 +103,8 @@ TEST(SceneLooksWindow, AtNightTheCityWindowsLight) {
         EXPECT_TRUE(sun);
         if (sun) content::looks::applyTimeOfDay(shot.engine, *sun, time);
         gfx::Image img = shot.after(30);
-        wtest::keepIfAsked(img, time == content::looks::TimeOfDay::Night ? "look_city_night" : "look_city_day");
+        wtest::keepIfAsked(
+            img, time == content::looks::TimeOfDay::Night ? "look_city_night" : "look_city_day");
         return wtest::shareLike(img, warmLight);
     };
     const double day = warmShare(content::looks::TimeOfDay::Day);
