@@ -1,5 +1,7 @@
 #include "content/looks/SkyThemes.h"
 
+#include <array>
+
 #include "platform/look/RenderSettings.h"
 
 namespace content::looks {
@@ -14,54 +16,25 @@ struct Theme {
     float fogDensity;
 };
 
-const Theme& themeOf(TimeOfDay time) {
-    static const Theme day{.top = {0.30f, 0.52f, 0.88f},
-                           .horizon = {0.78f, 0.85f, 0.93f},
-                           .ground = {0.42f, 0.40f, 0.36f},
-                           .timeOfDay = 0,
-                           .clouds = 0.45f,
-                           .sunPitch = 50,
-                           .sunYaw = -30,
-                           .sunIntensity = 1.1f,
-                           .sun = {1.0f, 0.96f, 0.88f},
-                           .ambient = {0.62f, 0.65f, 0.72f},
-                           .fog = {0.76f, 0.83f, 0.92f},
-                           .fogDensity = 0.0022f};
+// One row a time of day, in the order of TimeOfDay: the sky overhead, its horizon and below;
+// time of day and cloud cover; the sun's pitch, yaw and intensity, its colour; the ambient
+// light; the fog's colour and density.
+// clang-format off
+constexpr std::array<Theme, 3> kThemes{{
+    {{0.30f, 0.52f, 0.88f}, {0.78f, 0.85f, 0.93f}, {0.42f, 0.40f, 0.36f}, 0, 0.45f,
+     50, -30, 1.1f, {1.0f, 0.96f, 0.88f}, {0.62f, 0.65f, 0.72f}, {0.76f, 0.83f, 0.92f}, 0.0022f},
     // A low, warm sun under an orange haze.
-    static const Theme sunset{.top = {0.22f, 0.26f, 0.52f},
-                              .horizon = {1.0f, 0.60f, 0.36f},
-                              .ground = {0.33f, 0.26f, 0.25f},
-                              .timeOfDay = 1,
-                              .clouds = 0.55f,
-                              .sunPitch = 11,
-                              .sunYaw = -30,
-                              .sunIntensity = 1.05f,
-                              .sun = {1.0f, 0.62f, 0.36f},
-                              .ambient = {0.50f, 0.42f, 0.46f},
-                              .fog = {0.88f, 0.60f, 0.48f},
-                              .fogDensity = 0.0035f};
+    {{0.22f, 0.26f, 0.52f}, {1.0f, 0.60f, 0.36f}, {0.33f, 0.26f, 0.25f}, 1, 0.55f,
+     11, -30, 1.05f, {1.0f, 0.62f, 0.36f}, {0.50f, 0.42f, 0.46f}, {0.88f, 0.60f, 0.48f}, 0.0035f},
     // The moon in place of the sun: dim and blue-white; the windows light.
-    static const Theme night{.top = {0.015f, 0.025f, 0.07f},
-                             .horizon = {0.09f, 0.11f, 0.20f},
-                             .ground = {0.04f, 0.04f, 0.05f},
-                             .timeOfDay = 2,
-                             .clouds = 0.3f,
-                             .sunPitch = 40,
-                             .sunYaw = 150,
-                             .sunIntensity = 0.32f,
-                             .sun = {0.55f, 0.65f, 1.0f},
-                             .ambient = {0.17f, 0.19f, 0.28f},
-                             .fog = {0.07f, 0.08f, 0.14f},
-                             .fogDensity = 0.005f};
-    switch (time) {
-        case TimeOfDay::Sunset:
-            return sunset;
-        case TimeOfDay::Night:
-            return night;
-        case TimeOfDay::Day:
-            break;
-    }
-    return day;
+    {{0.015f, 0.025f, 0.07f}, {0.09f, 0.11f, 0.20f}, {0.04f, 0.04f, 0.05f}, 2, 0.3f,
+     40, 150, 0.32f, {0.55f, 0.65f, 1.0f}, {0.17f, 0.19f, 0.28f}, {0.07f, 0.08f, 0.14f}, 0.005f},
+}};
+// clang-format on
+
+const Theme& themeOf(TimeOfDay time) {
+    const auto row = static_cast<size_t>(time);
+    return kThemes[row < kThemes.size() ? row : 0];
 }
 
 }  // namespace
