@@ -45,6 +45,7 @@ sd::MaterialPtr skyMaterial(const std::string& name, sd::Color tint, sd::Color g
     sky->setColor("_SkyTint", tint);
     sky->setColor("_GroundColor", ground);
     if (exposure) sky->setFloat("_Exposure", *exposure);
+    sky->setFloat("_Clouds", 0.45f);
     return sky;
 }
 

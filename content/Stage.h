@@ -49,7 +49,8 @@ Obj hidden(sd::GameObject& object);
 sd::Light& directionalLight(sd::Scene& s, const std::string& name, sd::Vec3 pos, sd::Quat rot,
                             float intensity, sd::Color color = sd::Color::white());
 
-// A sky material: its tint overhead, its colour towards the ground and, when given, its exposure.
+// A sky material: its tint overhead, its colour towards the ground and, when given, its
+// exposure; fair-weather clouds.
 sd::MaterialPtr skyMaterial(const std::string& name, sd::Color tint, sd::Color ground,
                             std::optional<float> exposure = std::nullopt);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/looks/Surfaces.h"
 #include "content/models/Models.h"
 #include "platform/look/Renderer.h"
 #include "platform/physics/Components.h"
@@ -31,7 +32,7 @@ Vec3 rightOf(float yawDeg) {
 sd::MaterialPtr paint(const char* name, Color c, Color glow = Color(0, 0, 0, 0)) {
     auto m = std::make_shared<sd::Material>(name, c);
     if (glow.a > 0) m->setColor("_EmissionColor", glow);
-    return m;
+    return looks::surfaceByName(m);
 }
 
 void show(GameObject& g, sd::MeshShape shape, Vec3 size, const sd::MaterialPtr& m) {

@@ -1,4 +1,5 @@
 #include "content/drift/DriftTracks.h"
+#include "content/looks/Surfaces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -228,7 +229,7 @@ struct Builder {
         for (auto& m : mats)
             if (m->name == name) return m;
         mats.push_back(std::make_shared<sd::Material>(name, c));
-        return mats.back();
+        return looks::surfaceByName(mats.back());
     }
 
     GameObject& place(GameObject& parent, const std::string& name, Vec3 pos, float yaw = 0) {

@@ -1,3 +1,4 @@
+#include "content/looks/Surfaces.h"
 #include "content/garage/Showroom.h"
 
 #include <memory>
@@ -18,19 +19,21 @@ namespace content {
 
 void buildShowroom(sd::Scene& s) {
     auto& look = s.engine().service<sd::RenderSettings>();
-    look.setSkybox(skyMaterial("Garage Sky", Color(0.08f, 0.1f, 0.16f), Color(0.04f, 0.045f, 0.06f), 0.8f));
+    auto sky = skyMaterial("Garage Sky", Color(0.08f, 0.1f, 0.16f), Color(0.04f, 0.045f, 0.06f), 0.8f);
+    sky->setFloat("_Clouds", 0);  // indoors
+    look.setSkybox(sky);
     look.setAmbientLight(Color(0.42f, 0.44f, 0.5f, 0));
 
     GameObject& stage = s.create("Stage");
     GameObject& floor = at(s, &stage, "Floor", {0, -0.5f, 0});
     models::part(s, floor, "Tiles", sd::MeshShape::Box, {}, {60, 1, 60},
-                 {models::mat("Garage Floor", Color(0.16f, 0.17f, 0.2f))});
+                 {looks::setSurface(models::mat("Garage Floor", Color(0.16f, 0.17f, 0.2f)), looks::Surface::Concrete)});
     floor.addComponent<sd::BoxCollider>().size = {60, 1, 60};
     models::part(s, stage, "Turntable", sd::MeshShape::Cylinder, {0, 0.03f, 0}, {7.5f, 0.06f, 7.5f},
-                 {models::mat("Turntable", Color(0.32f, 0.34f, 0.4f))});
+                 {looks::setSurface(models::mat("Turntable", Color(0.32f, 0.34f, 0.4f)), looks::Surface::Concrete)});
     models::part(s, stage, "TurntableRing", sd::MeshShape::Cylinder, {0, 0.02f, 0}, {7.9f, 0.04f, 7.9f},
                  {models::mat("Ring", Color(0.85f, 0.45f, 0.1f), Color(0.2f, 0.1f, 0.01f))});
-    const auto wall = models::mat("Garage Wall", Color(0.22f, 0.24f, 0.3f));
+    const auto wall = looks::setSurface(models::mat("Garage Wall", Color(0.22f, 0.24f, 0.3f)), looks::Surface::Wall);
     const auto strip = models::mat("Light Strip", Color(0.9f, 0.95f, 1.0f), Color(0.8f, 0.85f, 1.0f));
     for (int i = 0; i < 3; ++i) {
         const float yaw = -60.0f + 60.0f * static_cast<float>(i);

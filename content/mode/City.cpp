@@ -1,4 +1,5 @@
 #include "content/mode/City.h"
+#include "content/looks/Surfaces.h"
 #include "content/Stage.h"
 #include "content/mode/Pieces.h"
 
@@ -32,7 +33,7 @@ void solid(GameObject& g, sd::MeshShape shape, Vec3 size, sd::MaterialPtr m) {
 sd::MaterialPtr mat(const std::string& name, Color c, Color glow = Color::clear()) {
     auto m = std::make_shared<sd::Material>(name, c);
     if (glow.a > 0) m->setColor("_EmissionColor", glow);
-    return m;
+    return looks::surfaceByName(m);
 }
 
 struct Palette {

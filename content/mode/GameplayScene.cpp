@@ -197,6 +197,8 @@ void buildGameplayScene(sd::Scene& s) {
     sun.addComponent<skyboxchanger>().current =
         skyMaterial("Sky", Color(0.42f, 0.62f, 0.92f), Color(0.75f, 0.8f, 0.85f), 1.1f);
     s.engine().service<sd::RenderSettings>().setAmbientLight(Color(0.72f, 0.74f, 0.8f, 0));
+    // The far blocks melt into the haze of the sky's horizon.
+    s.engine().service<sd::RenderSettings>().setFog({true, Color(0.8f, 0.88f, 0.98f), 0.0022f});
 
     GameObject& cam = chaseCamera(s, {0, 6, -160}, 60, 8.5f, 3.0f, true);
     auto& post = postProcess(s);

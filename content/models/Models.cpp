@@ -1,4 +1,5 @@
 #include "content/models/Models.h"
+#include "content/looks/Surfaces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,7 @@ using sd::Vec3;
 MaterialPtr mat(const std::string& name, Color c, Color emission) {
     auto m = std::make_shared<sd::Material>(name, c);
     if (emission.r > 0 || emission.g > 0 || emission.b > 0) m->setColor("_EmissionColor", emission);
-    return m;
+    return looks::surfaceByName(m);
 }
 
 GameObject& part(sd::Scene& s, GameObject& parent, const std::string& name, MeshShape shape, Vec3 pos, Vec3 size,
@@ -52,6 +53,8 @@ Color scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 GameObject& carBody(sd::Scene& s, GameObject& car, const CarStyle& st, const MaterialPtr& paint) {
     const float L = st.length, W = st.width;
     const WheelLayout& wl = st.wheels;
+    // The paint is a clear coat (unless the caller chose another finish).
+    if (paint && !paint->hasProperty("_Surface")) looks::setSurface(paint, looks::Surface::Paint);
     auto glass = mat("Glass", Color(0.08f, 0.12f, 0.18f));
     glass->setFloat("_Glossiness", 0.95f);
     auto trim = mat("Trim", Color(0.07f, 0.07f, 0.08f));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "content/looks/Surfaces.h"
 #include "content/models/Models.h"
 #include "content/tk/StuntScenery.h"
 #include "content/tk/StuntTheme.h"
@@ -100,9 +101,9 @@ Vec3 rightOf(float yawDeg) {
 }
 
 struct Palette {
-    sd::MaterialPtr road = std::make_shared<sd::Material>("Road", Color(0.2f, 0.21f, 0.24f));
+    sd::MaterialPtr road = looks::surfaceByName(std::make_shared<sd::Material>("Road", Color(0.2f, 0.21f, 0.24f)));
     sd::MaterialPtr rampDeck = std::make_shared<sd::Material>("Ramp", Color(0.95f, 0.66f, 0.12f));
-    sd::MaterialPtr kerb = std::make_shared<sd::Material>("Kerb", Color(0.9f, 0.2f, 0.15f));
+    sd::MaterialPtr kerb = looks::surfaceByName(std::make_shared<sd::Material>("Kerb", Color(0.9f, 0.2f, 0.15f)));
     sd::MaterialPtr danger = std::make_shared<sd::Material>("Danger", Color(0.95f, 0.35f, 0.05f));
     sd::MaterialPtr mover = std::make_shared<sd::Material>("Mover", Color(0.85f, 0.1f, 0.35f));
     sd::MaterialPtr bottle = std::make_shared<sd::Material>("Bottle", Color(0.3f, 0.75f, 0.35f));
@@ -663,7 +664,7 @@ GameObject& buildStuntLevel(sd::Scene& scene, int index, std::string_view text, 
     apron.addComponent<sd::BoxCollider>().size = apronSize;
     auto& apronLook = apron.addComponent<sd::Renderer>();
     apronLook.size = apronSize;
-    apronLook.setSharedMaterial(std::make_shared<sd::Material>("Road", Color(0.2f, 0.21f, 0.24f)));
+    apronLook.setSharedMaterial(looks::surfaceByName(std::make_shared<sd::Material>("Road", Color(0.2f, 0.21f, 0.24f))));
     models::roadMarkings(scene, apron, apronSize.x, apronSize.z, apronSize.y, false);
     Builder b(scene, root, hooks);
     b.setPieces(pieces);

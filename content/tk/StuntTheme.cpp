@@ -33,8 +33,8 @@ struct ThemeLook {
 constexpr ThemeLook kLooks[] = {
     //  name             sky overhead            horizon                 below the horizon       time  clouds exposure
     //                   ambient                 fog                     fog density  sun colour             sun  pitch yaw
-    {"Sky islands",    {0.35f, 0.6f, 0.95f},   {0.72f, 0.84f, 0.97f},  {0.7f, 0.82f, 0.96f},   0, 0.45f, 1.1f,
-                       {0.77f, 0.77f, 0.77f},  {0.72f, 0.84f, 0.97f},  0.0015f, {1.0f, 0.97f, 0.9f},   1.1f, 50, -30},
+    {"Sky islands",    {0.22f, 0.46f, 0.9f},   {0.8f, 0.88f, 0.97f},   {0.62f, 0.76f, 0.95f},  0, 0.45f, 1.05f,
+                       {0.77f, 0.77f, 0.77f},  {0.8f, 0.88f, 0.97f},   0.0009f, {1.0f, 0.97f, 0.9f},   1.1f, 50, -30},
     {"Canyon",         {0.38f, 0.55f, 0.85f},  {0.93f, 0.75f, 0.55f},  {0.62f, 0.42f, 0.3f},   0.3f, 0.2f, 1.05f,
                        {0.78f, 0.68f, 0.58f},  {0.9f, 0.74f, 0.56f},   0.0025f, {1.0f, 0.88f, 0.7f},   1.15f, 32, -60},
     {"Frozen lake",    {0.55f, 0.68f, 0.85f},  {0.86f, 0.9f, 0.95f},   {0.85f, 0.9f, 0.96f},   0, 0.75f, 1.0f,

@@ -7,9 +7,11 @@
 #include "content/Stage.h"
 #include "content/StagePanels.h"
 #include "content/drift/DriftSystem.h"
+#include "content/editor/TestDriveReturn.h"
 #include "content/front/FrontLook.h"
 #include "content/front/GameplayPanels.h"
 #include "content/garage/CarParts.h"
+#include "content/looks/Surfaces.h"
 #include "content/models/Models.h"
 #include "content/tk/Cars.h"
 #include "content/tk/EndlessPieces.h"
@@ -18,13 +20,13 @@
 #include "content/tk/StuntScenery.h"
 #include "content/tk/WorldSafety.h"
 #include "content/tracks/TrackPlay.h"
-#include "content/editor/TestDriveReturn.h"
 #include "content/ui/Caption.h"
 #include "content/ui/UiBuilder.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/look/Animation.h"
 #include "platform/look/Light.h"
 #include "platform/look/Material.h"
+#include "platform/look/RenderSettings.h"
 #include "platform/look/Renderer.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/traffic/Traffic.h"
@@ -61,7 +63,7 @@ void solid(GameObject& g, sd::MeshShape shape, Vec3 size, Color c, bool collide 
     auto& r = g.addComponent<sd::Renderer>();
     r.shape = shape;
     r.size = size;
-    r.setSharedMaterial(std::make_shared<sd::Material>(g.name, c));
+    r.setSharedMaterial(looks::surfaceByName(std::make_shared<sd::Material>(g.name, c)));
     if (collide) g.addComponent<sd::BoxCollider>().size = size;
 }
 
@@ -113,7 +115,8 @@ FreeRoam buildFreeRoam(sd::Scene& s) {
             float along = -half - w * 0.5f + piece * (static_cast<float>(k) + 0.5f);
             Vec3 pos = alongZ ? Vec3{sign * half, -0.4f, along} : Vec3{along, -0.4f, sign * half};
             Vec3 size = alongZ ? Vec3{w, 1.0f, piece} : Vec3{piece, 1.0f, w};
-            GameObject& road = at(s, &root, "Road " + std::to_string(i + 1) + "." + std::to_string(k + 1), pos);
+            GameObject& road =
+                at(s, &root, "Road " + std::to_string(i + 1) + "." + std::to_string(k + 1), pos);
             solid(road, sd::MeshShape::Box, size, {0.2f, 0.2f, 0.23f});
             GameObject& lines = at(s, &road, "Markings", {}, alongZ ? 0.0f : 90.0f);
             models::roadMarkings(s, lines, w, piece, 1.0f, false, true, false);
@@ -136,7 +139,8 @@ FreeRoam buildFreeRoam(sd::Scene& s) {
         models::BuildingStyle style;
         style.width = style.depth = 30;
         style.floors = 5 + i % 3;
-        static constexpr Color walls[] = {{0.8f, 0.74f, 0.64f}, {0.62f, 0.66f, 0.72f}, {0.78f, 0.55f, 0.45f}};
+        static constexpr Color walls[] = {
+            {0.8f, 0.74f, 0.64f}, {0.62f, 0.66f, 0.72f}, {0.78f, 0.55f, 0.45f}};
         style.wall = walls[i % 3];
         // Facing the road loop.
         models::building(s, &house, {0, -10, 0}, 270.0f - static_cast<float>(i) * 30.0f, style);
@@ -145,15 +149,22 @@ FreeRoam buildFreeRoam(sd::Scene& s) {
     for (int i = 0; i < 20; ++i) {
         float ang = (static_cast<float>(i) * 18.0f + 9.0f) * sd::kDeg2Rad;
         float r = 238.0f + static_cast<float>(i % 3) * 9.0f;
-        models::tree(s, &root, {std::cos(ang) * r, 0, std::sin(ang) * r}, 7.0f + static_cast<float>(i % 4),
+        models::tree(s, &root, {std::cos(ang) * r, 0, std::sin(ang) * r},
+                     7.0f + static_cast<float>(i % 4),
                      i % 2 ? models::TreeKind::Round : models::TreeKind::Pine);
     }
     for (int i = 0; i < 4; ++i)
         for (int k = 0; k < 4; ++k) {
             float along = -150.0f + 100.0f * static_cast<float>(k);
             float out = half + w * 0.5f + 1.5f;
-            Vec3 p = i == 0 ? Vec3{out, 0, along} : i == 1 ? Vec3{-out, 0, along} : i == 2 ? Vec3{along, 0, out} : Vec3{along, 0, -out};
-            float yaw = i == 0 ? 270.0f : i == 1 ? 90.0f : i == 2 ? 180.0f : 0.0f;  // the arm over the road
+            Vec3 p = i == 0   ? Vec3{out, 0, along}
+                     : i == 1 ? Vec3{-out, 0, along}
+                     : i == 2 ? Vec3{along, 0, out}
+                              : Vec3{along, 0, -out};
+            float yaw = i == 0   ? 270.0f
+                        : i == 1 ? 90.0f
+                        : i == 2 ? 180.0f
+                                 : 0.0f;  // the arm over the road
             models::streetLight(s, &root, p, yaw, 8);
         }
     return m;
@@ -238,7 +249,8 @@ GameObject& buildTrafficCar(sd::Scene& s, const std::string& name, Color paint) 
     models::CarStyle style;
     style.length = 4.2f;
     style.lightBar = name == "PoliceCar";
-    GameObject& body = models::carBody(s, model, style, std::make_shared<sd::Material>("Paint", paint));
+    GameObject& body =
+        models::carBody(s, model, style, std::make_shared<sd::Material>("Paint", paint));
     // The wreck's smoke is the body's second child, where the hit detector looks for it.
     models::part(s, body, "WreckSmoke", sd::MeshShape::Sphere, {0, 1.6f, 0}, {2.6f, 1.8f, 3.2f},
                  {models::mat("Smoke", {0.12f, 0.12f, 0.13f, 0.7f})})
@@ -253,7 +265,8 @@ GameObject& buildTrafficCar(sd::Scene& s, const std::string& name, Color paint) 
 
 // A count in the HUD's top left corner with its CAPTION under it; the caption shows only while
 // the count does.
-sd::Text& hudCount(sd::Scene& s, GameObject& hud, const std::string& name, const std::string& caption) {
+sd::Text& hudCount(sd::Scene& s, GameObject& hud, const std::string& name,
+                   const std::string& caption) {
     GameObject& box = ui::box(s, hud, name, {-780, 470}, {300, 100});
     auto& count = box.addComponent<sd::Text>();
     count.fontSize = 56;
@@ -272,8 +285,9 @@ GameObject& buildStuntEnvironment(sd::Scene& s) {
     for (int i = 0; i < 16; ++i) {
         float a = static_cast<float>(i) * 22.5f * sd::kDeg2Rad;
         float r = 250.0f + static_cast<float>(i % 3) * 80.0f;
-        GameObject& cloud = at(s, &env, "Cloud " + std::to_string(i + 1),
-                               {std::cos(a) * r, 30.0f + static_cast<float>(i % 4) * 15.0f, 400 + std::sin(a) * r});
+        GameObject& cloud =
+            at(s, &env, "Cloud " + std::to_string(i + 1),
+               {std::cos(a) * r, 30.0f + static_cast<float>(i % 4) * 15.0f, 400 + std::sin(a) * r});
         solid(cloud, sd::MeshShape::Sphere, {60, 18, 40}, {0.97f, 0.97f, 1.0f}, false);
     }
     dressStuntSky(s, env);
@@ -327,7 +341,8 @@ void buildTKGameplay(sd::Scene& s) {
 
     // ---- Light, camera, effects. ----------------------------------------------------------
     // The run controller switches the lights with the mode.
-    auto& sunLight = directionalLight(s, "Directional Light", {0, 100, 0}, Quat::euler(50, -30, 0), 1.1f);
+    auto& sunLight =
+        directionalLight(s, "Directional Light", {0, 100, 0}, Quat::euler(50, -30, 0), 1.1f);
     sunLight.shadows = true;
     run.dlight = Obj(sunLight.gameObject());
     run.otherlight = Obj(
@@ -337,8 +352,11 @@ void buildTKGameplay(sd::Scene& s) {
                                    .gameObject());
 
     // Roads in the sky: a blue sky all round, paler towards the ground far below.
-    setSky(s, skyMaterial("Sky", Color(0.35f, 0.6f, 0.95f), Color(0.7f, 0.82f, 0.96f), 1.1f),
-           Color(197 / 255.0f, 197 / 255.0f, 197 / 255.0f, 0));
+    auto sky = skyMaterial("Sky", Color(0.22f, 0.46f, 0.9f), Color(0.62f, 0.76f, 0.95f), 1.05f);
+    sky->setColor("_HorizonColor", Color(0.8f, 0.88f, 0.97f));
+    setSky(s, sky, Color(197 / 255.0f, 197 / 255.0f, 197 / 255.0f, 0));
+    // The far islands melt into the haze of the horizon.
+    engine.service<sd::RenderSettings>().setFog({true, Color(0.8f, 0.88f, 0.97f), 0.0009f});
 
     // The chase camera follows the player's car; "zoomOut" eases it back.
     GameObject& cam = chaseCamera(s, {0, kSkyHeight + 4, -8}, 60, 9.0f, 3.2f, true);
@@ -428,7 +446,8 @@ void buildTKGameplay(sd::Scene& s) {
     run.levelstext = hidden(levelsText);
     run.pause_button =
         Obj(pauseButton(s, hud, {880, 470}, {110, 100}, gc, "gamePause", ui::kQuiet).gameObject());
-    GameObject& clock = ui::label(s, hud, "TestDriveClock", {0, 470}, {300, 100}, "00:50", 64).gameObject();
+    GameObject& clock =
+        ui::label(s, hud, "TestDriveClock", {0, 470}, {300, 100}, "00:50", 64).gameObject();
     clock.setActive(false);
     run.time = sd::Ref<sd::Text>(clock.getComponent<sd::Text>());
     run.attackscount = Obj(hudCount(s, hud, "AttacksLeft", "cars to ram").gameObject());
@@ -473,8 +492,8 @@ void buildTKGameplay(sd::Scene& s) {
     ui::themed(introMedals.addComponent<sd::Image>(), Color(0.07f, 0.11f, 0.22f, 0.8f));
     medalPanel(s, introMedals, {0, 220}, {0, -130});
     // The pause button waits for the intro's end; until then the back key skips the intro.
-    auto& skip =
-        ui::goesBack(ui::button(s, canvas, "SkipIntro", {800, -450}, {260, 100}, "Skip", &run, "skipanimation", ui::kQuiet));
+    auto& skip = ui::goesBack(ui::button(s, canvas, "SkipIntro", {800, -450}, {260, 100}, "Skip",
+                                         &run, "skipanimation", ui::kQuiet));
     skip.gameObject().setActive(false);
     run.animskipbutton = sd::Ref<sd::Button>(&skip);
 
@@ -489,10 +508,12 @@ void buildTKGameplay(sd::Scene& s) {
     ui::label(s, objectiveInner, "Text", {0, 0}, {1400, 140}, "", 52);
     run.objectiveUI = hidden(objective);
     GameObject& infiniteObjective = ui::box(s, canvas, "InfiniteObjective", {0, 320}, {1400, 140});
-    ui::label(s, infiniteObjective, "Text", {0, 0}, {1400, 140}, "Reach the end of the endless track!", 52);
+    ui::label(s, infiniteObjective, "Text", {0, 0}, {1400, 140},
+              "Reach the end of the endless track!", 52);
     run.infiniteObjective = hidden(infiniteObjective);
     GameObject& attackDone = ui::box(s, canvas, "AttackComplete", {0, 200}, {1200, 160});
-    ui::label(s, attackDone, "Text", {0, 0}, {1200, 160}, "Attack complete! A new car is yours.", 64);
+    ui::label(s, attackDone, "Text", {0, 0}, {1200, 160}, "Attack complete! A new car is yours.",
+              64);
     run.attackcomplUI = hidden(attackDone);
 
     // The complete dialogue with its panel.
@@ -510,12 +531,15 @@ void buildTKGameplay(sd::Scene& s) {
         star.gameObject().setActive(false);
         lc.stars.emplace_back(&star.gameObject());
     }
-    ui::label(s, complete, "CoinsCaption", {0, 115}, {800, 50}, "Coins collected", ui::kSmallText).color = ui::kCaption;
-    auto& collected =
-        ui::iconCount(s, complete, "CoinsCollected", "CoinsIcon", {0, 65}, 56, ui::Icon::Coin, {360, 80}, 56);
+    ui::label(s, complete, "CoinsCaption", {0, 115}, {800, 50}, "Coins collected", ui::kSmallText)
+        .color = ui::kCaption;
+    auto& collected = ui::iconCount(s, complete, "CoinsCollected", "CoinsIcon", {0, 65}, 56,
+                                    ui::Icon::Coin, {360, 80}, 56);
     lc.coinsCollected = sd::Ref<sd::Text>(&collected);
-    ui::label(s, complete, "RewardCaption", {0, 5}, {800, 50}, "Reward", ui::kSmallText).color = ui::kCaption;
-    auto& reward = ui::iconCount(s, complete, "Reward", "RewardIcon", {0, -55}, 70, ui::Icon::Coin, {340, 100}, 72);
+    ui::label(s, complete, "RewardCaption", {0, 5}, {800, 50}, "Reward", ui::kSmallText).color =
+        ui::kCaption;
+    auto& reward = ui::iconCount(s, complete, "Reward", "RewardIcon", {0, -55}, 70, ui::Icon::Coin,
+                                 {340, 100}, 72);
     reward.color = ui::kGold;
     lc.levelcomCoins = sd::Ref<sd::Text>(&reward);
     // The medal the run won beside the stars, the level's targets on the other side.
@@ -547,8 +571,10 @@ void buildTKGameplay(sd::Scene& s) {
     GameObject& failed = lf.gameObject();
     dlg.LevelFailed = Obj(failed);
     run.LevelFailDG = Obj(failed);
-    ui::label(s, failed, "CoinsCaption", {0, 190}, {800, 50}, "Coins collected", ui::kSmallText).color = ui::kCaption;
-    auto& failCoins = ui::iconCount(s, failed, "Coins", "CoinsIcon", {0, 110}, 70, ui::Icon::Coin, {340, 110}, 72);
+    ui::label(s, failed, "CoinsCaption", {0, 190}, {800, 50}, "Coins collected", ui::kSmallText)
+        .color = ui::kCaption;
+    auto& failCoins = ui::iconCount(s, failed, "Coins", "CoinsIcon", {0, 110}, 70, ui::Icon::Coin,
+                                    {340, 110}, 72);
     failCoins.color = ui::kGold;
     lf.levelfailecoins = sd::Ref<sd::Text>(&failCoins);
     lf.doubleButton =
@@ -567,9 +593,11 @@ void buildTKGameplay(sd::Scene& s) {
     ui::themed(contInner.addComponent<sd::Image>(), ui::kCardColor);
     ui::label(s, contInner, "Title", {0, 220}, {900, 120}, "Continue?", 80);
     ui::label(s, contInner, "Countdown", {0, 70}, {300, 160}, "3", 120).color = ui::kGold;
-    ui::button(s, cont, "WatchVideo", {0, -110}, {520, 110}, "Watch a video", &run, "continuead", ui::kGo);
+    ui::button(s, cont, "WatchVideo", {0, -110}, {520, 110}, "Watch a video", &run, "continuead",
+               ui::kGo);
     // Declining ends the run now instead of waiting out the countdown.
-    ui::goesBack(ui::button(s, cont, "NoThanks", {0, -240}, {360, 90}, "No thanks", &run, "continuefunc", ui::kQuiet));
+    ui::goesBack(ui::button(s, cont, "NoThanks", {0, -240}, {360, 90}, "No thanks", &run,
+                            "continuefunc", ui::kQuiet));
 
     // Drift failure, endless success, pause and loading.
     GameObject& driftFail = ui::panel(s, canvas, "DriftFailed", kRed, false);
@@ -584,8 +612,10 @@ void buildTKGameplay(sd::Scene& s) {
     auto& anim = infinite.addComponent<sd::Animation>();
     anim.playAutomatically = false;
     ui::card(s, infinite, "Card", {0, -20}, {1300, 800});
-    ui::label(s, infinite, "Title", {0, 150}, {1200, 200}, "Endless track conquered!\nCar unlocked.", 70);
-    ui::goesBack(ui::button(s, infinite, "MainMenu", {0, -300}, {320, 110}, "Menu", &gc, "mainMenu"));
+    ui::label(s, infinite, "Title", {0, 150}, {1200, 200},
+              "Endless track conquered!\nCar unlocked.", 70);
+    ui::goesBack(
+        ui::button(s, infinite, "MainMenu", {0, -300}, {320, 110}, "Menu", &gc, "mainMenu"));
     GameObject& pauseMenu = ui::panel(s, canvas, "PauseMenu", kPanel, false);
     dlg.PauseMenu = Obj(pauseMenu);
     front::fillPauseMenu(s, pauseMenu, gc);
@@ -603,8 +633,9 @@ void buildTKGameplay(sd::Scene& s) {
     // ---- Car attack's traffic and police. ------------------------------------------------
     run.its1 = Obj(its1);
     run.its2 = Obj(its2);
-    for (int i = 0; i < 3; ++i) run.PolicePositions.emplace_back(&at(s, map.root, "PoliceSpot " + std::to_string(i + 1),
-                                                                      {200.0f * (i - 1), 1, 210}));
+    for (int i = 0; i < 3; ++i)
+        run.PolicePositions.emplace_back(
+            &at(s, map.root, "PoliceSpot " + std::to_string(i + 1), {200.0f * (i - 1), 1, 210}));
     // The police car drives the free-roam map only; elsewhere there is none to call.
     if (plan.freeRoam()) run.policeCar = Obj(buildTrafficCar(s, "PoliceCar", {0.05f, 0.05f, 0.3f}));
 

@@ -10,8 +10,8 @@ std::span<const QualityLevel> QualitySettings::table() {
     // Lower levels trade shadows, resolution and the distance props are drawn to for frame rate
     // on weak and software renderers.
     static constexpr std::array<QualityLevel, kLevelCount> levels{{
-        {"Very Low", false, 0, 0, 0.4f, 0, false, 120, 4},
-        {"Low", false, 0, 0, 0.5f, 0, false, 180, 3},
+        {"Very Low", false, 0, 0, 0.4f, 0, false, 120, 4, false},
+        {"Low", false, 0, 0, 0.5f, 0, false, 180, 3, false},
         {"Medium", true, 30, 512, 0.8f, 0, true, 250, 2.5f},
         {"High", true, 45, 1024, 0.9f, 2, true, 400, 2},
         {"Very High", true, 70, 2048, 1, 4, true, 0, 0.5f},

@@ -2,8 +2,9 @@
 // The quality table: six levels, 0 "Very Low" to 5 "Ultra", and the one in use. Each level
 // tells the window what it may spend: shadows and their reach and map size, the fraction of
 // the window's resolution drawn, multisampling, screen effects (the boost's chromatic
-// aberration), how far props are drawn and how small an object may get before it is left
-// out. Each step down removes cost.
+// aberration), how far props are drawn, how small an object may get before it is left
+// out, and whether surfaces and the sky show their generated detail. Each step down removes
+// cost.
 #include <array>
 #include <span>
 #include <string>
@@ -28,6 +29,9 @@ struct QualityLevel {
     // An object whose bounding sphere would be drawn smaller than this radius in pixels is
     // left out, so small props go first and the buildings last.
     float detailPixels = 1;
+    // Surfaces show their generated patterns and finishes, and the sky its clouds and stars;
+    // without, plain colours and the sky's gradient.
+    bool surfaceDetail = true;
 };
 
 class QualitySettings {

@@ -19,10 +19,14 @@
 #include "platform/look/TrailRenderer.h"
 #include "platform/physics/Components.h"
 #include "platform/window/CarEffects.h"
+#include "platform/window/CarShadows.h"
 #include "platform/window/FramePoses.h"
 #include "platform/window/MeshBuilder.h"
 #include "platform/window/SkidMarks.h"
+#include "platform/window/Sky.h"
 #include "platform/window/StaticBatch.h"
+#include "platform/window/SurfaceShading.h"
+#include "platform/window/Textures.h"
 #include "platform/window/camera/ChaseCamera.h"
 
 namespace sd::gfx {
@@ -67,7 +71,7 @@ uniform vec3 uSunDir;    // towards the sun; zero without one
 uniform vec3 uSunColor;
 vec3 skyColor(vec3 d) {
     vec3 c;
-    if (d.y >= 0.0) c = mix(uSkyHorizon, uSkyTop, pow(clamp(d.y, 0.0, 1.0), 0.45));
+    if (d.y >= 0.0) c = mix(uSkyHorizon, uSkyTop, sqrt(clamp(d.y, 0.0, 1.0)));
     else c = mix(uSkyHorizon, uSkyGround, sqrt(clamp(-d.y * 4.0, 0.0, 1.0)));
     return c;
 }
@@ -146,12 +150,13 @@ void main() {
     g += vec2(-0.5, -0.87) * cos(dot(wp, vec2(-0.5, -0.87)) * 4.3 + uTime * 3.9) * 0.07;
     n = normalize(n + vec3(g.x, 0.0, g.y) * ripple);
 #endif
+    SurfaceLook look = surfaceLook(n);
     float sunShadow = 1.0;
     // Ambient light from the sky above, less from the ground below.
-    vec3 diffuse = uAmbient * mix(0.55, 1.1, n.y * 0.5 + 0.5);
+    vec3 diffuse = skyLight(n);
     vec3 specular = vec3(0.0);
-    float specPower = 16.0 + 112.0 * uGloss;
-    float specAmount = 0.06 + 0.5 * uGloss;
+    float specPower = 16.0 + 112.0 * look.gloss;
+    float specAmount = 0.06 + 0.5 * look.gloss;
     for (int i = 0; i < uDirCount; ++i) {
         vec3 l = -uDirDir[i];
         float ndl = max(dot(n, l), 0.0);
@@ -164,8 +169,13 @@ void main() {
 #endif
         if (i == 0) sunShadow = s;
         diffuse += uDirColor[i] * ndl * s;
+    }
+    // The sun's highlight; a fill light's would cost every pixel for a glint hardly seen.
+    if (uDirCount > 0) {
+        vec3 l = -uDirDir[0];
         vec3 h = normalize(l + v);
-        specular += uDirColor[i] * pow(max(dot(n, h), 0.0), specPower) * specAmount * s * step(0.0, ndl);
+        specular = uDirColor[0] * pow(max(dot(n, h), 0.0), specPower) * specAmount * sunShadow *
+                   step(0.0, dot(n, l));
     }
     int pointMask = uPointMask;
     vec2 cell = (vWorld.xz - uLightGridArea.xy) * uLightGridArea.z;
@@ -191,7 +201,7 @@ void main() {
         }
         diffuse += uPointColor[i] * max(dot(n, l), 0.0) * att;
     }
-    vec3 col = uColor.rgb * diffuse + specular + uEmission;
+    vec3 col = look.color * diffuse + specular + look.emission;
 #ifdef WATER
     // Water: the sky mirrored more the flatter it is seen (a Fresnel curve), the sun's glint
     // on the ripples, and its own colour looking straight down.
@@ -205,8 +215,9 @@ void main() {
         vec3 r = reflect(-v, n);
         float k = 1.0 - max(dot(n, v), 0.0), k2 = k * k;
         float fres = (0.04 + 0.2 * k2 * k2 * k) * (0.5 + uGloss);
-        col += skyColor(r) * fres * uReflect;
+        col += skyReflection(r) * fres * uReflect;
     }
+    col = surfaceFinish(col, n, v, sunShadow);
 #endif
     if (uFog.a > 0.0) {
         float fd = uFog.a * dist;
@@ -223,21 +234,6 @@ void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
     vUv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFsHead = R"(#version 330 core
-in vec2 vUv;
-uniform mat4 uInvViewProj;
-uniform vec3 uCamPos;
-out vec4 fragColor;
-)";
-
-const char* kSkyFsBody = R"(
-void main() {
-    vec4 p = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
-    vec3 d = normalize(p.xyz / p.w - uCamPos);
-    fragColor = vec4(skyWithSun(d), 1.0);
 }
 )";
 
@@ -398,7 +394,7 @@ struct MeshProgram {
         GLint model, normalMat, viewProj, shadowMat, color, emission, ambient, dirCount, dirDir,
             dirColor, pointCount, pointMask, pointPos, pointColor, pointSpot, camPos, reflect, fog,
             shadowMap, shadowOn, shadowTexel, skyTop, skyHorizon, skyGround, gloss, time, lightGrid,
-            lightGridArea;
+            lightGridArea, surface, surfaceMap, surfaceTex, skyParams, hemiSky, hemiGround, bakedAo;
     } u{};
 
     MeshProgram(const char* name, const std::string& fragment) {
@@ -410,9 +406,27 @@ struct MeshProgram {
              m("uPointPos"),    m("uPointColor"), m("uPointSpot"),  m("uCamPos"),
              m("uReflect"),     m("uFog"),        m("uShadowMap"),  m("uShadowOn"),
              m("uShadowTexel"), m("uSkyTop"),     m("uSkyHorizon"), m("uSkyGround"),
-             m("uGloss"),       m("uTime"),       m("uLightGrid"),  m("uLightGridArea")};
+             m("uGloss"),       m("uTime"),       m("uLightGrid"),  m("uLightGridArea"),
+             m("uSurface"),     m("uSurfaceMap"), m("uSurfaceTex"), m("uSkyParams"),
+             m("uHemiSky"),     m("uHemiGround"), m("uBakedAo")};
     }
 };
+
+// The material's surface kind and its pattern (of PATTERNS, bound to unit 3), for the bound
+// program.
+void setSurface(const MeshProgram& program, const Material& m,
+                const std::vector<GlTexture>& patterns) {
+    const int surface = static_cast<int>(std::lround(m.getFloat("_Surface")));
+    const SurfaceMap map = surfaceMapOf(surface);
+    glUniform1i(program.u.surface, surface);
+    glUniform2f(program.u.surfaceMap, map.tilesPerMetre, map.layer);
+    const auto layer = static_cast<size_t>(map.layer);
+    if (map.tilesPerMetre > 0 && layer < patterns.size()) {
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, patterns[layer].get());
+        glActiveTexture(GL_TEXTURE0);
+    }
+}
 
 // The bound 2D texture is read with FILTER and clamped at its edges.
 void sampleClamped(GLint filter) {
@@ -425,15 +439,38 @@ void sampleClamped(GLint filter) {
 // A surface drawn as water: its material's "_Water" above 0.
 bool isWater(const Material& m) { return m.getFloat("_Water") > 0; }
 
+// The lit programs: plain, water, patterned, finished, windows.
+constexpr size_t kPlainLit = 0, kWaterLit = 1, kPatternLit = 2, kFinishLit = 3, kWindowLit = 4,
+                 kLitPrograms = 5;
+// The program that draws M (but water, chosen apart).
+size_t litProgramOf(const Material& m) {
+    const int surface = static_cast<int>(std::lround(m.getFloat("_Surface")));
+    if (surface == kSurfaceWindows) return kWindowLit;
+    if (surfaceMapOf(surface).tilesPerMetre > 0) return kPatternLit;
+    return surface == kSurfacePaint || surface == kSurfaceGlass ? kFinishLit : kPlainLit;
+}
+
 }  // namespace
 
 struct SceneRenderer::Impl {
-    GlProgram sky, post, shadow, effect, depthOnly;
-    // Every lit surface but water, and water (ripples and reflections cost only its pixels).
-    std::array<std::unique_ptr<MeshProgram>, 2> lit;
-    struct {
-        GLint invViewProj, camPos, skyTop, skyHorizon, skyGround, sunDir, sunColor;
-    } su{};
+    GlProgram post, shadow, effect, depthOnly;
+    // Every lit surface but water, and water (ripples and reflections cost only its pixels),
+    // and the patterned and the finished (paint, glass) surfaces, whose code only their pixels
+    // pay for: a software rasteriser runs every line of a program on every pixel it shades.
+    std::array<std::unique_ptr<MeshProgram>, kLitPrograms> lit;
+    // The sky dome with its clouds and stars, and without (its gradient and sun only).
+    struct SkyProgram {
+        GlProgram program;
+        struct {
+            GLint invViewProj, camPos, skyTop, skyHorizon, skyGround, sunDir, sunColor, skyMap,
+                skyParams, cloudLit, cloudShade;
+        } u{};
+    };
+    std::array<SkyProgram, 2> skies;
+    // The surfaces' generated patterns (one texture a kind) and the sky's clouds
+    // and stars.
+    std::vector<GlTexture> surfaceTex;
+    GlTexture skyTex;
     GLint depthModel = -1, depthViewProj = -1;
     GLint postScene = -1, postAberration = -1, shadowMvp = -1, effectViewProj = -1;
     std::map<MeshShape, GpuMesh> meshes;
@@ -485,13 +522,30 @@ struct SceneRenderer::Impl {
             if (software) logInfo(cat("window: software renderer (", name, "): no multisampling"));
         }
         std::string skyFn = kSkyFunction;
-        const std::string meshFs = std::string(kMeshFsHead) + skyFn + kMeshFsBody;
+        const std::string meshFs =
+            std::string(kMeshFsHead) + skyFn + surfaceShadingGlsl() + kMeshFsBody;
         // A software rasteriser softens shadow edges with one filtered lookup instead of four.
         const std::string head =
             std::string("#version 330 core\n") + (software ? "#define ONE_SHADOW_TAP 1\n" : "");
-        lit[0] = std::make_unique<MeshProgram>("mesh", head + meshFs);
-        lit[1] = std::make_unique<MeshProgram>("water", head + "#define WATER 1\n" + meshFs);
-        sky = makeProgram("sky", kFullscreenVs, std::string(kSkyFsHead) + skyFn + kSkyFsBody);
+        lit[kPlainLit] = std::make_unique<MeshProgram>("mesh", head + meshFs);
+        lit[kWaterLit] = std::make_unique<MeshProgram>("water", head + "#define WATER 1\n" + meshFs);
+        lit[kPatternLit] =
+            std::make_unique<MeshProgram>("patterned", head + "#define PATTERN 1\n" + meshFs);
+        lit[kFinishLit] =
+            std::make_unique<MeshProgram>("finished", head + "#define FINISH 1\n" + meshFs);
+        lit[kWindowLit] = std::make_unique<MeshProgram>(
+            "windows", head + "#define PATTERN 1\n#define WINDOWS 1\n" + meshFs);
+        for (size_t k = 0; k < skies.size(); ++k) {
+            SkyProgram& sp = skies[k];
+            sp.program = makeProgram(k == 0 ? "clouded sky" : "sky", skyVertexShader(),
+                                     std::string(skyFragmentHead()) +
+                                         (k == 0 ? "#define CLOUDS 1\n" : "") + skyFn +
+                                         skyFragmentBody());
+            auto s = [&](const char* n) { return glGetUniformLocation(sp.program.get(), n); };
+            sp.u = {s("uInvViewProj"), s("uCamPos"),  s("uSkyTop"),    s("uSkyHorizon"),
+                    s("uSkyGround"),   s("uSunDir"),  s("uSunColor"),  s("uSkyMap"),
+                    s("uSkyParams"),   s("uCloudLit"), s("uCloudShade")};
+        }
         post = makeProgram("post", kFullscreenVs, kPostFs);
         shadow = makeProgram("shadow", kShadowVs, kShadowFs);
         // The lit surfaces' own vertex stage, so the depths it writes are the ones they test.
@@ -499,9 +553,8 @@ struct SceneRenderer::Impl {
         depthModel = glGetUniformLocation(depthOnly.get(), "uModel");
         depthViewProj = glGetUniformLocation(depthOnly.get(), "uViewProj");
         effect = makeProgram("effect", kEffectVs, kEffectFs);
-        auto s = [this](const char* n) { return glGetUniformLocation(sky.get(), n); };
-        su = {s("uInvViewProj"), s("uCamPos"), s("uSkyTop"),  s("uSkyHorizon"),
-              s("uSkyGround"),   s("uSunDir"), s("uSunColor")};
+        surfaceTex = makeSurfaceTextures();
+        skyTex = makeSkyTexture();
         postScene = glGetUniformLocation(post.get(), "uScene");
         postAberration = glGetUniformLocation(post.get(), "uAberration");
         shadowMvp = glGetUniformLocation(shadow.get(), "uLightMvp");
@@ -567,7 +620,7 @@ struct SceneRenderer::Impl {
             float gloss = m.hasProperty("_Glossiness")
                               ? std::clamp(m.getFloat("_Glossiness"), 0.0f, 1.0f)
                               : 0.3f;
-            std::array<float, 9> v{c.r, c.g, c.b, c.a, e.r, e.g, e.b, gloss, 0};
+            std::array<float, 9> v{c.r, c.g, c.b, c.a, e.r, e.g, e.b, gloss, m.getFloat("_Surface")};
             return looks.try_emplace(v, static_cast<int>(looks.size())).first->second;
         };
         for (const DrawItem* it : items) {
@@ -693,29 +746,6 @@ SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
 namespace {
-
-struct SkyColors {
-    Vec3 top, horizon, ground;
-};
-
-SkyColors skyColors(const RenderSettings& rs) {
-    SkyColors s{{0.36f, 0.56f, 0.86f}, {0.72f, 0.80f, 0.90f}, {0.36f, 0.34f, 0.32f}};
-    MaterialPtr m = rs.skybox();
-    if (!m) return s;
-    float exposure = m->hasProperty("_Exposure") ? m->getFloat("_Exposure") : 1.0f;
-    if (m->hasProperty("_SkyTint") || m->hasProperty("_GroundColor")) {
-        if (m->hasProperty("_SkyTint")) s.top = rgbScaled(m->getColor("_SkyTint"), exposure);
-        if (m->hasProperty("_GroundColor"))
-            s.ground = rgbScaled(m->getColor("_GroundColor"), exposure);
-        // The horizon is the haze between the two, lighter than both.
-        Vec3 mid = (s.top + s.ground) * 0.5f;
-        s.horizon = lerp(mid, Vec3{1, 1, 1} * exposure, 0.35f);
-    } else if (m->hasProperty("_Color")) {
-        Vec3 c = rgbScaled(m->getColor("_Color"), exposure);
-        s = {c, c, c};
-    }
-    return s;
-}
 
 Pose defaultPose() {
     Pose p;
@@ -925,7 +955,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
     }
     if (poses.empty()) poses.push_back(defaultPose());
 
-    SkyColors sky = skyColors(rs);
+    SkyLook sky = skyLookOf(rs);
     const Fog& fog = rs.fog();
     I.trails.update(engine);
     float aspect = static_cast<float>(w) / static_cast<float>(h);
@@ -1020,15 +1050,28 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glDepthMask(GL_FALSE);
             glDisable(GL_BLEND);
             glDisable(GL_CULL_FACE);
-            glUseProgram(I.sky.get());
+            // Clouds and stars where the sky has any and the level draws surface detail.
+            const bool clouded = q.surfaceDetail && (sky.clouds > 0 || sky.night() > 0);
+            const auto& su = I.skies[clouded ? 0 : 1].u;
+            glUseProgram(I.skies[clouded ? 0 : 1].program.get());
             Mat4 inv = (proj * Mat4::view({0, 0, 0}, pose.rotation)).inverse();
-            glUniformMatrix4fv(I.su.invViewProj, 1, GL_FALSE, inv.data());
-            glUniform3f(I.su.camPos, 0, 0, 0);
-            setVec3(I.su.skyTop, sky.top);
-            setVec3(I.su.skyHorizon, sky.horizon);
-            setVec3(I.su.skyGround, sky.ground);
-            setVec3(I.su.sunDir, dirs.empty() ? Vec3{} : dirs[0].dir * -1.0f);
-            setVec3(I.su.sunColor, dirs.empty() ? Vec3{} : dirs[0].color);
+            glUniformMatrix4fv(su.invViewProj, 1, GL_FALSE, inv.data());
+            glUniform3f(su.camPos, 0, 0, 0);
+            setVec3(su.skyTop, sky.top);
+            setVec3(su.skyHorizon, sky.horizon);
+            setVec3(su.skyGround, sky.ground);
+            const Vec3 sunColor = dirs.empty() ? Vec3{} : dirs[0].color;
+            setVec3(su.sunDir, dirs.empty() ? Vec3{} : dirs[0].dir * -1.0f);
+            setVec3(su.sunColor, sunColor);
+            const SkyLook::Clouds clouds = sky.cloudsUnder(sunColor);
+            glUniform4f(su.skyParams, sky.timeOfDay, sky.clouds > 0 ? clouds.threshold : 2.0f,
+                        static_cast<float>(std::fmod(now, 3600.0)), 0);
+            setVec3(su.cloudLit, clouds.lit);
+            setVec3(su.cloudShade, clouds.shade);
+            glActiveTexture(GL_TEXTURE4);
+            glBindTexture(GL_TEXTURE_2D, I.skyTex.get());
+            glUniform1i(su.skyMap, 4);
+            glActiveTexture(GL_TEXTURE0);
             glBindVertexArray(I.emptyVao.get());
             glDrawArrays(GL_TRIANGLES, 0, 3);
             ++stats_.drawCalls;
@@ -1115,8 +1158,14 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glUniform1i(mu.lightGrid, 2);
             glUniform4f(mu.lightGridArea, gridX, gridZ, cellsPerUnit,
                         static_cast<float>(kLightGridSide));
+            glActiveTexture(GL_TEXTURE3);
+            glUniform1i(mu.surfaceTex, 3);
             glActiveTexture(GL_TEXTURE0);
             glUniform1f(mu.time, static_cast<float>(std::fmod(now, 3600.0)));
+            glUniform4f(mu.skyParams, sky.timeOfDay, sky.clouds,
+                        static_cast<float>(std::fmod(now, 3600.0)), 0);
+            setVec3(mu.hemiSky, sky.hemiSky);
+            setVec3(mu.hemiGround, sky.hemiGround);
         }
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -1200,6 +1249,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glUniform1i(mu.pointMask, mask);
             glUniformMatrix4fv(mu.model, 1, GL_FALSE, identity.data());
             glUniformMatrix3fv(mu.normalMat, 1, GL_FALSE, unturned.data());
+            glUniform1i(mu.bakedAo, 1);
             Color col = pd.mat->hasProperty("_Color") ? pd.mat->getColor("_Color") : Color::white();
             Color em = pd.mat->getColor("_EmissionColor");
             glUniform4f(mu.color, col.r, col.g, col.b, col.a);
@@ -1207,6 +1257,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glUniform1f(mu.gloss, pd.mat->hasProperty("_Glossiness")
                                       ? std::clamp(pd.mat->getFloat("_Glossiness"), 0.0f, 1.0f)
                                       : 0.3f);
+            setSurface(program, *pd.mat, I.surfaceTex);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<uintptr_t>(g.firstIndex) *
                                                          sizeof(uint32_t)));
@@ -1235,6 +1286,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glUniform1i(mu.pointMask, mask);
             glUniformMatrix4fv(mu.model, 1, GL_FALSE, it.model.data());
             glUniformMatrix3fv(mu.normalMat, 1, GL_FALSE, it.normal.data());
+            glUniform1i(mu.bakedAo, 0);
             Color col = pd.mat->hasProperty("_Color") ? pd.mat->getColor("_Color") : Color::white();
             Color em = pd.mat->getColor("_EmissionColor");
             glUniform4f(mu.color, col.r, col.g, col.b, col.a);
@@ -1242,6 +1294,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glUniform1f(mu.gloss, pd.mat->hasProperty("_Glossiness")
                                         ? std::clamp(pd.mat->getFloat("_Glossiness"), 0.0f, 1.0f)
                                         : 0.3f);
+            setSurface(program, *pd.mat, I.surfaceTex);
             const MeshPart& part = gm.parts[pd.part];
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<uintptr_t>(part.firstIndex) *
@@ -1270,28 +1323,36 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             ++stats_.drawCalls;
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glUseProgram(I.lit[0]->program.get());
+        // Each part with the lit program its material needs.
+        const MeshProgram* inUse = nullptr;
+        auto programFor = [&](const Material& m) -> const MeshProgram& {
+            const MeshProgram& p = *I.lit[q.surfaceDetail ? litProgramOf(m) : kPlainLit];
+            if (&p != inUse) glUseProgram(p.program.get());
+            inUse = &p;
+            return p;
+        };
         // Planes are seen from both sides (a flat quad has no back to hide).
         for (const PartDraw& pd : opaque) {
             const bool plane = pd.item && pd.item->shape == MeshShape::Plane;
             if (plane) glDisable(GL_CULL_FACE);
-            drawPart(pd, bound, *I.lit[0]);
+            drawPart(pd, bound, programFor(*pd.mat));
             if (plane) glEnable(GL_CULL_FACE);
         }
         drawSky();
         bound = static_cast<MeshShape>(-1);
-        glUseProgram(I.lit[0]->program.get());
+        glUseProgram(I.lit[kPlainLit]->program.get());
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         if (!water.empty()) {
-            glUseProgram(I.lit[1]->program.get());
+            glUseProgram(I.lit[kWaterLit]->program.get());
             glDisable(GL_CULL_FACE);
-            for (const PartDraw& pd : water) drawPart(pd, bound, *I.lit[1]);
+            for (const PartDraw& pd : water) drawPart(pd, bound, *I.lit[kWaterLit]);
             glEnable(GL_CULL_FACE);
-            glUseProgram(I.lit[0]->program.get());
+            glUseProgram(I.lit[kPlainLit]->program.get());
         }
         glDepthMask(GL_FALSE);
-        for (const PartDraw& pd : clear) drawPart(pd, bound, *I.lit[0]);
+        inUse = nullptr;
+        for (const PartDraw& pd : clear) drawPart(pd, bound, programFor(*pd.mat));
         glFrontFace(GL_CCW);
 
         // ---- Trails and particles --------------------------------------------------------
@@ -1334,6 +1395,14 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
                 q2{rb.to + s, tail, -1, 0}, q3{rb.to - s, tail, -1, 0};
             I.effectVerts.insert(I.effectVerts.end(), {q0, q1, q2, q0, q2, q3});
         }
+        // Where no shadow map is drawn, each car still stands on a soft shadow of its own.
+        if (!shadowOn || &pose != &mainPose)
+            for (const GroundShadow& gs : carGroundShadows(engine, pose.position)) {
+                const Color c{0, 0, 0, gs.darkness};
+                const auto& k = gs.corners;
+                EffectVertex a{k[0], c, 0, 0}, b{k[1], c, 1, 0}, e{k[2], c, 1, 1}, d{k[3], c, 0, 1};
+                I.effectVerts.insert(I.effectVerts.end(), {a, b, e, a, e, d});
+            }
         I.particles.clear();
         for (ParticleSystem* ps : engine.findObjectsOfType<ParticleSystem>())
             burstParticles(*ps, now, I.particles);

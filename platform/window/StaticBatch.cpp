@@ -4,6 +4,8 @@
 #include <limits>
 #include <tuple>
 
+#include "platform/window/AmbientOcclusion.h"
+
 namespace sd::gfx {
 
 int sizeClassOf(float radius) {
@@ -65,12 +67,20 @@ MergedBatch mergePieces(std::span<const BatchPiece> pieces) {
             highest = std::max(highest, v);
         }
         if (part.indexCount == 0) continue;
+        float footY = std::numeric_limits<float>::infinity(), topY = -footY;
         for (uint32_t v = lowest; v <= highest; ++v) {
             const MeshVertex& src = p.mesh->vertices[v];
             Vec3 w = p.model.transformPoint(src.position);
             out.vertices.push_back({w, turnNormal(p.normal, src.normal)});
             g.lo = minOf(g.lo, w);
             g.hi = maxOf(g.hi, w);
+            footY = std::min(footY, w.y);
+            topY = std::max(topY, w.y);
+        }
+        // The sky light each vertex gets, as its normal's length.
+        for (size_t v = base; v < out.vertices.size(); ++v) {
+            MeshVertex& mv = out.vertices[v];
+            mv.normal = mv.normal * bakedOcclusion(mv.position.y - footY, topY - footY, mv.normal.y);
         }
         for (uint32_t k = 0; k + 2 < part.indexCount; k += 3) {
             std::array<uint32_t, 3> t{};

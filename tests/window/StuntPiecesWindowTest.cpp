@@ -16,8 +16,9 @@ using namespace sd;
 namespace {
 
 bool ringGold(int r, int g, int b) { return r > 170 && g > 120 && b < 90 && r > b * 2; }
+// The half-pipe's concrete walls, sunlit or in their bluish shade.
 bool pipeGrey(int r, int g, int b) {
-    return r > 120 && std::abs(r - g) < 18 && std::abs(g - b) < 22 && r < 235;
+    return r > 120 && std::abs(r - g) < 18 && std::abs(g - b) < 30 && r < 250;
 }
 // The road's dark blue-grey deck, lit or in shade.
 bool roadDeck(int r, int g, int b) {
