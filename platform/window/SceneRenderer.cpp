@@ -38,6 +38,9 @@ constexpr float kLightGridCell = 8;
 constexpr float kBatchCell = 128;
 // A renderer that has not moved for this many drawings is merged with the still ones.
 constexpr long kStillFrames = 60;
+// A moving renderer whose bounding sphere is drawn smaller than this radius (pixels) is drawn
+// with its shape's far mesh: its facets are then well under a pixel.
+constexpr float kFarMeshPixels = 12;
 
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -455,8 +458,9 @@ struct SceneRenderer::Impl {
     std::unordered_map<const GameObject*, Rolling> rolling;
     std::vector<EffectVertex> effectVerts;
     std::vector<Particle> particles;
-    // The generated meshes again, for merging.
+    // The generated meshes again, for merging, in full and coarser for far away.
     std::map<MeshShape, MeshData> meshData;
+    std::map<MeshShape, MeshData> farMeshData;
     // Each renderer's last drawn model and the drawing it last moved in.
     struct Track {
         Mat4 model;
@@ -529,6 +533,7 @@ struct SceneRenderer::Impl {
             g.parts = data.parts;
             meshes.emplace(shape, std::move(g));
             meshData.emplace(shape, std::move(data));
+            farMeshData.emplace(shape, buildMesh(shape, MeshDetail::Far));
         }
         glBindVertexArray(0);
         lightGrid = makeTexture();
@@ -553,9 +558,10 @@ struct SceneRenderer::Impl {
         glBindVertexArray(0);
     }
 
-    // Merges ITEMS into the batch and uploads it.
+    // Merges ITEMS into the batch and uploads it; those FAR marks (if given) with their
+    // shapes' far meshes.
     void buildBatch(GpuBatch& b, const std::vector<const DrawItem*>& items,
-                    GLenum usage = GL_STATIC_DRAW) {
+                    GLenum usage = GL_STATIC_DRAW, const std::vector<bool>* far = nullptr) {
         std::vector<BatchPiece> pieces;
         // Materials that draw alike (content makes many copies of the same colour) share a look.
         std::map<std::array<float, 9>, int> looks;
@@ -568,8 +574,9 @@ struct SceneRenderer::Impl {
             std::array<float, 9> v{c.r, c.g, c.b, c.a, e.r, e.g, e.b, gloss, 0};
             return looks.try_emplace(v, static_cast<int>(looks.size())).first->second;
         };
-        for (const DrawItem* it : items) {
-            const MeshData& md = meshData.at(it->shape);
+        for (size_t i = 0; i < items.size(); ++i) {
+            const DrawItem* it = items[i];
+            const MeshData& md = (far && (*far)[i] ? farMeshData : meshData).at(it->shape);
             for (size_t p = 0; p < md.parts.size(); ++p) {
                 const Material* m = it->materials.empty()
                                         ? nullptr
@@ -1141,6 +1148,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         };
         std::vector<PartDraw> opaque, water, clear;
         std::vector<const DrawItem*> movingOpaque;
+        std::vector<bool> movingFar;
         for (const DrawItem& it : items) {
             if (it.merged) continue;
             const GpuMesh& gm = I.meshes.at(it.shape);
@@ -1148,6 +1156,8 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             if (tooFar(d - it.radius, it.radius) || !frustum.sees(it.centre, it.radius)) continue;
             if (it.glow == 1 && allOpaque(it)) {
                 movingOpaque.push_back(&it);
+                movingFar.push_back(it.radius * pixelsPerUnit <
+                                    kFarMeshPixels * std::max(d - it.radius, nearZ));
                 continue;
             }
             for (size_t p = 0; p < gm.parts.size(); ++p) {
@@ -1160,7 +1170,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             }
         }
         I.moving.groups.clear();
-        if (!movingOpaque.empty()) I.buildBatch(I.moving, movingOpaque, GL_STREAM_DRAW);
+        if (!movingOpaque.empty()) I.buildBatch(I.moving, movingOpaque, GL_STREAM_DRAW, &movingFar);
         for (const BatchGroup& g : I.moving.groups)
             opaque.push_back({nullptr, 0, g.material, distanceToBox(pose.position, g.lo, g.hi),
                               &I.moving, &g});
