@@ -21,6 +21,7 @@
 #include "platform/window/CarEffects.h"
 #include "platform/window/FramePoses.h"
 #include "platform/window/MeshBuilder.h"
+#include "platform/window/Occlusion.h"
 #include "platform/window/StaticBatch.h"
 #include "platform/window/camera/ChaseCamera.h"
 
@@ -41,6 +42,10 @@ constexpr long kStillFrames = 60;
 // A moving renderer whose bounding sphere is drawn smaller than this radius (pixels) is drawn
 // with its shape's far mesh: its facets are then well under a pixel.
 constexpr float kFarMeshPixels = 12;
+// Still boxes at least this long on every edge (metres: the city's buildings) hide what is
+// behind them; the nearest of them in view, up to this many, are drawn into the occlusion grid.
+constexpr float kOccluderEdge = 3;
+constexpr size_t kMaxOccluders = 64;
 
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -333,6 +338,14 @@ struct GpuBatch {
     std::vector<BatchGroup> groups;
     uint32_t shadowFirst = 0, shadowCount = 0;
     Vec3 lo, hi;
+    // A still batch draws only the pieces a view sees: their ranges, the merged index list to
+    // gather them from, and this view's gathered indices in a buffer of their own.
+    std::vector<PieceRange> pieces;
+    std::vector<uint32_t> indices;
+    std::vector<std::array<Vec3, 8>> occluders;
+    GlVertexArray visibleVao;
+    GlBuffer visibleIbo;
+    std::vector<PieceDetail> detail;
 };
 
 // Distance from P to the box LO..HI (0 inside).
@@ -424,6 +437,15 @@ void sampleClamped(GLint filter) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+// The bound vertex array reads MeshVertex positions and normals from the bound array buffer.
+void meshAttributes() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+}
+
 // A surface drawn as water: its material's "_Water" above 0.
 bool isWater(const Material& m) { return m.getFloat("_Water") > 0; }
 
@@ -475,6 +497,10 @@ struct SceneRenderer::Impl {
     // This view's moving opaque renderers, merged afresh for every view (one call per look
     // instead of one per part: a car's wheels, the traffic).
     GpuBatch moving;
+    // What the big still boxes hide from the view being drawn, and the indices of the pieces a
+    // still batch draws for it.
+    OcclusionGrid occlusion;
+    std::vector<uint32_t> visibleIndices;
     GlTexture lightGrid;
     std::vector<uint8_t> lightGridCells;
 
@@ -525,11 +551,7 @@ struct SceneRenderer::Impl {
             glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                          static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                          data.indices.data(), GL_STATIC_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+            meshAttributes();
             g.parts = data.parts;
             meshes.emplace(shape, std::move(g));
             meshData.emplace(shape, std::move(data));
@@ -562,6 +584,9 @@ struct SceneRenderer::Impl {
     // shapes' far meshes.
     void buildBatch(GpuBatch& b, const std::vector<const DrawItem*>& items,
                     GLenum usage = GL_STATIC_DRAW, const std::vector<bool>* far = nullptr) {
+        // A still batch keeps its pieces' ranges (and far meshes, and occluders) to draw only
+        // what a view sees; the moving one is merged for the view already.
+        const bool still = usage == GL_STATIC_DRAW;
         std::vector<BatchPiece> pieces;
         // Materials that draw alike (content makes many copies of the same colour) share a look.
         std::map<std::array<float, 9>, int> looks;
@@ -582,12 +607,34 @@ struct SceneRenderer::Impl {
                                         ? nullptr
                                         : it->materials[std::min(p, it->materials.size() - 1)];
                 if (!m) continue;
-                pieces.push_back({&md, p, it->model, it->normal, it->mirrored,
-                                  it->shape == MeshShape::Plane, it->castShadows, m, lookOf(*m),
-                                  it->radius});
+                BatchPiece piece{&md,
+                                 p,
+                                 it->model,
+                                 it->normal,
+                                 it->mirrored,
+                                 it->shape == MeshShape::Plane,
+                                 it->castShadows,
+                                 m,
+                                 lookOf(*m),
+                                 it->radius,
+                                 it->centre};
+                if (still) {
+                    const MeshData& farMesh = farMeshData.at(it->shape);
+                    if (farMesh.indices.size() < md.indices.size()) piece.farMesh = &farMesh;
+                    piece.occluder = it->shape == MeshShape::Box;
+                    for (Vec3 axis : {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}})
+                        piece.occluder =
+                            piece.occluder &&
+                            it->model.transformDirection(axis).length() >= kOccluderEdge;
+                }
+                pieces.push_back(piece);
             }
         }
         MergedBatch mb = mergePieces(pieces);
+        if (still && !b.visibleVao) {
+            b.visibleVao = makeVertexArray();
+            b.visibleIbo = makeBuffer();
+        }
         if (!b.vao) {
             b.vao = makeVertexArray();
             b.vbo = makeBuffer();
@@ -595,11 +642,7 @@ struct SceneRenderer::Impl {
             glBindVertexArray(b.vao.get());
             glBindBuffer(GL_ARRAY_BUFFER, b.vbo.get());
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo.get());
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+            meshAttributes();
         }
         glBindVertexArray(b.vao.get());
         glBindBuffer(GL_ARRAY_BUFFER, b.vbo.get());
@@ -615,6 +658,17 @@ struct SceneRenderer::Impl {
         b.shadowCount = mb.shadowCount;
         b.lo = mb.lo;
         b.hi = mb.hi;
+        if (still) {
+            glBindVertexArray(b.visibleVao.get());
+            glBindBuffer(GL_ARRAY_BUFFER, b.vbo.get());
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.visibleIbo.get());
+            meshAttributes();
+            glBindVertexArray(0);
+            b.pieces = std::move(mb.pieces);
+            b.indices = std::move(mb.indices);
+            b.occluders = std::move(mb.occluders);
+            b.detail.assign(b.pieces.size(), PieceDetail::Hidden);
+        }
     }
 
     // Marks the items that stand still (not moving now, not for a second before, no
@@ -779,7 +833,8 @@ Quat SceneRenderer::wheelTurn(Impl& I, const Renderer& wheel, double now) {
         roll.lastTime = now;
         roll.frame = car->engine().time().frameCount;
     }
-    float radius = std::max(0.05f, wheel.size.y * 0.5f * std::fabs(wheel.transform().lossyScale().y));
+    float radius =
+        std::max(0.05f, wheel.size.y * 0.5f * std::fabs(wheel.transform().lossyScale().y));
     float spin = static_cast<float>(std::fmod(roll.distance / radius * kRad2Deg, 360.0));
     float steer = 0;
     if (controller && controller->vehicle()) {
@@ -821,7 +876,8 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         for (const FramePoses::Drawn& d : fp->drawnPoses()) {
             const Transform& bt = d.object->transform();
             Mat4 now = Mat4::trs(bt.position(), bt.rotation(), {1, 1, 1});
-            drawnAt[d.object] = Mat4::trs(d.pose.position, d.pose.rotation, {1, 1, 1}) * now.inverse();
+            drawnAt[d.object] =
+                Mat4::trs(d.pose.position, d.pose.rotation, {1, 1, 1}) * now.inverse();
         }
     auto correctionOf = [&](const GameObject* g) -> const Mat4* {
         for (; g && !drawnAt.empty(); g = g->parent())
@@ -870,7 +926,8 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
     }
     stats_.renderers = static_cast<int>(items.size());
     I.mergeStill(items);
-    std::erase_if(I.rolling, [&](const auto& kv) { return kv.second.frame < engine.time().frameCount - 2; });
+    std::erase_if(I.rolling,
+                  [&](const auto& kv) { return kv.second.frame < engine.time().frameCount - 2; });
 
     struct DirLight {
         Vec3 dir, color;
@@ -918,12 +975,13 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             if (auto it = drawnAt.find(followed); followed && it != drawnAt.end()) {
                 pos = it->second.transformPoint(pos);
                 Mat4 turned = it->second * Mat4::rotation(rot);
-                Vec3 f = turned.transformDirection(Vec3::forward()), u = turned.transformDirection(Vec3::up());
+                Vec3 f = turned.transformDirection(Vec3::forward()),
+                     u = turned.transformDirection(Vec3::up());
                 rot = Quat::lookRotation(f, u);
             }
         }
-        poses.push_back({pos, rot, c->fieldOfView, c->nearClip, c->farClip, c->clearFlags,
-                         c->backgroundColor});
+        poses.push_back(
+            {pos, rot, c->fieldOfView, c->nearClip, c->farClip, c->clearFlags, c->backgroundColor});
     }
     if (poses.empty()) poses.push_back(defaultPose());
 
@@ -941,8 +999,8 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         // the upper levels keep a 1024 shadow map and a reach of 70 units at most.
         const int side = I.software ? std::min(q.shadowResolution, 1024) : q.shadowResolution;
         I.ensureShadowMap(std::clamp(side, 256, 4096));
-        float reach = std::max(I.software ? std::min(q.shadowDistance, 70.0f) : q.shadowDistance,
-                               10.0f);
+        float reach =
+            std::max(I.software ? std::min(q.shadowDistance, 70.0f) : q.shadowDistance, 10.0f);
         float radius = reach * 0.5f;
         Vec3 center = mainPose.position + (mainPose.rotation * Vec3::forward()) * radius;
         Vec3 ldir = dirs[0].dir;
@@ -1105,8 +1163,8 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
                 glUniform4f(mu.pointPos + k, near[i].pos.x, near[i].pos.y, near[i].pos.z,
                             near[i].range);
                 glUniform3f(mu.pointColor + k, near[i].color.x, near[i].color.y, near[i].color.z);
-                glUniform4f(mu.pointSpot + k, near[i].spotDir.x, near[i].spotDir.y, near[i].spotDir.z,
-                            near[i].spotCos);
+                glUniform4f(mu.pointSpot + k, near[i].spotDir.x, near[i].spotDir.y,
+                            near[i].spotDir.z, near[i].spotCos);
             }
             glUniform1i(mu.shadowOn, shadowOn && &pose == &mainPose ? 1 : 0);
             glUniform1f(mu.shadowTexel,
@@ -1135,6 +1193,8 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             float depth;
             const GpuBatch* batch = nullptr;
             const BatchGroup* group = nullptr;
+            GLuint vao = 0;  // a batch's, with the range of it to draw
+            uint32_t first = 0, count = 0;
         };
         const float pixelsPerUnit = static_cast<float>(h) * 0.5f /
                                     std::tan(std::clamp(pose.fov, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
@@ -1146,6 +1206,27 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
                 return true;
             return radius * pixelsPerUnit < detail * std::max(nearest, nearZ);
         };
+        // The nearest big still boxes in view make the occlusion grid for this view.
+        I.occlusion.begin(vp, aspect);
+        {
+            std::vector<std::pair<float, const std::array<Vec3, 8>*>> near;
+            for (const auto& [key, b] : I.batches)
+                for (const auto& box : b.occluders) {
+                    Vec3 lo = box[0], hi = box[0];
+                    for (Vec3 c : box) {
+                        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+                        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+                    }
+                    if (frustum.sees((lo + hi) * 0.5f, (hi - lo).length() * 0.5f))
+                        near.push_back({distanceToBox(pose.position, lo, hi), &box});
+                }
+            const size_t kept = std::min(near.size(), kMaxOccluders);
+            std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(kept),
+                              near.end(),
+                              [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (size_t i = 0; i < kept; ++i) I.occlusion.addBox(*near[i].second);
+            stats_.occluders = I.occlusion.boxesAdded();
+        }
         std::vector<PartDraw> opaque, water, clear;
         std::vector<const DrawItem*> movingOpaque;
         std::vector<bool> movingFar;
@@ -1153,7 +1234,9 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             if (it.merged) continue;
             const GpuMesh& gm = I.meshes.at(it.shape);
             float d = distance(it.centre, pose.position);
-            if (tooFar(d - it.radius, it.radius) || !frustum.sees(it.centre, it.radius)) continue;
+            if (tooFar(d - it.radius, it.radius) || !frustum.sees(it.centre, it.radius) ||
+                I.occlusion.hidesSphere(it.centre, it.radius))
+                continue;
             if (it.glow == 1 && allOpaque(it)) {
                 movingOpaque.push_back(&it);
                 movingFar.push_back(it.radius * pixelsPerUnit <
@@ -1173,16 +1256,46 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         if (!movingOpaque.empty()) I.buildBatch(I.moving, movingOpaque, GL_STREAM_DRAW, &movingFar);
         for (const BatchGroup& g : I.moving.groups)
             opaque.push_back({nullptr, 0, g.material, distanceToBox(pose.position, g.lo, g.hi),
-                              &I.moving, &g});
-        for (const auto& [key, b] : I.batches)
+                              &I.moving, &g, I.moving.vao.get(), g.firstIndex, g.indexCount});
+        // Each still batch's groups in view, with only their pieces in view and not hidden,
+        // each in full or far detail, gathered into the batch's own index buffer.
+        for (auto& [key, b] : I.batches) {
+            I.visibleIndices.clear();
+            const size_t firstDraw = opaque.size();
             for (const BatchGroup& g : b.groups) {
                 float nearest = distanceToBox(pose.position, g.lo, g.hi);
                 Vec3 mid = (g.lo + g.hi) * 0.5f;
                 if (tooFar(nearest, g.largestRadius) ||
-                    !frustum.sees(mid, (g.hi - g.lo).length() * 0.5f))
+                    !frustum.sees(mid, (g.hi - g.lo).length() * 0.5f) ||
+                    I.occlusion.hides(g.lo, g.hi))
                     continue;
-                opaque.push_back({nullptr, 0, g.material, nearest, &b, &g});
+                for (uint32_t i = g.firstPiece; i < g.firstPiece + g.pieceCount; ++i) {
+                    const PieceRange& r = b.pieces[i];
+                    const float d = distance(r.centre, pose.position) - r.radius;
+                    PieceDetail& pdetail = b.detail[i];
+                    if (tooFar(d, r.radius) || !frustum.sees(r.centre, r.radius) ||
+                        (r.radius < kMiddlePieceRadius &&
+                         I.occlusion.hidesSphere(r.centre, r.radius)))
+                        pdetail = PieceDetail::Hidden;
+                    else if (r.radius * pixelsPerUnit < kFarMeshPixels * std::max(d, nearZ))
+                        pdetail = PieceDetail::Far;
+                    else
+                        pdetail = PieceDetail::Full;
+                }
+                const uint32_t first = static_cast<uint32_t>(I.visibleIndices.size());
+                const size_t count =
+                    appendPieces(g, b.pieces, b.detail, b.indices, I.visibleIndices);
+                if (count > 0)
+                    opaque.push_back({nullptr, 0, g.material, nearest, &b, &g, b.visibleVao.get(),
+                                      first, static_cast<uint32_t>(count)});
             }
+            if (opaque.size() == firstDraw) continue;
+            glBindVertexArray(b.visibleVao.get());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(I.visibleIndices.size() * sizeof(uint32_t)),
+                         I.visibleIndices.data(), GL_STREAM_DRAW);
+        }
+        glBindVertexArray(0);
         std::sort(opaque.begin(), opaque.end(),
                   [](const PartDraw& a, const PartDraw& b) { return a.depth < b.depth; });
         std::sort(clear.begin(), clear.end(),
@@ -1190,10 +1303,18 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
 
         const Mat4 identity;
         const std::array<float, 9> unturned{1, 0, 0, 0, 1, 0, 0, 0, 1};
+        // A batch's range, on its bound vertex array.
+        auto drawRange = [&](const PartDraw& pd) {
+            glDrawElements(
+                GL_TRIANGLES, static_cast<GLsizei>(pd.count), GL_UNSIGNED_INT,
+                reinterpret_cast<const void*>(static_cast<uintptr_t>(pd.first) * sizeof(uint32_t)));
+            ++stats_.drawCalls;
+            stats_.triangles += static_cast<int>(pd.count / 3);
+        };
         auto drawGroup = [&](const PartDraw& pd, MeshShape& bound, const MeshProgram& program) {
             const auto& mu = program.u;
             const BatchGroup& g = *pd.group;
-            glBindVertexArray(pd.batch->vao.get());
+            glBindVertexArray(pd.vao);
             bound = static_cast<MeshShape>(-1);
             glFrontFace(GL_CW);
             if (g.twoSided) glDisable(GL_CULL_FACE);
@@ -1212,11 +1333,8 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glUniform1f(mu.gloss, pd.mat->hasProperty("_Glossiness")
                                       ? std::clamp(pd.mat->getFloat("_Glossiness"), 0.0f, 1.0f)
                                       : 0.3f);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<uintptr_t>(g.firstIndex) *
-                                                         sizeof(uint32_t)));
+            drawRange(pd);
             if (g.twoSided) glEnable(GL_CULL_FACE);
-            ++stats_.drawCalls;
         };
         auto drawPart = [&](const PartDraw& pd, MeshShape& bound, const MeshProgram& program) {
             if (pd.batch) {
@@ -1245,13 +1363,14 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glUniform4f(mu.color, col.r, col.g, col.b, col.a);
             glUniform3f(mu.emission, em.r * it.glow, em.g * it.glow, em.b * it.glow);
             glUniform1f(mu.gloss, pd.mat->hasProperty("_Glossiness")
-                                        ? std::clamp(pd.mat->getFloat("_Glossiness"), 0.0f, 1.0f)
-                                        : 0.3f);
+                                      ? std::clamp(pd.mat->getFloat("_Glossiness"), 0.0f, 1.0f)
+                                      : 0.3f);
             const MeshPart& part = gm.parts[pd.part];
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<uintptr_t>(part.firstIndex) *
                                                          sizeof(uint32_t)));
             ++stats_.drawCalls;
+            stats_.triangles += static_cast<int>(part.indexCount / 3);
         };
         MeshShape bound = static_cast<MeshShape>(-1);
         glDisable(GL_BLEND);
@@ -1266,13 +1385,10 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         for (const PartDraw& pd : opaque) {
             if (!pd.batch || pd.batch == &I.moving || pd.group->sizeClass < 2) continue;
             const BatchGroup& g = *pd.group;
-            glBindVertexArray(pd.batch->vao.get());
+            glBindVertexArray(pd.vao);
             if (g.twoSided) glDisable(GL_CULL_FACE);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<uintptr_t>(g.firstIndex) *
-                                                         sizeof(uint32_t)));
+            drawRange(pd);
             if (g.twoSided) glEnable(GL_CULL_FACE);
-            ++stats_.drawCalls;
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glUseProgram(I.lit[0]->program.get());

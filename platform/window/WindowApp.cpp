@@ -499,7 +499,7 @@ int WindowApp::height() const { return static_cast<int>(impl_->drawableSize().y)
 WindowApp::FrameStats WindowApp::stats() const {
     const auto& s = impl_->scene->stats();
     return {s.drawCalls + impl_->ui->drawCalls(), s.drawCalls, s.renderers, s.particles, s.shadows,
-            s.chromaticAberration};
+            s.chromaticAberration, s.triangles, s.occluders};
 }
 WindowApp::CpuTotals WindowApp::cpuTotals() const { return {impl_->simulateCpu, impl_->submitCpu}; }
 bool WindowApp::fontLoaded() const { return impl_->ui->hasFont(); }
