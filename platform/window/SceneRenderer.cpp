@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <span>
 #include <unordered_map>
 
 #include "platform/base/Log.h"
@@ -322,12 +323,14 @@ struct DrawItem {
     float radius;  // of the bounding sphere
     bool mirrored;
     bool castShadows;
-    std::vector<const Material*> materials;
-    float depth;     // distance to the camera, for transparent sorting
+    std::span<const Material* const> materials;  // in the frame's list of every item's
+    float depth;                                 // distance to the camera, for transparent sorting
     float glow = 1;  // the emission's factor (pulsing and blinking looks)
     const Renderer* renderer = nullptr;
-    bool moving = false;  // under a body drawn between steps, a look's motion, or a wheel
-    bool merged = false;  // drawn as part of a still batch
+    bool moving = false;     // under a body drawn between steps, a look's motion, or a wheel
+    bool merged = false;     // drawn as part of a still batch
+    uint64_t signature = 0;  // of what a still batch merges of it
+    uint32_t firstMaterial = 0;
 };
 
 // The still renderers of one square of the ground, merged: one range per material.
@@ -365,12 +368,11 @@ bool allOpaque(const DrawItem& it) {
     return !it.materials.empty();
 }
 
-// FNV-1a over the bytes of a value, to notice a changed batch.
-template <class T>
-void hashInto(uint64_t& h, const T& v) {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, &v, sizeof(T));
-    for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+// H with V mixed in, to notice a changed batch.
+uint64_t mix(uint64_t h, uint64_t v) {
+    v *= 0x9e3779b97f4a7c15ull;
+    v ^= v >> 32;
+    return (h ^ v) * 0xff51afd7ed558ccdull + 0x2545f4914f6cdd1dull;
 }
 
 struct Pose {
@@ -479,6 +481,8 @@ struct SceneRenderer::Impl {
     };
     std::unordered_map<const GameObject*, Rolling> rolling;
     std::vector<EffectVertex> effectVerts;
+    // Every drawn renderer's materials, in the order of the frame's items.
+    std::vector<const Material*> itemMaterials;
     std::vector<Particle> particles;
     // The generated meshes again, for merging, in full and coarser for far away.
     std::map<MeshShape, MeshData> meshData;
@@ -490,7 +494,10 @@ struct SceneRenderer::Impl {
         long seenAt = 0;
         bool underBody = false;  // a rigidbody on it or above it: it may move at any time
         uint64_t materials = 0;  // its materials and their versions, hashed
+        bool opaque = false;     // all of them, as of those versions
+        uint64_t serial = 0;     // told apart from an earlier renderer at the same address
     };
+    uint64_t trackSerial = 0;
     std::unordered_map<const Renderer*, Track> tracks;
     long drawing = 0;
     std::map<std::pair<int, int>, GpuBatch> batches;
@@ -683,16 +690,18 @@ struct SceneRenderer::Impl {
             // A material changed, like a move, takes the renderer out of its batch for a while:
             // its batch is merged by the materials' values, and a colour changing every frame
             // would merge it afresh every frame.
-            uint64_t materials = 14695981039346656037ull;
+            uint64_t materials = 0;
             for (const Material* m : it.materials) {
-                hashInto(materials, m);
-                hashInto(materials, m ? m->version() : 0);
+                materials = mix(materials, reinterpret_cast<uintptr_t>(m));
+                materials = mix(materials, m ? m->version() : 0);
             }
-            if (materials != t.materials) {
+            if (materials != t.materials || added) {
                 if (!added) t.movedAt = drawing;
                 t.materials = materials;
+                t.opaque = allOpaque(it);
             }
             if (added) {
+                t.serial = ++trackSerial;
                 t.model = it.model;
                 for (const GameObject* g = &it.renderer->gameObject(); g && !t.underBody;
                      g = g->parent())
@@ -702,9 +711,14 @@ struct SceneRenderer::Impl {
                 t.movedAt = drawing;
             }
             t.seenAt = drawing;
-            if (it.moving || t.underBody || drawing - t.movedAt < kStillFrames || !allOpaque(it))
+            if (it.moving || t.underBody || drawing - t.movedAt < kStillFrames || !t.opaque)
                 continue;
             it.merged = true;
+            // What the batch is merged from: a renderer merged again after a move or a change
+            // of materials comes back with a later time of its last change.
+            it.signature =
+                mix(mix(mix(mix(0, t.serial), static_cast<uint64_t>(t.movedAt)), t.materials),
+                    static_cast<uint64_t>(it.shape) << 1 | (it.castShadows ? 1 : 0));
             cells[{static_cast<int>(std::floor(it.centre.x / kBatchCell)),
                    static_cast<int>(std::floor(it.centre.z / kBatchCell))}]
                 .push_back(&it);
@@ -713,14 +727,8 @@ struct SceneRenderer::Impl {
             std::erase_if(tracks, [&](const auto& kv) { return kv.second.seenAt != drawing; });
         std::erase_if(batches, [&](const auto& kv) { return !cells.contains(kv.first); });
         for (const auto& [key, list] : cells) {
-            uint64_t h = 14695981039346656037ull;
-            for (const DrawItem* it : list) {
-                hashInto(h, it->renderer);
-                hashInto(h, it->shape);
-                hashInto(h, it->castShadows);
-                hashInto(h, it->model);
-                for (const Material* m : it->materials) hashInto(h, m);
-            }
+            uint64_t h = 0;
+            for (const DrawItem* it : list) h = mix(h, it->signature);
             GpuBatch& b = batches[key];
             if (b.vao && b.signature == h) continue;
             buildBatch(b, list);
@@ -865,6 +873,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
 
     // ---- What there is to draw --------------------------------------------------------
     std::vector<DrawItem> items;
+    I.itemMaterials.clear();
     const double now = engine.time().time;
     std::unordered_map<const GameObject*, const LookMotion*> motions;
     for (LookMotion* m : engine.findObjectsOfType<LookMotion>())
@@ -921,9 +930,14 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
                     centre,         radius, model.determinant3() < 0,
                     r->castShadows, {},     0,
                     glow,           r,      moving};
-        for (const MaterialPtr& m : r->sharedMaterials()) it.materials.push_back(m.get());
+        it.firstMaterial = static_cast<uint32_t>(I.itemMaterials.size());
+        for (size_t k = 0; k < r->materialCount(); ++k)
+            I.itemMaterials.push_back(r->sharedMaterialAt(k));
         items.push_back(std::move(it));
     }
+    for (DrawItem& it : items)
+        it.materials =
+            std::span(I.itemMaterials).subspan(it.firstMaterial, it.renderer->materialCount());
     stats_.renderers = static_cast<int>(items.size());
     I.mergeStill(items);
     std::erase_if(I.rolling,
