@@ -860,16 +860,28 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
     float scale = std::clamp(q.resolutionScale, 0.25f, 1.0f);
     int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(out.width()) * scale)));
     int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(out.height()) * scale)));
-    try {
-        // Multisampling costs a software rasteriser several times the frame; it goes without.
-        I.sceneTarget.resize(w, h, true, I.software ? 0 : q.antiAliasing);
-    } catch (const std::exception& e) {
-        // No multisampling then, rather than no picture.
-        if (!I.warnedTarget)
-            logWarning(cat("window: ", e.what(), "; drawing without multisampling"));
-        I.warnedTarget = true;
-        I.sceneTarget.resize(w, h, true, 0);
+    // Multisampling costs a software rasteriser several times the frame; it goes without.
+    const int samples = I.software ? 0 : q.antiAliasing;
+    const float aberration =
+        q.effects ? PostProcessVolume::chromaticAberrationAmount(engine) : 0.0f;
+    stats_.chromaticAberration = aberration;
+    // At the window's size, without multisampling or an effect over it, the picture is drawn
+    // straight into OUT: copying it there would cost a software rasteriser a wait for the
+    // whole picture and a copy of every pixel on the main thread.
+    const bool direct =
+        w == out.width() && h == out.height() && samples < 2 && aberration <= 0 && out.hasDepth();
+    if (!direct) {
+        try {
+            I.sceneTarget.resize(w, h, true, samples);
+        } catch (const std::exception& e) {
+            // No multisampling then, rather than no picture.
+            if (!I.warnedTarget)
+                logWarning(cat("window: ", e.what(), "; drawing without multisampling"));
+            I.warnedTarget = true;
+            I.sceneTarget.resize(w, h, true, 0);
+        }
     }
+    const RenderTarget& target = direct ? out : I.sceneTarget;
 
     // ---- What there is to draw --------------------------------------------------------
     std::vector<DrawItem> items;
@@ -1068,7 +1080,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
     }
 
     // ---- The cameras, lowest depth first -------------------------------------------------
-    I.sceneTarget.bind();
+    target.bind();
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -1484,11 +1496,10 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
     }
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+    if (direct) return;
     I.sceneTarget.resolve();
 
     // ---- Post effect and scaling to the window ---------------------------------------------
-    float aberration = q.effects ? PostProcessVolume::chromaticAberrationAmount(engine) : 0.0f;
-    stats_.chromaticAberration = aberration;
     out.bind();
     if (aberration <= 0) {
         // Nothing to shift: a plain copy (scaled) costs a software rasteriser far less.

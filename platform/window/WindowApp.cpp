@@ -414,7 +414,8 @@ struct WindowApp::Impl {
     void draw() {
         Vec2 size = drawableSize();
         int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
-        finalTarget.resize(w, h, false);
+        // With depth, so the scene can be drawn straight into it at the window's size.
+        finalTarget.resize(w, h, true);
         engine.service<UISystem>().setScreenSize(size);
         scene->setCarEffects(&carEffects);
         const double cpu0 = threadCpuSeconds();
