@@ -6,6 +6,7 @@
 #include <map>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/base/Log.h"
 #include "platform/car/CarComponents.h"
@@ -900,6 +901,15 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             drawnAt[d.object] =
                 Mat4::trs(d.pose.position, d.pose.rotation, {1, 1, 1}) * now.inverse();
         }
+    // Everything under a look's motion or a body drawn between steps: only renderers among them
+    // look for either up their chain of parents.
+    std::unordered_set<const GameObject*> underMotion;
+    auto markUnder = [&](const GameObject& g, auto& self) -> void {
+        if (!underMotion.insert(&g).second) return;
+        for (const auto& child : g.children()) self(*child, self);
+    };
+    for (const auto& [g, m] : motions) markUnder(*g, markUnder);
+    for (const auto& [g, c] : drawnAt) markUnder(*g, markUnder);
     auto correctionOf = [&](const GameObject* g) -> const Mat4* {
         for (; g && !drawnAt.empty(); g = g->parent())
             if (auto it = drawnAt.find(g); it != drawnAt.end()) return &it->second;
@@ -916,7 +926,8 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
                      Mat4::scaling(meshScale);
         float glow = 1;
         bool moving = r->shape == MeshShape::Wheel;
-        if (!motions.empty())
+        const bool mayMove = underMotion.contains(&r->gameObject());
+        if (mayMove)
             for (const GameObject* g = &r->gameObject(); g; g = g->parent()) {
                 auto it = motions.find(g);
                 if (it == motions.end()) continue;
@@ -931,7 +942,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
                 model = frame * Mat4::translation({0, lift, 0}) *
                         Mat4::rotation(Quat::euler(0, spin, 0)) * frame.inverse() * model;
             }
-        if (const Mat4* c = correctionOf(&r->gameObject())) {
+        if (const Mat4* c = mayMove ? correctionOf(&r->gameObject()) : nullptr) {
             model = *c * model;
             moving = true;
         }
