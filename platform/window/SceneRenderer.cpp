@@ -499,6 +499,21 @@ struct SceneRenderer::Impl {
         uint64_t serial = 0;     // told apart from an earlier renderer at the same address
     };
     uint64_t trackSerial = 0;
+    // Where each renderer nothing moves between steps was last placed, and by what: the
+    // renderer, its chain of objects and each one's count of writes to its transform.
+    struct Placed {
+        uint64_t stamp = 0;
+        MeshShape shape{};
+        Vec3 size, center;
+        Mat4 model;
+        std::array<float, 9> normal{};
+        Vec3 centre;
+        float radius = 0;
+        bool mirrored = false;
+        long seenAt = 0;
+    };
+    std::unordered_map<const Renderer*, Placed> placed;
+    long placing = 0;
     std::unordered_map<const Renderer*, Track> tracks;
     long drawing = 0;
     std::map<std::pair<int, int>, GpuBatch> batches;
@@ -915,18 +930,61 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             if (auto it = drawnAt.find(g); it != drawnAt.end()) return &it->second;
         return nullptr;
     };
+    // An item to draw, its renderer's materials listed after the items' before it.
+    auto addItem = [&](DrawItem&& it) {
+        it.firstMaterial = static_cast<uint32_t>(I.itemMaterials.size());
+        for (size_t k = 0; k < it.renderer->materialCount(); ++k)
+            I.itemMaterials.push_back(it.renderer->sharedMaterialAt(k));
+        items.push_back(std::move(it));
+    };
+    ++I.placing;
     for (Renderer* r : engine.findObjectsOfType<Renderer>()) {
         if (!r->isVisible()) continue;
         Transform& t = r->transform();
+        float glow = 1;
+        bool moving = r->shape == MeshShape::Wheel;
+        const bool mayMove = underMotion.contains(&r->gameObject());
+        // A renderer that nothing turns or carries between steps is placed as last time while
+        // neither it nor its chain of parents has been written to since.
+        Impl::Placed* cached = nullptr;
+        if (!mayMove && !moving) {
+            uint64_t stamp = mix(0, (uint64_t{r->id().index} << 32) | r->id().generation);
+            for (const Transform* x = &t; x; x = x->parent()) {
+                const ObjectId g = x->gameObject().id();
+                stamp = mix(mix(stamp, (uint64_t{g.index} << 32) | g.generation), x->version());
+            }
+            stamp |= 1;  // never the empty entry's
+            cached = &I.placed[r];
+            cached->seenAt = I.placing;
+            if (cached->stamp == stamp && cached->shape == r->shape && cached->size == r->size &&
+                cached->center == r->center) {
+                DrawItem it{r->shape,
+                            cached->model,
+                            cached->normal,
+                            cached->centre,
+                            cached->radius,
+                            cached->mirrored,
+                            r->castShadows,
+                            {},
+                            0,
+                            glow,
+                            r,
+                            moving};
+                addItem(std::move(it));
+                continue;
+            }
+            cached->stamp = stamp;
+            cached->shape = r->shape;
+            cached->size = r->size;
+            cached->center = r->center;
+        }
         Vec3 meshScale, offset;
         fitToRenderer(r->shape, r->size, r->center, meshScale, offset);
         Quat rot = t.rotation();
         if (r->shape == MeshShape::Wheel) rot = rot * wheelTurn(I, *r, now);
-        Mat4 model = Mat4::trs(t.position(), rot, t.lossyScale()) * Mat4::translation(offset) *
+        const Vec3 lossy = t.lossyScale();
+        Mat4 model = Mat4::trs(t.position(), rot, lossy) * Mat4::translation(offset) *
                      Mat4::scaling(meshScale);
-        float glow = 1;
-        bool moving = r->shape == MeshShape::Wheel;
-        const bool mayMove = underMotion.contains(&r->gameObject());
         if (mayMove)
             for (const GameObject* g = &r->gameObject(); g; g = g->parent()) {
                 auto it = motions.find(g);
@@ -946,21 +1004,27 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             model = *c * model;
             moving = true;
         }
-        Vec3 half = sd::scale(r->size, t.lossyScale()) * 0.5f;
+        Vec3 half = sd::scale(r->size, lossy) * 0.5f;
         Vec3 centre = model.transformPoint({0, 0, 0});
         float radius = Vec3{std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)}.length();
         DrawItem it{r->shape,       model,  model.normalMatrix(),
                     centre,         radius, model.determinant3() < 0,
                     r->castShadows, {},     0,
                     glow,           r,      moving};
-        it.firstMaterial = static_cast<uint32_t>(I.itemMaterials.size());
-        for (size_t k = 0; k < r->materialCount(); ++k)
-            I.itemMaterials.push_back(r->sharedMaterialAt(k));
-        items.push_back(std::move(it));
+        if (cached) {
+            cached->model = it.model;
+            cached->normal = it.normal;
+            cached->centre = centre;
+            cached->radius = radius;
+            cached->mirrored = it.mirrored;
+        }
+        addItem(std::move(it));
     }
     for (DrawItem& it : items)
         it.materials =
             std::span(I.itemMaterials).subspan(it.firstMaterial, it.renderer->materialCount());
+    if (I.placing % kStillFrames == 0)
+        std::erase_if(I.placed, [&](const auto& kv) { return kv.second.seenAt != I.placing; });
     stats_.renderers = static_cast<int>(items.size());
     I.mergeStill(items);
     std::erase_if(I.rolling,
