@@ -373,7 +373,7 @@ MeshData buildMesh(MeshShape shape, MeshDetail detail) {
             b.superellipsoid(far ? 6 : 12, far ? 12 : 20, 2.0f);
             break;
         case MeshShape::Rounded:
-            b.superellipsoid(far ? 6 : 10, far ? 12 : 20, 4.0f);
+            b.superellipsoid(far ? 8 : 10, far ? 12 : 20, 4.0f);
             break;
         case MeshShape::Arch:
             // Built round the middle of the box, then stretched so the half ring fills it

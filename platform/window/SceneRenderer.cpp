@@ -41,8 +41,9 @@ constexpr float kLightGridCell = 8;
 constexpr float kBatchCell = 128;
 // A renderer that has not moved for this many drawings is merged with the still ones.
 constexpr long kStillFrames = 60;
-// A moving renderer whose bounding sphere is drawn smaller than this radius (pixels) is drawn
-// with its shape's far mesh: its facets are then well under a pixel.
+// A renderer whose bounding sphere shows smaller than this radius in the window's pixels is
+// drawn with its shape's far mesh: its facets are then well under a pixel. (The window's, not
+// the drawn picture's: a picture drawn smaller is shown larger, and shows as much.)
 constexpr float kFarMeshPixels = 12;
 // Still boxes at least this long on every edge (metres: the city's buildings) hide what is
 // behind them; the nearest of them in view, up to this many, are drawn into the occlusion grid.
@@ -1300,6 +1301,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         const float pixelsPerUnit = static_cast<float>(h) * 0.5f /
                                     std::tan(std::clamp(pose.fov, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
         const float detail = std::max(q.detailPixels, 0.01f);
+        const float farMeshPixels = kFarMeshPixels * scale;
         auto tooFar = [&](float nearest, float radius) {
             const int kind = sizeClassOf(radius);
             if (q.propDistance > 0 && kind < 2 &&
@@ -1341,7 +1343,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             if (it.glow == 1 && allOpaque(it)) {
                 movingOpaque.push_back(&it);
                 movingFar.push_back(it.radius * pixelsPerUnit <
-                                    kFarMeshPixels * std::max(d - it.radius, nearZ));
+                                    farMeshPixels * std::max(d - it.radius, nearZ));
                 continue;
             }
             for (size_t p = 0; p < gm.parts.size(); ++p) {
@@ -1378,7 +1380,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
                         (r.radius < kMiddlePieceRadius &&
                          I.occlusion.hidesSphere(r.centre, r.radius)))
                         pdetail = PieceDetail::Hidden;
-                    else if (r.radius * pixelsPerUnit < kFarMeshPixels * std::max(d, nearZ))
+                    else if (r.radius * pixelsPerUnit < farMeshPixels * std::max(d, nearZ))
                         pdetail = PieceDetail::Far;
                     else
                         pdetail = PieceDetail::Full;
