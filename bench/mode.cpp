@@ -4,7 +4,8 @@
 // drivers, the traffic's navigation and drivers), each
 // wheeled vehicle's handling and wheel update, Bullet's step and the poses written back, as
 // bench_physics's traffic world does, so both ratios mean the same: the runtime's own cost.
-// Also the whole scene's speed headless as a multiple of real time. Traffic far from every car
+// Also the whole scene's speed headless as a multiple of real time, with the scene's own traffic
+// and police and with four times as many of both. Traffic far from every car
 // that could meet it sleeps out of the simulation on both sides; its sleep keeping (which takes
 // bodies out and puts them back) is the game's, so it runs in the frame only. Time is the thread's
 // CPU time, on one thread without a renderer.
@@ -17,6 +18,7 @@
 #include "bench/ThreadClock.h"
 #include "content/Content.h"
 #include "content/mode/FarTraffic.h"
+#include "content/mode/GameplayScene.h"
 #include "platform/base/Log.h"
 #include "platform/car/CarComponents.h"
 #include "platform/physics/Components.h"
@@ -30,15 +32,27 @@ namespace {
 using namespace sd;
 
 struct City {
-    City() {
+    // MORE times the scene's traffic cars and three police cars as many times.
+    explicit City(int more = 1) {
         log::setStderrLevel(LogLevel::Error);
         engine.setPrefs(PreferenceStore::inMemory());
         content::registerScenes(engine);
+        // The scene as the game builds it, its traffic spawners asking for MORE times the cars.
+        engine.registerScene("Gameplay", [this, more](Scene& scene) {
+            content::buildGameplayScene(scene);
+            for (const auto& root : scene.roots())
+                for (TrafficSpawner* spawner :
+                     root->getComponentsInChildren<TrafficSpawner>(true)) {
+                    spawner->count *= more;
+                    trafficCars += spawner->count;
+                }
+        });
         engine.prefs().setInt("mode", 1);  // free roam: the traffic runs
         engine.loadScene("Gameplay");
         engine.runFrames(3);
         Gamplay* game = Gamplay::instance.get();
-        for (int i = 0; i < 3; ++i) game->SpawnPoliceCar();  // a chase on top of the traffic
+        for (int i = 0; i < 3 * more; ++i) game->SpawnPoliceCar();  // a chase on top of the traffic
+        policeCars = 3 * more;
         CarController* car = CarController::current();
         auto& pilot = car->gameObject().addComponent<WaypointAutopilot>();
         std::vector<Vec3> loop;
@@ -78,6 +92,7 @@ struct City {
         physics.writeBack();
     }
     Engine engine;
+    int trafficCars = 0, policeCars = 0;
     std::vector<car::Vehicle*> vehicles;
     std::vector<Behaviour*> drivers;
 };
@@ -98,15 +113,19 @@ template <class F>
 // is deterministic) and 250 bare steps timed. The two sides alternate round by round.
 void BM_CityFrame(benchmark::State& state) {
     const float dt = 1.0f / 60.0f;
+    const int more = static_cast<int>(state.range(0));
     double frames = 0, bare = 0, cars = 0, asleep = 0, drivers = 0;
+    int traffic = 0, police = 0;
     for (auto _ : state) {
         for (int round = 0; round < 5; ++round) {
             {
-                City c;
+                City c(more);
                 c.engine.runFrames(300L * round);
                 frames += microsFor(300, [&] { c.engine.frame(dt); });
             }
-            City c;
+            City c(more);
+            traffic = c.trafficCars;
+            police = c.policeCars;
             c.engine.runFrames(300L * round);
             c.findVehicles();
             cars += static_cast<double>(c.vehicles.size());
@@ -125,15 +144,21 @@ void BM_CityFrame(benchmark::State& state) {
     state.counters["asleep"] = asleep / rounds;
     state.counters["drivers"] = drivers / rounds;
     std::printf(
-        "free-roam city, %d cores, one thread, no renderer, 10 traffic cars (%.1f asleep far away) "
-        "and 3 police cars, %.1f vehicles "
+        "free-roam city, %d cores, one thread, no renderer, %d traffic cars (%.1f asleep far away) "
+        "and %d police cars, %.1f vehicles "
         "with wheels, at 60 fps: frame %.1f us, %.0f x real time (goal >= 500); against Bullet's "
         "step, the same %.1f drivers, the wheeled vehicles' handling and wheel update and the "
         "poses written back of the same game time %.2f (goal <= 1.2)\n",
-        bench::usableCores(), asleep / rounds, cars / rounds, frame, dt * 1e6 / frame,
-        drivers / rounds, frames / bare);
+        bench::usableCores(), traffic, asleep / rounds, police, cars / rounds, frame,
+        dt * 1e6 / frame, drivers / rounds, frames / bare);
 }
-BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Argument: how many times the scene's traffic and police (goal at 4: 500x real time).
+BENCHMARK(BM_CityFrame)
+    ->Arg(1)
+    ->Arg(4)
+    ->ArgName("more")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 // software renderer: 60 fps at 1280x720 and 30 fps at 1920x1080; Low at least 1.8x High.
 //
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_window
-//   [--raster_threads=N]
+//   [--raster_threads=N] [--screenshots=DIR]
 //
 // Mesa's llvmpipe shades pixels on its own threads: the program sets their number
 // (LP_NUM_THREADS; --raster_threads, else the variable as given, else 5) before the first
@@ -13,6 +13,9 @@
 // split into the simulation (the main thread in the engine's frame), the submission (the main
 // thread building and issuing the GL calls of the scene and the interface) and the rest (the
 // rasteriser's threads shading, and the main thread waiting for the picture).
+//
+// --screenshots=DIR writes each case's picture in the state it is timed from (the same frame
+// on every build, the headless game being deterministic) to DIR/NAME.png, to compare builds.
 //
 // The scenes: "TK_Gameplay" at stunt level 1 (the intro run out headless, the car then drives
 // the level's route at 90 km/h; car_kmh is its mean speed while timed); "Gameplay" in free
@@ -47,6 +50,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/window/Png.h"
 #include "platform/window/WindowApp.h"
 #include "platform/window/camera/ChaseCamera.h"
 #include "play/Gamplay.h"
@@ -54,6 +58,8 @@
 namespace {
 
 using namespace sd;
+
+std::string screenshotDir;
 
 // Drives its object down the track at a steady speed, weaving a little.
 class BenchDriver : public Behaviour {
@@ -301,6 +307,14 @@ void run(benchmark::State& state, Which which, int feel = -1) {
     }
     s->engine.service<QualitySettings>().setQualityLevel(level);
     if (feel >= 0) s->app->setFeelEffects(feel != 0);
+    if (!screenshotDir.empty()) {
+        s->app->stepOneFrame();
+        const char* kinds[] = {"stunt", "city", "drift", "standin"};
+        const std::string name = std::string(kinds[static_cast<int>(which)]) + "_q" +
+                                 std::to_string(level) + "_" + std::to_string(state.range(1));
+        if (auto why = gfx::writePng(screenshotDir + "/" + name + ".png", s->app->capture()))
+            std::fprintf(stderr, "bench_window: %s\n", why->c_str());
+    }
     state.SetLabel(std::string(settingsName(level)) + " (table \"" +
                    std::string(QualitySettings::levelName(level)) + "\")");
     double kmh = 0;
@@ -326,6 +340,8 @@ void run(benchmark::State& state, Which which, int feel = -1) {
     state.counters["scene_calls"] = s->app->stats().sceneDrawCalls;
     state.counters["renderers"] = s->app->stats().renderers;
     if (feel >= 0) state.counters["particles"] = s->app->stats().particles;
+    state.counters["triangles"] = s->app->stats().triangles;
+    state.counters["occluders"] = s->app->stats().occluders;
     if (which != Which::StandIn) state.counters["car_kmh"] = kmh / frames;
 }
 
@@ -364,18 +380,25 @@ BENCHMARK(BM_StandInTrack)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The value of the option PREFIX ("--name="), taken out of the arguments; "" without it.
+std::string takeOption(int& argc, char** argv, const char* prefix) {
+    const size_t n = std::strlen(prefix);
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], prefix, n) == 0) {
+            std::string value = argv[i] + n;
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            return value;
+        }
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // The rasteriser's thread count, before any context exists.
-    std::string threads;
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--raster_threads=", 17) == 0) {
-            threads = argv[i] + 17;
-            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-            --argc;
-            break;
-        }
+    std::string threads = takeOption(argc, argv, "--raster_threads=");
+    screenshotDir = takeOption(argc, argv, "--screenshots=");
     if (threads.empty()) {
         const char* env = std::getenv("LP_NUM_THREADS");
         threads = env && *env ? env : "5";

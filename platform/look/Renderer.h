@@ -69,6 +69,10 @@ class Renderer : public Behaviour {
     // Replaces the first slot (adds one when there are none).
     void setSharedMaterial(MaterialPtr m);
     size_t materialCount() const { return slots_.size(); }
+    // Slot I's material as assigned, without copying the list (null beyond it).
+    const Material* sharedMaterialAt(size_t i) const {
+        return i < slots_.size() ? slots_.at(i).get() : nullptr;
+    }
 
     // ---- Own materials ------------------------------------------------------------------
     // Every slot as the renderer's own copy.

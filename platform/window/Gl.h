@@ -75,6 +75,7 @@ class RenderTarget {
     void resize(int width, int height, bool depth, int samples = 0);
     int width() const { return width_; }
     int height() const { return height_; }
+    bool hasDepth() const { return depth_; }
     // Binds the target for drawing, with its viewport.
     void bind() const;
     // Multisampled targets: copies the samples into the readable texture.

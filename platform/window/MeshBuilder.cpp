@@ -248,7 +248,10 @@ class Builder {
 
 }  // namespace
 
-MeshData buildMesh(MeshShape shape) {
+MeshData buildMesh(MeshShape shape, MeshDetail detail) {
+    // Far away the curved shapes are built on a coarser grid: drawn a few pixels across, the
+    // facets do not show, and there are a quarter as many triangles to set up.
+    const bool far = detail == MeshDetail::Far;
     MeshData m;
     Builder b(m);
     b.beginPart();
@@ -272,11 +275,11 @@ MeshData buildMesh(MeshShape shape) {
             break;
         }
         case MeshShape::Cylinder:
-            b.cylinderY(24);
+            b.cylinderY(far ? 12 : 24);
             break;
         case MeshShape::Wheel: {
             // The tyre: a tread band, rounded shoulders and sidewalls down to the rim.
-            const int n = 20;
+            const int n = far ? 12 : 20;
             b.bandX(-0.4f, 0.5f, 0.4f, 0.5f, n);
             b.bandX(0.4f, 0.5f, 0.5f, 0.42f, n);
             b.bandX(-0.5f, 0.42f, -0.4f, 0.5f, n);
@@ -287,9 +290,14 @@ MeshData buildMesh(MeshShape shape) {
             b.beginPart();
             for (float side : {-1.0f, 1.0f}) b.discX(side * 0.46f, 0.32f, n, side);
             b.closePart();
-            // ... and five spokes with a hub standing out of it, so the spin shows.
+            // ... and five spokes with a hub standing out of it, so the spin shows (far away
+            // only the hub).
             b.beginPart();
             for (float side : {-1.0f, 1.0f}) {
+                if (far) {
+                    b.discX(side * 0.5f, 0.08f, 6, side);
+                    continue;
+                }
                 float x0 = side * 0.46f, x1 = side * 0.5f;
                 float lo = std::min(x0, x1), hi = std::max(x0, x1);
                 for (int k = 0; k < 5; ++k) {
@@ -333,7 +341,7 @@ MeshData buildMesh(MeshShape shape) {
             break;
         }
         case MeshShape::Cone: {
-            const int n = 12;
+            const int n = far ? 8 : 12;
             for (int i = 0; i < n; ++i) {
                 float a0 = 2 * kPi * static_cast<float>(i) / n, a1 = 2 * kPi * static_cast<float>(i + 1) / n;
                 Vec3 p0{std::sin(a0) * 0.5f, -0.5f, std::cos(a0) * 0.5f}, p1{std::sin(a1) * 0.5f, -0.5f, std::cos(a1) * 0.5f};
@@ -354,7 +362,7 @@ MeshData buildMesh(MeshShape shape) {
             break;
         }
         case MeshShape::Disc:
-            b.cylinderY(20);
+            b.cylinderY(far ? 12 : 20);
             // Axis along z: (x, y, z) -> (x, -z, y) keeps the handedness.
             for (MeshVertex& v : m.vertices) {
                 v.position = {v.position.x, -v.position.z, v.position.y};
@@ -362,15 +370,15 @@ MeshData buildMesh(MeshShape shape) {
             }
             break;
         case MeshShape::Sphere:
-            b.superellipsoid(12, 20, 2.0f);
+            b.superellipsoid(far ? 6 : 12, far ? 12 : 20, 2.0f);
             break;
         case MeshShape::Rounded:
-            b.superellipsoid(10, 20, 4.0f);
+            b.superellipsoid(far ? 8 : 10, far ? 12 : 20, 4.0f);
             break;
         case MeshShape::Arch:
             // Built round the middle of the box, then stretched so the half ring fills it
             // from its base: twice as high, a centre at the bottom (normals follow).
-            b.archX(0.4f, 0.5f, 12);
+            b.archX(0.4f, 0.5f, far ? 6 : 12);
             for (MeshVertex& v : m.vertices) {
                 v.position.y = v.position.y * 2 - 0.5f;
                 v.normal = Vec3{v.normal.x, v.normal.y * 0.5f, v.normal.z}.normalized();

@@ -30,7 +30,11 @@ struct MeshData {
     std::vector<MeshPart> parts;
 };
 
-MeshData buildMesh(MeshShape shape);
+// How finely a curved shape is built: in full, or on a coarser grid for drawing far away
+// (the same parts, the same box; flat shapes are the same either way).
+enum class MeshDetail { Full, Far };
+
+MeshData buildMesh(MeshShape shape, MeshDetail detail = MeshDetail::Full);
 
 // The local transform that fits the unit mesh of SHAPE to a renderer of SIZE and CENTER:
 // scale, then move. A plane keeps a unit height (it is flat anyway).

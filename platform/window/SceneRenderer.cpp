@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <span>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/base/Log.h"
 #include "platform/car/CarComponents.h"
@@ -24,6 +26,7 @@
 #include "platform/window/MeshBuilder.h"
 #include "platform/window/SkidMarks.h"
 #include "platform/window/Sky.h"
+#include "platform/window/Occlusion.h"
 #include "platform/window/StaticBatch.h"
 #include "platform/window/SurfaceShading.h"
 #include "platform/window/Textures.h"
@@ -43,6 +46,14 @@ constexpr float kLightGridCell = 8;
 constexpr float kBatchCell = 128;
 // A renderer that has not moved for this many drawings is merged with the still ones.
 constexpr long kStillFrames = 60;
+// A renderer whose bounding sphere shows smaller than this radius in the window's pixels is
+// drawn with its shape's far mesh: its facets are then well under a pixel. (The window's, not
+// the drawn picture's: a picture drawn smaller is shown larger, and shows as much.)
+constexpr float kFarMeshPixels = 12;
+// Still boxes at least this long on every edge (metres: the city's buildings) hide what is
+// behind them; the nearest of them in view, up to this many, are drawn into the occlusion grid.
+constexpr float kOccluderEdge = 3;
+constexpr size_t kMaxOccluders = 64;
 
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -311,12 +322,14 @@ struct DrawItem {
     float radius;  // of the bounding sphere
     bool mirrored;
     bool castShadows;
-    std::vector<const Material*> materials;
-    float depth;     // distance to the camera, for transparent sorting
+    std::span<const Material* const> materials;  // in the frame's list of every item's
+    float depth;                                 // distance to the camera, for transparent sorting
     float glow = 1;  // the emission's factor (pulsing and blinking looks)
     const Renderer* renderer = nullptr;
-    bool moving = false;  // under a body drawn between steps, a look's motion, or a wheel
-    bool merged = false;  // drawn as part of a still batch
+    bool moving = false;     // under a body drawn between steps, a look's motion, or a wheel
+    bool merged = false;     // drawn as part of a still batch
+    uint64_t signature = 0;  // of what a still batch merges of it
+    uint32_t firstMaterial = 0;
 };
 
 // The still renderers of one square of the ground, merged: one range per material.
@@ -327,6 +340,14 @@ struct GpuBatch {
     std::vector<BatchGroup> groups;
     uint32_t shadowFirst = 0, shadowCount = 0;
     Vec3 lo, hi;
+    // A still batch draws only the pieces a view sees: their ranges, the merged index list to
+    // gather them from, and this view's gathered indices in a buffer of their own.
+    std::vector<PieceRange> pieces;
+    std::vector<uint32_t> indices;
+    std::vector<std::array<Vec3, 8>> occluders;
+    GlVertexArray visibleVao;
+    GlBuffer visibleIbo;
+    std::vector<PieceDetail> detail;
 };
 
 // Distance from P to the box LO..HI (0 inside).
@@ -346,12 +367,11 @@ bool allOpaque(const DrawItem& it) {
     return !it.materials.empty();
 }
 
-// FNV-1a over the bytes of a value, to notice a changed batch.
-template <class T>
-void hashInto(uint64_t& h, const T& v) {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, &v, sizeof(T));
-    for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+// H with V mixed in, to notice a changed batch.
+uint64_t mix(uint64_t h, uint64_t v) {
+    v *= 0x9e3779b97f4a7c15ull;
+    v ^= v >> 32;
+    return (h ^ v) * 0xff51afd7ed558ccdull + 0x2545f4914f6cdd1dull;
 }
 
 struct Pose {
@@ -436,6 +456,15 @@ void sampleClamped(GLint filter) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+// The bound vertex array reads MeshVertex positions and normals from the bound array buffer.
+void meshAttributes() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+}
+
 // A surface drawn as water: its material's "_Water" above 0.
 bool isWater(const Material& m) { return m.getFloat("_Water") > 0; }
 
@@ -492,10 +521,13 @@ struct SceneRenderer::Impl {
     };
     std::unordered_map<const GameObject*, Rolling> rolling;
     std::vector<EffectVertex> effectVerts;
+    // Every drawn renderer's materials, in the order of the frame's items.
+    std::vector<const Material*> itemMaterials;
     std::vector<Particle> particles;
     std::vector<Ribbon> ribbons;
-    // The generated meshes again, for merging.
+    // The generated meshes again, for merging, in full and coarser for far away.
     std::map<MeshShape, MeshData> meshData;
+    std::map<MeshShape, MeshData> farMeshData;
     // Each renderer's last drawn model and the drawing it last moved in.
     struct Track {
         Mat4 model;
@@ -503,13 +535,35 @@ struct SceneRenderer::Impl {
         long seenAt = 0;
         bool underBody = false;  // a rigidbody on it or above it: it may move at any time
         uint64_t materials = 0;  // its materials and their versions, hashed
+        bool opaque = false;     // all of them, as of those versions
+        uint64_t serial = 0;     // told apart from an earlier renderer at the same address
     };
+    uint64_t trackSerial = 0;
+    // Where each renderer nothing moves between steps was last placed, and by what: the
+    // renderer, its chain of objects and each one's count of writes to its transform.
+    struct Placed {
+        uint64_t stamp = 0;
+        MeshShape shape{};
+        Vec3 size, center;
+        Mat4 model;
+        std::array<float, 9> normal{};
+        Vec3 centre;
+        float radius = 0;
+        bool mirrored = false;
+        long seenAt = 0;
+    };
+    std::unordered_map<const Renderer*, Placed> placed;
+    long placing = 0;
     std::unordered_map<const Renderer*, Track> tracks;
     long drawing = 0;
     std::map<std::pair<int, int>, GpuBatch> batches;
     // This view's moving opaque renderers, merged afresh for every view (one call per look
     // instead of one per part: a car's wheels, the traffic).
     GpuBatch moving;
+    // What the big still boxes hide from the view being drawn, and the indices of the pieces a
+    // still batch draws for it.
+    OcclusionGrid occlusion;
+    std::vector<uint32_t> visibleIndices;
     GlTexture lightGrid;
     std::vector<uint8_t> lightGridCells;
 
@@ -576,14 +630,11 @@ struct SceneRenderer::Impl {
             glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                          static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                          data.indices.data(), GL_STATIC_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+            meshAttributes();
             g.parts = data.parts;
             meshes.emplace(shape, std::move(g));
             meshData.emplace(shape, std::move(data));
+            farMeshData.emplace(shape, buildMesh(shape, MeshDetail::Far));
         }
         glBindVertexArray(0);
         lightGrid = makeTexture();
@@ -608,9 +659,13 @@ struct SceneRenderer::Impl {
         glBindVertexArray(0);
     }
 
-    // Merges ITEMS into the batch and uploads it.
+    // Merges ITEMS into the batch and uploads it; those FAR marks (if given) with their
+    // shapes' far meshes.
     void buildBatch(GpuBatch& b, const std::vector<const DrawItem*>& items,
-                    GLenum usage = GL_STATIC_DRAW) {
+                    GLenum usage = GL_STATIC_DRAW, const std::vector<bool>* far = nullptr) {
+        // A still batch keeps its pieces' ranges (and far meshes, and occluders) to draw only
+        // what a view sees; the moving one is merged for the view already.
+        const bool still = usage == GL_STATIC_DRAW;
         std::vector<BatchPiece> pieces;
         // Materials that draw alike (content makes many copies of the same colour) share a look.
         std::map<std::array<float, 9>, int> looks;
@@ -623,19 +678,42 @@ struct SceneRenderer::Impl {
             std::array<float, 9> v{c.r, c.g, c.b, c.a, e.r, e.g, e.b, gloss, m.getFloat("_Surface")};
             return looks.try_emplace(v, static_cast<int>(looks.size())).first->second;
         };
-        for (const DrawItem* it : items) {
-            const MeshData& md = meshData.at(it->shape);
+        for (size_t i = 0; i < items.size(); ++i) {
+            const DrawItem* it = items[i];
+            const MeshData& md = (far && (*far)[i] ? farMeshData : meshData).at(it->shape);
             for (size_t p = 0; p < md.parts.size(); ++p) {
                 const Material* m = it->materials.empty()
                                         ? nullptr
                                         : it->materials[std::min(p, it->materials.size() - 1)];
                 if (!m) continue;
-                pieces.push_back({&md, p, it->model, it->normal, it->mirrored,
-                                  it->shape == MeshShape::Plane, it->castShadows, m, lookOf(*m),
-                                  it->radius});
+                BatchPiece piece{&md,
+                                 p,
+                                 it->model,
+                                 it->normal,
+                                 it->mirrored,
+                                 it->shape == MeshShape::Plane,
+                                 it->castShadows,
+                                 m,
+                                 lookOf(*m),
+                                 it->radius,
+                                 it->centre};
+                if (still) {
+                    const MeshData& farMesh = farMeshData.at(it->shape);
+                    if (farMesh.indices.size() < md.indices.size()) piece.farMesh = &farMesh;
+                    piece.occluder = it->shape == MeshShape::Box;
+                    for (Vec3 axis : {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}})
+                        piece.occluder =
+                            piece.occluder &&
+                            it->model.transformDirection(axis).length() >= kOccluderEdge;
+                }
+                pieces.push_back(piece);
             }
         }
         MergedBatch mb = mergePieces(pieces);
+        if (still && !b.visibleVao) {
+            b.visibleVao = makeVertexArray();
+            b.visibleIbo = makeBuffer();
+        }
         if (!b.vao) {
             b.vao = makeVertexArray();
             b.vbo = makeBuffer();
@@ -643,11 +721,7 @@ struct SceneRenderer::Impl {
             glBindVertexArray(b.vao.get());
             glBindBuffer(GL_ARRAY_BUFFER, b.vbo.get());
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo.get());
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                                  reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+            meshAttributes();
         }
         glBindVertexArray(b.vao.get());
         glBindBuffer(GL_ARRAY_BUFFER, b.vbo.get());
@@ -663,6 +737,17 @@ struct SceneRenderer::Impl {
         b.shadowCount = mb.shadowCount;
         b.lo = mb.lo;
         b.hi = mb.hi;
+        if (still) {
+            glBindVertexArray(b.visibleVao.get());
+            glBindBuffer(GL_ARRAY_BUFFER, b.vbo.get());
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.visibleIbo.get());
+            meshAttributes();
+            glBindVertexArray(0);
+            b.pieces = std::move(mb.pieces);
+            b.indices = std::move(mb.indices);
+            b.occluders = std::move(mb.occluders);
+            b.detail.assign(b.pieces.size(), PieceDetail::Hidden);
+        }
     }
 
     // Marks the items that stand still (not moving now, not for a second before, no
@@ -677,16 +762,18 @@ struct SceneRenderer::Impl {
             // A material changed, like a move, takes the renderer out of its batch for a while:
             // its batch is merged by the materials' values, and a colour changing every frame
             // would merge it afresh every frame.
-            uint64_t materials = 14695981039346656037ull;
+            uint64_t materials = 0;
             for (const Material* m : it.materials) {
-                hashInto(materials, m);
-                hashInto(materials, m ? m->version() : 0);
+                materials = mix(materials, reinterpret_cast<uintptr_t>(m));
+                materials = mix(materials, m ? m->version() : 0);
             }
-            if (materials != t.materials) {
+            if (materials != t.materials || added) {
                 if (!added) t.movedAt = drawing;
                 t.materials = materials;
+                t.opaque = allOpaque(it);
             }
             if (added) {
+                t.serial = ++trackSerial;
                 t.model = it.model;
                 for (const GameObject* g = &it.renderer->gameObject(); g && !t.underBody;
                      g = g->parent())
@@ -696,9 +783,14 @@ struct SceneRenderer::Impl {
                 t.movedAt = drawing;
             }
             t.seenAt = drawing;
-            if (it.moving || t.underBody || drawing - t.movedAt < kStillFrames || !allOpaque(it))
+            if (it.moving || t.underBody || drawing - t.movedAt < kStillFrames || !t.opaque)
                 continue;
             it.merged = true;
+            // What the batch is merged from: a renderer merged again after a move or a change
+            // of materials comes back with a later time of its last change.
+            it.signature =
+                mix(mix(mix(mix(0, t.serial), static_cast<uint64_t>(t.movedAt)), t.materials),
+                    static_cast<uint64_t>(it.shape) << 1 | (it.castShadows ? 1 : 0));
             cells[{static_cast<int>(std::floor(it.centre.x / kBatchCell)),
                    static_cast<int>(std::floor(it.centre.z / kBatchCell))}]
                 .push_back(&it);
@@ -707,14 +799,8 @@ struct SceneRenderer::Impl {
             std::erase_if(tracks, [&](const auto& kv) { return kv.second.seenAt != drawing; });
         std::erase_if(batches, [&](const auto& kv) { return !cells.contains(kv.first); });
         for (const auto& [key, list] : cells) {
-            uint64_t h = 14695981039346656037ull;
-            for (const DrawItem* it : list) {
-                hashInto(h, it->renderer);
-                hashInto(h, it->shape);
-                hashInto(h, it->castShadows);
-                hashInto(h, it->model);
-                for (const Material* m : it->materials) hashInto(h, m);
-            }
+            uint64_t h = 0;
+            for (const DrawItem* it : list) h = mix(h, it->signature);
             GpuBatch& b = batches[key];
             if (b.vao && b.signature == h) continue;
             buildBatch(b, list);
@@ -804,7 +890,8 @@ Quat SceneRenderer::wheelTurn(Impl& I, const Renderer& wheel, double now) {
         roll.lastTime = now;
         roll.frame = car->engine().time().frameCount;
     }
-    float radius = std::max(0.05f, wheel.size.y * 0.5f * std::fabs(wheel.transform().lossyScale().y));
+    float radius =
+        std::max(0.05f, wheel.size.y * 0.5f * std::fabs(wheel.transform().lossyScale().y));
     float spin = static_cast<float>(std::fmod(roll.distance / radius * kRad2Deg, 360.0));
     float steer = 0;
     if (controller && controller->vehicle()) {
@@ -822,19 +909,32 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
     float scale = std::clamp(q.resolutionScale, 0.25f, 1.0f);
     int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(out.width()) * scale)));
     int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(out.height()) * scale)));
-    try {
-        // Multisampling costs a software rasteriser several times the frame; it goes without.
-        I.sceneTarget.resize(w, h, true, I.software ? 0 : q.antiAliasing);
-    } catch (const std::exception& e) {
-        // No multisampling then, rather than no picture.
-        if (!I.warnedTarget)
-            logWarning(cat("window: ", e.what(), "; drawing without multisampling"));
-        I.warnedTarget = true;
-        I.sceneTarget.resize(w, h, true, 0);
+    // Multisampling costs a software rasteriser several times the frame; it goes without.
+    const int samples = I.software ? 0 : q.antiAliasing;
+    const float aberration =
+        q.effects ? PostProcessVolume::chromaticAberrationAmount(engine) : 0.0f;
+    stats_.chromaticAberration = aberration;
+    // At the window's size, without multisampling or an effect over it, the picture is drawn
+    // straight into OUT: copying it there would cost a software rasteriser a wait for the
+    // whole picture and a copy of every pixel on the main thread.
+    const bool direct =
+        w == out.width() && h == out.height() && samples < 2 && aberration <= 0 && out.hasDepth();
+    if (!direct) {
+        try {
+            I.sceneTarget.resize(w, h, true, samples);
+        } catch (const std::exception& e) {
+            // No multisampling then, rather than no picture.
+            if (!I.warnedTarget)
+                logWarning(cat("window: ", e.what(), "; drawing without multisampling"));
+            I.warnedTarget = true;
+            I.sceneTarget.resize(w, h, true, 0);
+        }
     }
+    const RenderTarget& target = direct ? out : I.sceneTarget;
 
     // ---- What there is to draw --------------------------------------------------------
     std::vector<DrawItem> items;
+    I.itemMaterials.clear();
     const double now = engine.time().time;
     std::unordered_map<const GameObject*, const LookMotion*> motions;
     for (LookMotion* m : engine.findObjectsOfType<LookMotion>())
@@ -846,25 +946,79 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         for (const FramePoses::Drawn& d : fp->drawnPoses()) {
             const Transform& bt = d.object->transform();
             Mat4 now = Mat4::trs(bt.position(), bt.rotation(), {1, 1, 1});
-            drawnAt[d.object] = Mat4::trs(d.pose.position, d.pose.rotation, {1, 1, 1}) * now.inverse();
+            drawnAt[d.object] =
+                Mat4::trs(d.pose.position, d.pose.rotation, {1, 1, 1}) * now.inverse();
         }
+    // Everything under a look's motion or a body drawn between steps: only renderers among them
+    // look for either up their chain of parents.
+    std::unordered_set<const GameObject*> underMotion;
+    auto markUnder = [&](const GameObject& g, auto& self) -> void {
+        if (!underMotion.insert(&g).second) return;
+        for (const auto& child : g.children()) self(*child, self);
+    };
+    for (const auto& [g, m] : motions) markUnder(*g, markUnder);
+    for (const auto& [g, c] : drawnAt) markUnder(*g, markUnder);
     auto correctionOf = [&](const GameObject* g) -> const Mat4* {
         for (; g && !drawnAt.empty(); g = g->parent())
             if (auto it = drawnAt.find(g); it != drawnAt.end()) return &it->second;
         return nullptr;
     };
+    // An item to draw, its renderer's materials listed after the items' before it.
+    auto addItem = [&](DrawItem&& it) {
+        it.firstMaterial = static_cast<uint32_t>(I.itemMaterials.size());
+        for (size_t k = 0; k < it.renderer->materialCount(); ++k)
+            I.itemMaterials.push_back(it.renderer->sharedMaterialAt(k));
+        items.push_back(std::move(it));
+    };
+    ++I.placing;
     for (Renderer* r : engine.findObjectsOfType<Renderer>()) {
         if (!r->isVisible()) continue;
         Transform& t = r->transform();
+        float glow = 1;
+        bool moving = r->shape == MeshShape::Wheel;
+        const bool mayMove = underMotion.contains(&r->gameObject());
+        // A renderer that nothing turns or carries between steps is placed as last time while
+        // neither it nor its chain of parents has been written to since.
+        Impl::Placed* cached = nullptr;
+        if (!mayMove && !moving) {
+            uint64_t stamp = mix(0, (uint64_t{r->id().index} << 32) | r->id().generation);
+            for (const Transform* x = &t; x; x = x->parent()) {
+                const ObjectId g = x->gameObject().id();
+                stamp = mix(mix(stamp, (uint64_t{g.index} << 32) | g.generation), x->version());
+            }
+            stamp |= 1;  // never the empty entry's
+            cached = &I.placed[r];
+            cached->seenAt = I.placing;
+            if (cached->stamp == stamp && cached->shape == r->shape && cached->size == r->size &&
+                cached->center == r->center) {
+                DrawItem it{r->shape,
+                            cached->model,
+                            cached->normal,
+                            cached->centre,
+                            cached->radius,
+                            cached->mirrored,
+                            r->castShadows,
+                            {},
+                            0,
+                            glow,
+                            r,
+                            moving};
+                addItem(std::move(it));
+                continue;
+            }
+            cached->stamp = stamp;
+            cached->shape = r->shape;
+            cached->size = r->size;
+            cached->center = r->center;
+        }
         Vec3 meshScale, offset;
         fitToRenderer(r->shape, r->size, r->center, meshScale, offset);
         Quat rot = t.rotation();
         if (r->shape == MeshShape::Wheel) rot = rot * wheelTurn(I, *r, now);
-        Mat4 model = Mat4::trs(t.position(), rot, t.lossyScale()) * Mat4::translation(offset) *
+        const Vec3 lossy = t.lossyScale();
+        Mat4 model = Mat4::trs(t.position(), rot, lossy) * Mat4::translation(offset) *
                      Mat4::scaling(meshScale);
-        float glow = 1;
-        bool moving = r->shape == MeshShape::Wheel;
-        if (!motions.empty())
+        if (mayMove)
             for (const GameObject* g = &r->gameObject(); g; g = g->parent()) {
                 auto it = motions.find(g);
                 if (it == motions.end()) continue;
@@ -879,23 +1033,35 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
                 model = frame * Mat4::translation({0, lift, 0}) *
                         Mat4::rotation(Quat::euler(0, spin, 0)) * frame.inverse() * model;
             }
-        if (const Mat4* c = correctionOf(&r->gameObject())) {
+        if (const Mat4* c = mayMove ? correctionOf(&r->gameObject()) : nullptr) {
             model = *c * model;
             moving = true;
         }
-        Vec3 half = sd::scale(r->size, t.lossyScale()) * 0.5f;
+        Vec3 half = sd::scale(r->size, lossy) * 0.5f;
         Vec3 centre = model.transformPoint({0, 0, 0});
         float radius = Vec3{std::fabs(half.x), std::fabs(half.y), std::fabs(half.z)}.length();
         DrawItem it{r->shape,       model,  model.normalMatrix(),
                     centre,         radius, model.determinant3() < 0,
                     r->castShadows, {},     0,
                     glow,           r,      moving};
-        for (const MaterialPtr& m : r->sharedMaterials()) it.materials.push_back(m.get());
-        items.push_back(std::move(it));
+        if (cached) {
+            cached->model = it.model;
+            cached->normal = it.normal;
+            cached->centre = centre;
+            cached->radius = radius;
+            cached->mirrored = it.mirrored;
+        }
+        addItem(std::move(it));
     }
+    for (DrawItem& it : items)
+        it.materials =
+            std::span(I.itemMaterials).subspan(it.firstMaterial, it.renderer->materialCount());
+    if (I.placing % kStillFrames == 0)
+        std::erase_if(I.placed, [&](const auto& kv) { return kv.second.seenAt != I.placing; });
     stats_.renderers = static_cast<int>(items.size());
     I.mergeStill(items);
-    std::erase_if(I.rolling, [&](const auto& kv) { return kv.second.frame < engine.time().frameCount - 2; });
+    std::erase_if(I.rolling,
+                  [&](const auto& kv) { return kv.second.frame < engine.time().frameCount - 2; });
 
     struct DirLight {
         Vec3 dir, color;
@@ -943,15 +1109,16 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             if (auto it = drawnAt.find(followed); followed && it != drawnAt.end()) {
                 pos = it->second.transformPoint(pos);
                 Mat4 turned = it->second * Mat4::rotation(rot);
-                Vec3 f = turned.transformDirection(Vec3::forward()), u = turned.transformDirection(Vec3::up());
+                Vec3 f = turned.transformDirection(Vec3::forward()),
+                     u = turned.transformDirection(Vec3::up());
                 rot = Quat::lookRotation(f, u);
             }
             // The landing shake moves the picture, never the camera.
             pos += shakeOffset_;
             if (shakeRoll_ != 0) rot = rot * Quat::euler(0, 0, shakeRoll_);
         }
-        poses.push_back({pos, rot, c->fieldOfView, c->nearClip, c->farClip, c->clearFlags,
-                         c->backgroundColor});
+        poses.push_back(
+            {pos, rot, c->fieldOfView, c->nearClip, c->farClip, c->clearFlags, c->backgroundColor});
     }
     if (poses.empty()) poses.push_back(defaultPose());
 
@@ -969,8 +1136,8 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         // the upper levels keep a 1024 shadow map and a reach of 70 units at most.
         const int side = I.software ? std::min(q.shadowResolution, 1024) : q.shadowResolution;
         I.ensureShadowMap(std::clamp(side, 256, 4096));
-        float reach = std::max(I.software ? std::min(q.shadowDistance, 70.0f) : q.shadowDistance,
-                               10.0f);
+        float reach =
+            std::max(I.software ? std::min(q.shadowDistance, 70.0f) : q.shadowDistance, 10.0f);
         float radius = reach * 0.5f;
         Vec3 center = mainPose.position + (mainPose.rotation * Vec3::forward()) * radius;
         Vec3 ldir = dirs[0].dir;
@@ -1024,7 +1191,7 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
     }
 
     // ---- The cameras, lowest depth first -------------------------------------------------
-    I.sceneTarget.bind();
+    target.bind();
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -1146,8 +1313,8 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
                 glUniform4f(mu.pointPos + k, near[i].pos.x, near[i].pos.y, near[i].pos.z,
                             near[i].range);
                 glUniform3f(mu.pointColor + k, near[i].color.x, near[i].color.y, near[i].color.z);
-                glUniform4f(mu.pointSpot + k, near[i].spotDir.x, near[i].spotDir.y, near[i].spotDir.z,
-                            near[i].spotCos);
+                glUniform4f(mu.pointSpot + k, near[i].spotDir.x, near[i].spotDir.y,
+                            near[i].spotDir.z, near[i].spotCos);
             }
             glUniform1i(mu.shadowOn, shadowOn && &pose == &mainPose ? 1 : 0);
             glUniform1f(mu.shadowTexel,
@@ -1182,10 +1349,13 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             float depth;
             const GpuBatch* batch = nullptr;
             const BatchGroup* group = nullptr;
+            GLuint vao = 0;  // a batch's, with the range of it to draw
+            uint32_t first = 0, count = 0;
         };
         const float pixelsPerUnit = static_cast<float>(h) * 0.5f /
                                     std::tan(std::clamp(pose.fov, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
         const float detail = std::max(q.detailPixels, 0.01f);
+        const float farMeshPixels = kFarMeshPixels * scale;
         auto tooFar = [&](float nearest, float radius) {
             const int kind = sizeClassOf(radius);
             if (q.propDistance > 0 && kind < 2 &&
@@ -1193,15 +1363,41 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
                 return true;
             return radius * pixelsPerUnit < detail * std::max(nearest, nearZ);
         };
+        // The nearest big still boxes in view make the occlusion grid for this view.
+        I.occlusion.begin(vp, aspect);
+        {
+            std::vector<std::pair<float, const std::array<Vec3, 8>*>> near;
+            for (const auto& [key, b] : I.batches)
+                for (const auto& box : b.occluders) {
+                    Vec3 lo = box[0], hi = box[0];
+                    for (Vec3 c : box) {
+                        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+                        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+                    }
+                    if (frustum.sees((lo + hi) * 0.5f, (hi - lo).length() * 0.5f))
+                        near.push_back({distanceToBox(pose.position, lo, hi), &box});
+                }
+            const size_t kept = std::min(near.size(), kMaxOccluders);
+            std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(kept),
+                              near.end(),
+                              [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (size_t i = 0; i < kept; ++i) I.occlusion.addBox(*near[i].second);
+            stats_.occluders = I.occlusion.boxesAdded();
+        }
         std::vector<PartDraw> opaque, water, clear;
         std::vector<const DrawItem*> movingOpaque;
+        std::vector<bool> movingFar;
         for (const DrawItem& it : items) {
             if (it.merged) continue;
             const GpuMesh& gm = I.meshes.at(it.shape);
             float d = distance(it.centre, pose.position);
-            if (tooFar(d - it.radius, it.radius) || !frustum.sees(it.centre, it.radius)) continue;
+            if (tooFar(d - it.radius, it.radius) || !frustum.sees(it.centre, it.radius) ||
+                I.occlusion.hidesSphere(it.centre, it.radius))
+                continue;
             if (it.glow == 1 && allOpaque(it)) {
                 movingOpaque.push_back(&it);
+                movingFar.push_back(it.radius * pixelsPerUnit <
+                                    farMeshPixels * std::max(d - it.radius, nearZ));
                 continue;
             }
             for (size_t p = 0; p < gm.parts.size(); ++p) {
@@ -1214,19 +1410,49 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             }
         }
         I.moving.groups.clear();
-        if (!movingOpaque.empty()) I.buildBatch(I.moving, movingOpaque, GL_STREAM_DRAW);
+        if (!movingOpaque.empty()) I.buildBatch(I.moving, movingOpaque, GL_STREAM_DRAW, &movingFar);
         for (const BatchGroup& g : I.moving.groups)
             opaque.push_back({nullptr, 0, g.material, distanceToBox(pose.position, g.lo, g.hi),
-                              &I.moving, &g});
-        for (const auto& [key, b] : I.batches)
+                              &I.moving, &g, I.moving.vao.get(), g.firstIndex, g.indexCount});
+        // Each still batch's groups in view, with only their pieces in view and not hidden,
+        // each in full or far detail, gathered into the batch's own index buffer.
+        for (auto& [key, b] : I.batches) {
+            I.visibleIndices.clear();
+            const size_t firstDraw = opaque.size();
             for (const BatchGroup& g : b.groups) {
                 float nearest = distanceToBox(pose.position, g.lo, g.hi);
                 Vec3 mid = (g.lo + g.hi) * 0.5f;
                 if (tooFar(nearest, g.largestRadius) ||
-                    !frustum.sees(mid, (g.hi - g.lo).length() * 0.5f))
+                    !frustum.sees(mid, (g.hi - g.lo).length() * 0.5f) ||
+                    I.occlusion.hides(g.lo, g.hi))
                     continue;
-                opaque.push_back({nullptr, 0, g.material, nearest, &b, &g});
+                for (uint32_t i = g.firstPiece; i < g.firstPiece + g.pieceCount; ++i) {
+                    const PieceRange& r = b.pieces[i];
+                    const float d = distance(r.centre, pose.position) - r.radius;
+                    PieceDetail& pdetail = b.detail[i];
+                    if (tooFar(d, r.radius) || !frustum.sees(r.centre, r.radius) ||
+                        (r.radius < kMiddlePieceRadius &&
+                         I.occlusion.hidesSphere(r.centre, r.radius)))
+                        pdetail = PieceDetail::Hidden;
+                    else if (r.radius * pixelsPerUnit < farMeshPixels * std::max(d, nearZ))
+                        pdetail = PieceDetail::Far;
+                    else
+                        pdetail = PieceDetail::Full;
+                }
+                const uint32_t first = static_cast<uint32_t>(I.visibleIndices.size());
+                const size_t count =
+                    appendPieces(g, b.pieces, b.detail, b.indices, I.visibleIndices);
+                if (count > 0)
+                    opaque.push_back({nullptr, 0, g.material, nearest, &b, &g, b.visibleVao.get(),
+                                      first, static_cast<uint32_t>(count)});
             }
+            if (opaque.size() == firstDraw) continue;
+            glBindVertexArray(b.visibleVao.get());
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(I.visibleIndices.size() * sizeof(uint32_t)),
+                         I.visibleIndices.data(), GL_STREAM_DRAW);
+        }
+        glBindVertexArray(0);
         std::sort(opaque.begin(), opaque.end(),
                   [](const PartDraw& a, const PartDraw& b) { return a.depth < b.depth; });
         std::sort(clear.begin(), clear.end(),
@@ -1234,10 +1460,18 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
 
         const Mat4 identity;
         const std::array<float, 9> unturned{1, 0, 0, 0, 1, 0, 0, 0, 1};
+        // A batch's range, on its bound vertex array.
+        auto drawRange = [&](const PartDraw& pd) {
+            glDrawElements(
+                GL_TRIANGLES, static_cast<GLsizei>(pd.count), GL_UNSIGNED_INT,
+                reinterpret_cast<const void*>(static_cast<uintptr_t>(pd.first) * sizeof(uint32_t)));
+            ++stats_.drawCalls;
+            stats_.triangles += static_cast<int>(pd.count / 3);
+        };
         auto drawGroup = [&](const PartDraw& pd, MeshShape& bound, const MeshProgram& program) {
             const auto& mu = program.u;
             const BatchGroup& g = *pd.group;
-            glBindVertexArray(pd.batch->vao.get());
+            glBindVertexArray(pd.vao);
             bound = static_cast<MeshShape>(-1);
             glFrontFace(GL_CW);
             if (g.twoSided) glDisable(GL_CULL_FACE);
@@ -1258,11 +1492,8 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
                                       ? std::clamp(pd.mat->getFloat("_Glossiness"), 0.0f, 1.0f)
                                       : 0.3f);
             setSurface(program, *pd.mat, I.surfaceTex);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<uintptr_t>(g.firstIndex) *
-                                                         sizeof(uint32_t)));
+            drawRange(pd);
             if (g.twoSided) glEnable(GL_CULL_FACE);
-            ++stats_.drawCalls;
         };
         auto drawPart = [&](const PartDraw& pd, MeshShape& bound, const MeshProgram& program) {
             if (pd.batch) {
@@ -1292,14 +1523,15 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
             glUniform4f(mu.color, col.r, col.g, col.b, col.a);
             glUniform3f(mu.emission, em.r * it.glow, em.g * it.glow, em.b * it.glow);
             glUniform1f(mu.gloss, pd.mat->hasProperty("_Glossiness")
-                                        ? std::clamp(pd.mat->getFloat("_Glossiness"), 0.0f, 1.0f)
-                                        : 0.3f);
+                                      ? std::clamp(pd.mat->getFloat("_Glossiness"), 0.0f, 1.0f)
+                                      : 0.3f);
             setSurface(program, *pd.mat, I.surfaceTex);
             const MeshPart& part = gm.parts[pd.part];
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(static_cast<uintptr_t>(part.firstIndex) *
                                                          sizeof(uint32_t)));
             ++stats_.drawCalls;
+            stats_.triangles += static_cast<int>(part.indexCount / 3);
         };
         MeshShape bound = static_cast<MeshShape>(-1);
         glDisable(GL_BLEND);
@@ -1314,13 +1546,10 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
         for (const PartDraw& pd : opaque) {
             if (!pd.batch || pd.batch == &I.moving || pd.group->sizeClass < 2) continue;
             const BatchGroup& g = *pd.group;
-            glBindVertexArray(pd.batch->vao.get());
+            glBindVertexArray(pd.vao);
             if (g.twoSided) glDisable(GL_CULL_FACE);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(g.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<uintptr_t>(g.firstIndex) *
-                                                         sizeof(uint32_t)));
+            drawRange(pd);
             if (g.twoSided) glEnable(GL_CULL_FACE);
-            ++stats_.drawCalls;
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         // Each part with the lit program its material needs.
@@ -1434,11 +1663,10 @@ void SceneRenderer::render(Engine& engine, const RenderTarget& out) {
     }
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+    if (direct) return;
     I.sceneTarget.resolve();
 
     // ---- Post effect and scaling to the window ---------------------------------------------
-    float aberration = q.effects ? PostProcessVolume::chromaticAberrationAmount(engine) : 0.0f;
-    stats_.chromaticAberration = aberration;
     out.bind();
     if (aberration <= 0) {
         // Nothing to shift: a plain copy (scaled) costs a software rasteriser far less.

@@ -52,6 +52,8 @@ class SceneRenderer {
         int drawCalls = 0;
         int renderers = 0;
         int particles = 0;
+        int triangles = 0;  // set up in the views (the shadow map's not counted)
+        int occluders = 0;  // boxes in the last view's occlusion grid
         bool shadows = false;
         float chromaticAberration = 0;
     };

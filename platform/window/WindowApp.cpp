@@ -424,7 +424,8 @@ struct WindowApp::Impl {
     void draw() {
         Vec2 size = drawableSize();
         int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
-        finalTarget.resize(w, h, false);
+        // With depth, so the scene can be drawn straight into it at the window's size.
+        finalTarget.resize(w, h, true);
         engine.service<UISystem>().setScreenSize(size);
         scene->setCarEffects(&carEffects);
         scene->setSkidMarks(&skidMarks);
@@ -519,7 +520,7 @@ int WindowApp::height() const { return static_cast<int>(impl_->drawableSize().y)
 WindowApp::FrameStats WindowApp::stats() const {
     const auto& s = impl_->scene->stats();
     return {s.drawCalls + impl_->ui->drawCalls(), s.drawCalls, s.renderers, s.particles, s.shadows,
-            s.chromaticAberration};
+            s.chromaticAberration, s.triangles, s.occluders};
 }
 WindowApp::CpuTotals WindowApp::cpuTotals() const { return {impl_->simulateCpu, impl_->submitCpu}; }
 bool WindowApp::fontLoaded() const { return impl_->ui->hasFont(); }

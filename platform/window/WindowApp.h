@@ -54,6 +54,8 @@ class WindowApp {
         int particles = 0;
         bool shadows = false;
         float chromaticAberration = 0;
+        int triangles = 0;  // the scene's, set up in its views
+        int occluders = 0;  // boxes in the last view's occlusion grid
     };
     FrameStats stats() const;
     int drawCalls() const { return stats().drawCalls; }
