@@ -90,6 +90,9 @@ if ! built zlib; then
   rm -f "$prefix/lib/libz.a"
   emar rcs "$prefix/lib/libz.a" "${objs[@]}"
   cp "$d/src/zlib.h" "$d/src/zconf.h" "$prefix/include/"
+  mkdir -p "$prefix/lib/pkgconfig"
+  printf 'prefix=%s\nName: zlib\nDescription: zlib\nVersion: %s\nLibs: -L${prefix}/lib -lz\nCflags: -I${prefix}/include\n' \
+    "$prefix" "$(srcversion zlib)" >"$prefix/lib/pkgconfig/zlib.pc"
   copy_notice zlib "$d/src/README"
   done_ zlib
 fi
@@ -106,7 +109,7 @@ fi
 if ! built libjpeg-turbo; then
   d=$(fetch libjpeg-turbo)
   emcmake_build "$d/src" "$d/b" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=0 \
-    -DWITH_TURBOJPEG=0 -DWITH_JAVA=0 -DCMAKE_INSTALL_LIBDIR=lib \
+    -DWITH_TURBOJPEG=0 -DWITH_JAVA=0 -DCMAKE_INSTALL_LIBDIR="$prefix/lib" \
     -DSIZE_T=4 -DHAVE_SIZE_T=TRUE -DUNSIGNED_LONG=4 -DHAVE_UNSIGNED_LONG=TRUE
   copy_notice libjpeg-turbo "$d/src/LICENSE.md" "$d/src/README.ijg"
   done_ libjpeg-turbo
@@ -115,7 +118,8 @@ fi
 if ! built freetype; then
   d=$(fetch freetype)
   emcmake_build "$d/src" "$d/b" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
-    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_ZLIB=ON
+    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON \
+    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
   copy_notice freetype "$d/src/LICENSE.TXT" "$d/src/docs/FTL.TXT"
   done_ freetype
 fi

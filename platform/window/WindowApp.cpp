@@ -9,8 +9,8 @@
 #include "platform/base/Log.h"
 #include "platform/input/Device.h"
 #include "platform/input/Input.h"
-#include "platform/ui/UISystem.h"
 #include "platform/look/QualitySettings.h"
+#include "platform/ui/UISystem.h"
 #include "platform/window/CarEffects.h"
 #include "platform/window/CarFeel.h"
 #include "platform/window/Controls.h"
@@ -134,9 +134,16 @@ struct WindowApp::Impl {
     bool fullscreen = false;
 
     Impl(Engine& e, const WindowOptions& o) : engine(e), opts(o), controls(e) {
+#ifdef __EMSCRIPTEN__
+        // WebGL 2: OpenGL ES 3.0.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
@@ -150,10 +157,12 @@ struct WindowApp::Impl {
         context.reset(SDL_GL_CreateContext(window.get()));
         if (!context)
             throw WindowUnavailable(cat("OpenGL 3.3 core is not available: ", SDL_GetError()));
+#ifndef __EMSCRIPTEN__
         if (epoxy_gl_version() < 33)
             throw WindowUnavailable(cat("OpenGL 3.3 core is not available (the driver offers ",
                                         epoxy_gl_version() / 10, ".", epoxy_gl_version() % 10,
                                         ")"));
+#endif
         fullscreen = opts.fullscreen && !opts.hidden;
         SDL_GL_SetSwapInterval(opts.vsync && !opts.screenshot ? 1 : 0);
         try {
@@ -407,7 +416,8 @@ struct WindowApp::Impl {
         const gfx::CarState& car = carFeel.update(engine, gameDt);
         carEffects.update(car, gameDt, engine.service<QualitySettings>().qualityLevel() > 0);
         if (soundOut)
-            soundOut->car({car.speedKmh, car.throttle, car.slide, car.boosting, car.impact, car.landed});
+            soundOut->car(
+                {car.speedKmh, car.throttle, car.slide, car.boosting, car.impact, car.landed});
         if (engine.service<Device>().quitRequested()) quit = true;
     }
 
@@ -498,7 +508,11 @@ int WindowApp::width() const { return static_cast<int>(impl_->drawableSize().x);
 int WindowApp::height() const { return static_cast<int>(impl_->drawableSize().y); }
 WindowApp::FrameStats WindowApp::stats() const {
     const auto& s = impl_->scene->stats();
-    return {s.drawCalls + impl_->ui->drawCalls(), s.drawCalls, s.renderers, s.particles, s.shadows,
+    return {s.drawCalls + impl_->ui->drawCalls(),
+            s.drawCalls,
+            s.renderers,
+            s.particles,
+            s.shadows,
             s.chromaticAberration};
 }
 WindowApp::CpuTotals WindowApp::cpuTotals() const { return {impl_->simulateCpu, impl_->submitCpu}; }
