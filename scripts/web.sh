@@ -11,9 +11,14 @@ serve=1
 [ "${1:-}" = "--no-serve" ] && serve=0
 prefix=$("$root/scripts/web-deps.sh" | tail -1)
 export NODE_PATH=/usr/share/nodejs
+# Replays cross between this page and the desktop build of the same sources (a run plays the
+# same in both; tests/browser checks it), so the page names itself after the desktop's
+# compiler in replay files.
+desktop="GNU $(c++ -dumpfullversion 2>/dev/null || echo unknown) Release"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/WebToolchain.cmake" -DSD_WEB_PREFIX="$prefix" >/dev/null
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/WebToolchain.cmake" -DSD_WEB_PREFIX="$prefix" \
+    "-DSD_REPLAY_FLAVOUR=$desktop" >/dev/null
 fi
 cmake --build "$build" -j"${SD_WEB_JOBS:-6}" --target stuntdrive_web
 page=$build/page

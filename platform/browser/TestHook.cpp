@@ -4,9 +4,11 @@
 
 #include <cstdio>
 
+#include "platform/base/Log.h"
+#include "platform/browser/KeyCoach.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "platform/ui/Text.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 
 namespace sd::browser {
@@ -81,20 +83,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sd_hook_state() {
     return (answer() = std::move(s)).c_str();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE const char* sd_hook_find(const char* text) {
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sd_hook_find(const char* path) {
     using namespace sd::browser;
     sd::Engine* e = engineIfAny();
-    if (!e || !text) return (answer() = "null").c_str();
-    auto& ui = e->service<sd::UISystem>();
-    for (sd::Graphic* g : ui.drawOrder()) {
-        auto* label = dynamic_cast<sd::Text*>(g);
-        if (!label || label->text != text) continue;
-        sd::Rect r = label->screenRect();
-        sd::Vec2 size = ui.screenSize();
-        answer() = "{\"x\":" + number(r.x) + ",\"y\":" + number(r.y) + ",\"w\":" + number(r.width) +
-                   ",\"h\":" + number(r.height) + ",\"screenW\":" + number(size.x) +
-                   ",\"screenH\":" + number(size.y) + "}";
-        return answer().c_str();
-    }
-    return (answer() = "null").c_str();
+    sd::GameObject* g = e && path ? e->find(path) : nullptr;
+    sd::RectTransform* rt = g ? g->getComponent<sd::RectTransform>() : nullptr;
+    if (!rt) return (answer() = "null").c_str();
+    const sd::Rect r = rt->screenRect();
+    const sd::Vec2 size = e->service<sd::UISystem>().screenSize();
+    answer() = "{\"x\":" + number(r.x) + ",\"y\":" + number(r.y) + ",\"w\":" + number(r.width) +
+               ",\"h\":" + number(r.height) + ",\"screenW\":" + number(size.x) +
+               ",\"screenH\":" + number(size.y) + "}";
+    return answer().c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sd_hook_keys() {
+    using namespace sd::browser;
+    sd::Engine* e = engineIfAny();
+    if (!e) return (answer() = "null").c_str();
+    const sd::PilotKeys& k = e->service<KeyCoach>().keys();
+    auto flag = [](bool b) { return b ? "true" : "false"; };
+    answer() =
+        sd::cat("{\"up\":", flag(k.up), ",\"down\":", flag(k.down), ",\"left\":", flag(k.left),
+                ",\"right\":", flag(k.right), ",\"boost\":", flag(k.boost), "}");
+    return answer().c_str();
 }
