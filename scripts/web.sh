@@ -15,12 +15,16 @@ export NODE_PATH=/usr/share/nodejs
 # same in both; tests/browser checks it), so the page names itself after the desktop's
 # compiler in replay files.
 desktop="GNU $(c++ -dumpfullversion 2>/dev/null || echo unknown) Release"
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/WebToolchain.cmake" -DSD_WEB_PREFIX="$prefix" \
     "-DSD_REPLAY_FLAVOUR=$desktop" >/dev/null
 fi
-cmake --build "$build" -j"${SD_WEB_JOBS:-6}" --target stuntdrive_web
+# Six jobs beside other work; all cores in CI, where nothing else runs.
+jobs=${SD_WEB_JOBS:-$([ -n "${CI:-}" ] && nproc || echo 6)}
+cmake --build "$build" -j"$jobs" --target stuntdrive_web
 page=$build/page
 mkdir -p "$page/replays"
 for f in stuntdrive.html stuntdrive.js stuntdrive.wasm stuntdrive.data; do

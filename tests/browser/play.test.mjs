@@ -30,7 +30,7 @@ before(async () => {
   assert.ok(pageDir && existsSync(join(pageDir, "stuntdrive.html")), "PAGE_DIR holds the built page");
   // A static server on a port the system picks, on the loopback address only.
   server = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", pageDir, "0"],
-                 { stdio: ["ignore", "pipe", "inherit"] });
+                 { stdio: ["ignore", "pipe", "ignore"] });
   let text = "";
   for await (const chunk of server.stdout) {
     text += chunk;
@@ -66,13 +66,15 @@ async function waitFor(page, what, check, timeoutMs) {
   }
 }
 
-// A real click (pointer down and up through the page) at the middle of an interface object.
-async function click(page, path, timeoutMs = 30000) {
+// A real click (pointer down and up through the page), or a tap of a finger on the touch
+// screen, at the middle of an interface object.
+async function click(page, path, timeoutMs = 30000, touch = false) {
   const r = await waitFor(page, path, () => rectOf(page, path), timeoutMs);
   const box = await page.locator("#canvas").boundingBox();
   const x = box.x + ((r.x + r.w / 2) / r.screenW) * box.width;
   const y = box.y + (1 - (r.y + r.h / 2) / r.screenH) * box.height;
-  await page.mouse.click(x, y);
+  if (touch) await page.touchscreen.tap(x, y);
+  else await page.mouse.click(x, y);
   await page.waitForTimeout(300);
 }
 
@@ -113,7 +115,7 @@ async function openPage(context, query) {
 }
 
 test("a new player agrees, drives stunt level 1 to the finish, and keeps it after a reload", async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
   const { page, errors, firstFrameMs } = await openPage(context, "?fresh");
   console.log(`first frame ${firstFrameMs} ms after the page was asked for`);
   await waitFor(page, "the main menu", async () => (await state(page))?.scene === "TK_MainMenu", 60000);
@@ -128,8 +130,9 @@ test("a new player agrees, drives stunt level 1 to the finish, and keeps it afte
 
   await click(page, "Canvas/Game/Play");
   await click(page, "Canvas/GarageScreen/Play", 60000);
-  await click(page, "Canvas/ModeSelection/Modes/Stunt", 60000);
-  await click(page, "Canvas/LevelPanel/Levels/1", 30000);
+  // The mode and the level with a finger, as on a phone.
+  await click(page, "Canvas/ModeSelection/Modes/Stunt", 60000, true);
+  await click(page, "Canvas/LevelPanel/Levels/1", 30000, true);
   await waitFor(page, "stunt level 1", async () => (await state(page))?.scene === "TK_Gameplay", 60000);
   const start = await state(page);
 
@@ -161,8 +164,10 @@ test("a replay recorded by the desktop build plays back in the page to the same 
   const { page, errors, lines } = await openPage(context, "?replay=stunt1.sdr");
   // The playback checks the end itself: the scene, the car's place and the saved game as the
   // recording left it (the coins paid, the level's time, the level opened).
-  const verdict = await waitFor(page, "the end of the replay",
-    () => lines.find((l) => /^replay(ed| stopped| of)/.test(l)), 400000);
+  // The game prints its verdict on the console; a refused file ends the game with its reason.
+  const verdict = await waitFor(page, "the end of the replay", async () =>
+    lines.find((l) => /^replay(ed| stopped| of)/.test(l)) ||
+    ((await state(page)) === null && `the game ended without a verdict: ${lines.join(" | ")}`), 400000);
   assert.match(verdict, /^replayed \d+ frames of TK_Gameplay: it ended where the recording did$/);
   const s = await state(page);
   assert.equal(s.prefs.stuntLevels, 1);

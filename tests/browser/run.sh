@@ -6,6 +6,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 desktop=${BUILD_DIR:-$root/build}
+# The desktop build of the same sources: a replay names the build that recorded it.
+BUILD_DIR="$desktop" "$root/scripts/build.sh" >/dev/null
 "$root/scripts/web.sh" --no-serve
 page=${WEB_BUILD_DIR:-$root/build-web}/page
 # The replay the page plays back, recorded by the desktop build of the same sources.
