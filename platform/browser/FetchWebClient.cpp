@@ -14,6 +14,7 @@
 #include "platform/base/Log.h"
 #include "platform/web/ImageDecode.h"
 #include "platform/web/WebClient.h"
+#include "platform/web/WebOutcome.h"
 
 // Starts fetch ID in the page (web/pre.js, Module.sdFetch); the answer comes back through
 // sd_fetch_done.
@@ -29,15 +30,6 @@ struct WebClient::Job {
     WebRequest::Kind kind = WebRequest::Kind::Text;
     WebLimits limits;
     int fitSide = 0;
-};
-
-struct WebClient::Outcome {
-    WebRequestPtr request;
-    WebResult result = WebResult::ConnectionError;
-    long code = 0;
-    std::string error;
-    std::string text;
-    TexturePtr texture;
 };
 
 namespace {
@@ -66,13 +58,6 @@ void WebClient::setLimits(const WebLimits& limits) { limits_ = limits; }
 WebLimits WebClient::limits() const { return limits_; }
 std::size_t WebClient::inFlight() const { return inFlight_; }
 
-WebRequestPtr WebClient::getText(std::string url, const RequestOptions& options) {
-    return submit(std::move(url), WebRequest::Kind::Text, options);
-}
-WebRequestPtr WebClient::getTexture(std::string url, const RequestOptions& options) {
-    return submit(std::move(url), WebRequest::Kind::Image, options);
-}
-
 WebRequestPtr WebClient::submit(std::string url, WebRequest::Kind kind,
                                 const RequestOptions& options) {
     auto request = std::make_shared<WebRequest>(url, kind);
@@ -97,15 +82,7 @@ void WebClient::inputPhase() {
     std::vector<std::unique_ptr<Outcome>> done;
     done.swap(finished_);
     inFlight_ -= done.size();
-    for (auto& o : done) {
-        WebRequest& r = *o->request;
-        r.code_ = o->code;
-        r.error_ = std::move(o->error);
-        r.text_ = std::move(o->text);
-        r.texture_ = std::move(o->texture);
-        r.result_ = o->result;
-        if (!r.succeeded()) logWarning("web: GET " + r.url() + " failed: " + r.error());
-    }
+    complete(done);
 }
 
 // No worker in the browser: the page runs the transfers.

@@ -112,6 +112,8 @@ class WebClient : public System {
 
   private:
     WebRequestPtr submit(std::string url, WebRequest::Kind kind, const RequestOptions& options);
+    // Hands finished transfers to their requests (WebClientCommon.cpp).
+    static void complete(std::vector<std::unique_ptr<Outcome>>& done);
     void run();
 
     mutable std::mutex mutex_;
