@@ -42,26 +42,36 @@ int playInWindow(Session& s) {
         reached = !next;
         return next;
     };
+    // What follows the playback; in the browser, runWindow hands it to the page's loop.
+    auto finish = [&]() -> int {
+        endPlayback(s.engine, end, reached, s.engine.time().frameCount - before);
+        if (!reached) {
+            s.out << "replay stopped after " << end.frames << " of " << end.recorded.frames
+                  << " frames: the window was closed\n";
+            return 0;
+        }
+        if (auto found = playbackMismatch(end)) {
+            s.out << "replay of " << end.recorded.scene << " ended elsewhere: expected "
+                  << describeEnd(end.recorded.endScene, end.recorded.endHasCar,
+                                 end.recorded.endPosition)
+                  << ", found " << *found << "\n";
+            return 1;
+        }
+        s.out << "replayed " << end.frames << " frames of " << end.recorded.scene
+              << ": it ended where the recording did\n";
+        return 0;
+    };
+    w.finished = [&](int) {
+        s.out << std::flush;
+        finish();
+        s.out << std::flush;
+    };
     if (sd::runWindow(s.engine, w) == sd::kNoWindow) {
         s.out << "note: no window could be opened; playing the replay headless\n";
         while (std::optional<float> next = player.nextFrame()) s.engine.frame(*next);
         reached = true;
     }
-    endPlayback(s.engine, end, reached, s.engine.time().frameCount - before);
-    if (!reached) {
-        s.out << "replay stopped after " << end.frames << " of " << end.recorded.frames
-              << " frames: the window was closed\n";
-        return 0;
-    }
-    if (auto found = playbackMismatch(end)) {
-        s.out << "replay of " << end.recorded.scene << " ended elsewhere: expected "
-              << describeEnd(end.recorded.endScene, end.recorded.endHasCar, end.recorded.endPosition)
-              << ", found " << *found << "\n";
-        return 1;
-    }
-    s.out << "replayed " << end.frames << " frames of " << end.recorded.scene
-          << ": it ended where the recording did\n";
-    return 0;
+    return finish();
 }
 
 int runInWindow(Session& s) {

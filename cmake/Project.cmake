@@ -8,6 +8,11 @@ function(sd_warnings target)
     # one that keeps them errors.
     target_compile_options(${target} PRIVATE -Wno-error)
   endif()
+  if(SD_WEB)
+    # The browser build uses Emscripten's clang, whose warnings differ from GCC's; as in the
+    # fuzz build, the main (GCC) build is the one that keeps them errors.
+    target_compile_options(${target} PRIVATE -Wno-error)
+  endif()
   if(SD_SANITIZE)
     # The sanitizers' instrumentation makes GCC 12 report std::variant copies as maybe
     # uninitialized (a known false positive); keep it a warning there.

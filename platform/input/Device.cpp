@@ -1,5 +1,9 @@
 #include "platform/input/Device.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include <spawn.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -121,6 +125,12 @@ bool BrowserLauncher::open(const std::string& address) {
                        "\": only http and https addresses are opened"));
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser a new tab, which learns nothing of the game's page (with "noopener" the
+    // browser answers null even when the tab opened, so there is no answer to read).
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, address.c_str());
+    return true;
+#else
     std::string program = "xdg-open";
     std::string arg = address;
     std::array<char*, 3> argv{program.data(), arg.data(), nullptr};
@@ -132,6 +142,7 @@ bool BrowserLauncher::open(const std::string& address) {
     }
     children_.push_back(pid);
     return true;
+#endif
 }
 
 }  // namespace sd

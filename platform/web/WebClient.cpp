@@ -1,4 +1,5 @@
 #include "platform/web/WebClient.h"
+#include "platform/web/WebOutcome.h"
 
 #include <curl/curl.h>
 
@@ -28,15 +29,6 @@ struct WebClient::Job {
     int firstPort = 0;
     std::string refusedAddress;
     char errorText[CURL_ERROR_SIZE] = {};
-};
-
-struct WebClient::Outcome {
-    WebRequestPtr request;
-    WebResult result = WebResult::ConnectionError;
-    long code = 0;
-    std::string error;
-    std::string text;
-    TexturePtr texture;
 };
 
 namespace {
@@ -88,13 +80,6 @@ std::size_t WebClient::inFlight() const {
     return inFlight_;
 }
 
-WebRequestPtr WebClient::getText(std::string url, const RequestOptions& options) {
-    return submit(std::move(url), WebRequest::Kind::Text, options);
-}
-WebRequestPtr WebClient::getTexture(std::string url, const RequestOptions& options) {
-    return submit(std::move(url), WebRequest::Kind::Image, options);
-}
-
 WebRequestPtr WebClient::submit(std::string url, WebRequest::Kind kind,
                                 const RequestOptions& options) {
     auto request = std::make_shared<WebRequest>(url, kind);
@@ -122,15 +107,7 @@ void WebClient::inputPhase() {
         done.swap(finished_);
         inFlight_ -= done.size();
     }
-    for (auto& o : done) {
-        WebRequest& r = *o->request;
-        r.code_ = o->code;
-        r.error_ = std::move(o->error);
-        r.text_ = std::move(o->text);
-        r.texture_ = std::move(o->texture);
-        r.result_ = o->result;
-        if (!r.succeeded()) logWarning("web: GET " + r.url() + " failed: " + r.error());
-    }
+    complete(done);
 }
 
 namespace {

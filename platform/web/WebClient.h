@@ -101,12 +101,19 @@ class WebClient : public System {
     // For tools and tests without a frame loop: hands back what has finished.
     void deliver() { inputPhase(); }
 
+#ifdef __EMSCRIPTEN__
+    // The browser build: the page's answer to fetch ID (platform/browser/FetchWebClient.cpp).
+    void finishFetch(int id, int status, std::string body, std::string error);
+#endif
+
     // The worker's records of a transfer (defined in the source).
     struct Job;
     struct Outcome;
 
   private:
     WebRequestPtr submit(std::string url, WebRequest::Kind kind, const RequestOptions& options);
+    // Hands finished transfers to their requests (WebClientCommon.cpp).
+    static void complete(std::vector<std::unique_ptr<Outcome>>& done);
     void run();
 
     mutable std::mutex mutex_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/window/ShaderDialect.h"
 
 namespace sd::gfx {
 
@@ -45,6 +46,10 @@ struct ShaderGuard {
 GLuint compile(std::string_view name, GLenum stage, std::string_view src, ShaderGuard& guard) {
     GLuint s = glCreateShader(stage);
     guard.id = s;
+#ifdef __EMSCRIPTEN__
+    const std::string es = glslEs300(src);
+    src = es;
+#endif
     const char* text = src.data();
     GLint len = static_cast<GLint>(src.size());
     glShaderSource(s, 1, &text, &len);

@@ -2,11 +2,21 @@
 // Owning wrappers of OpenGL objects (move-only; the object is deleted with its wrapper) and
 // shader compilation. They need a current OpenGL 3.3 context: make them after the window's
 // context exists and drop them before it goes.
+#ifdef __EMSCRIPTEN__
+// The browser build draws with WebGL 2, which is OpenGL ES 3.0.
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <string>
 #include <string_view>
 #include <utility>
+
+#ifdef __EMSCRIPTEN__
+// OpenGL ES names its one draw buffer through the list form only.
+inline void glDrawBuffer(GLenum buffer) { glDrawBuffers(1, &buffer); }
+#endif
 
 namespace sd::gfx {
 

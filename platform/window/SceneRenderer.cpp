@@ -813,8 +813,9 @@ struct SceneRenderer::Impl {
         shadowSize = size;
         shadowMap = makeTexture();
         glBindTexture(GL_TEXTURE_2D, shadowMap.get());
+        // No data is given; the type is one OpenGL ES (WebGL 2) also takes for this format.
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                     GL_FLOAT, nullptr);
+                     GL_UNSIGNED_INT, nullptr);
         sampleClamped(GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);

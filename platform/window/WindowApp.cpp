@@ -9,8 +9,8 @@
 #include "platform/base/Log.h"
 #include "platform/input/Device.h"
 #include "platform/input/Input.h"
-#include "platform/ui/UISystem.h"
 #include "platform/look/QualitySettings.h"
+#include "platform/ui/UISystem.h"
 #include "platform/window/CarEffects.h"
 #include "platform/window/CarFeel.h"
 #include "platform/window/Controls.h"
@@ -139,9 +139,20 @@ struct WindowApp::Impl {
     bool fullscreen = false;
 
     Impl(Engine& e, const WindowOptions& o) : engine(e), opts(o), controls(e) {
+#ifdef __EMSCRIPTEN__
+        // Touches come as touches (above), not also as SDL's mouse.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+#endif
+#ifdef __EMSCRIPTEN__
+        // WebGL 2: OpenGL ES 3.0.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
@@ -155,10 +166,12 @@ struct WindowApp::Impl {
         context.reset(SDL_GL_CreateContext(window.get()));
         if (!context)
             throw WindowUnavailable(cat("OpenGL 3.3 core is not available: ", SDL_GetError()));
+#ifndef __EMSCRIPTEN__
         if (epoxy_gl_version() < 33)
             throw WindowUnavailable(cat("OpenGL 3.3 core is not available (the driver offers ",
                                         epoxy_gl_version() / 10, ".", epoxy_gl_version() % 10,
                                         ")"));
+#endif
         fullscreen = opts.fullscreen && !opts.hidden;
         SDL_GL_SetSwapInterval(opts.vsync && !opts.screenshot ? 1 : 0);
         try {
@@ -233,6 +246,11 @@ struct WindowApp::Impl {
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
             case SDL_CONTROLLERAXISMOTION:
+#ifdef __EMSCRIPTEN__
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+#endif
                 return true;
             case SDL_WINDOWEVENT:
                 return ev.window.event == SDL_WINDOWEVENT_LEAVE ||
@@ -278,6 +296,25 @@ struct WindowApp::Impl {
             case SDL_MOUSEWHEEL:
                 controls.scroll(static_cast<float>(ev.wheel.y));
                 break;
+#ifdef __EMSCRIPTEN__
+            // A phone's browser: every finger is a touch of its own (gas and steering held at
+            // once); the first also works the mouse, as Input does on a phone.
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const Vec2 d = drawableSize();
+                const Vec2 at{ev.tfinger.x * d.x, (1.0f - ev.tfinger.y) * d.y};
+                const int finger = static_cast<int>(ev.tfinger.fingerId & 0x7fffffff);
+                Input& input = engine.service<Input>();
+                if (ev.type == SDL_FINGERDOWN)
+                    input.beginTouch(finger, at);
+                else if (ev.type == SDL_FINGERMOTION)
+                    input.moveTouch(finger, at);
+                else
+                    input.endTouch(finger, at);
+                break;
+            }
+#endif
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_LEAVE) {
                     mouseInside = false;

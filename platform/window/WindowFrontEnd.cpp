@@ -5,11 +5,18 @@
 #include <memory>
 
 #include "platform/base/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/browser/BrowserLoop.h"
+#include "platform/browser/BrowserStorage.h"
+#endif
 #include "platform/window/WindowApp.h"
 
 namespace sd {
 
 bool displayAvailable() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     const char* x = std::getenv("DISPLAY");
     const char* wl = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wl && *wl);
@@ -42,6 +49,26 @@ int runWindow(Engine& engine, const WindowOptions& opts) {
         logInfo(cat("screenshot written to ", opts.screenshot->string()));
         return kWindowDone;
     }
+#ifdef __EMSCRIPTEN__
+    // One turn of the loop per animation frame; the saved game is copied to the page's
+    // storage after the turns that changed it. This call does not return.
+    auto held = std::make_shared<std::unique_ptr<WindowApp>>(std::move(app));
+    auto sync = std::make_shared<browser::SavedGameSync>();
+    browser::runOnAnimationFrame(
+        [held, sync, &engine, maxFrames = opts.maxFrames, drawn = 0L]() mutable {
+            bool go = (*held)->step();
+            sync->afterFrame(engine);
+            if (go && maxFrames > 0 && ++drawn >= maxFrames) go = false;
+            return go;
+        },
+        [held, sync, &engine, finished = opts.finished] {
+            held->reset();
+            sync->afterFrame(engine);
+            browser::requestSync();
+            if (finished) finished(kWindowDone);
+        });
+    return kWindowDone;
+#endif
     long drawn = 0;
     while (app->step()) {
         if (opts.maxFrames > 0 && ++drawn >= opts.maxFrames) break;

@@ -39,6 +39,10 @@ struct WindowOptions {
     // inputs here); none closes the window. The window then takes no keys, mouse or pads:
     // the replay's input is the only input.
     std::function<std::optional<float>()> nextFrame;
+    // The browser build: runWindow does not return while the game runs (the page's animation
+    // frame drives the loop), so what the caller does once the window closes goes here; it is
+    // called with runWindow's status. Unused on the desktop, where runWindow returns it.
+    std::function<void(int status)> finished;
 };
 
 // Exit statuses of runWindow.
