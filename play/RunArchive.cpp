@@ -67,7 +67,9 @@ bool RunArchive::better(const sd::replay::RunResult& a, const sd::replay::RunRes
 std::string RunArchive::compare(const sd::replay::RunResult& run,
                                 const sd::replay::RunResult* previous) {
     if (!run.finished) return "";
-    if (!previous || !previous->finished) return "New best! " + seconds(run.seconds()) + " s";
+    // A first finish names no time of its own: the panel beside it shows the run's time as the
+    // medals count it (from the car's release), which the recording's steps can miss by a frame.
+    if (!previous || !previous->finished) return "New best!";
     const float d = previous->seconds() - run.seconds();
     if (run.steps < previous->steps) return "New best! " + seconds(d) + " s faster";
     if (run.steps == previous->steps) return "Same time as your best";

@@ -66,8 +66,8 @@ class RunArchive : public sd::System {
     // "STEM-best.sdrp" or "STEM-last.sdrp" (a record's replayStem).
     static std::string runFile(const std::string& stem, bool best);
     static std::string lastFile(const std::string& scene);
-    // "New best! 1.42 s faster", "0.80 s slower than your best", ...; PREVIOUS null when there
-    // was no best run yet.
+    // "New best! 1.42 s faster", "0.80 s slower than your best", ..., "New best!" when PREVIOUS
+    // is null (no best run yet) or never finished.
     static std::string compare(const sd::replay::RunResult& run,
                                const sd::replay::RunResult* previous);
     // Whether A is a better run than B.

@@ -137,7 +137,7 @@ TEST(RunArchive, KeepsTheLastAndBestStuntRunsAndRacesTheBestAsAGhost) {
         EXPECT_GT(firstBest.run.steps, 200u);
         EXPECT_EQ(firstBest.poses.size(), (firstBest.steps.size() + 3) / sd::replay::kPoseEvery);
         EXPECT_EQ(panelText(), g.runs().comparison());
-        EXPECT_EQ(panelText().rfind("New best! ", 0), 0u) << panelText();
+        EXPECT_EQ(panelText().rfind("New best!", 0), 0u) << panelText();
         EXPECT_EQ(readRun(last), firstBest);
     }
     fs::copy(dir.path, without.path);
@@ -215,7 +215,7 @@ TEST(RunArchive, ARefusedBestRunIsSetAsideWithOneWarningAndTheLevelPlays) {
         Drive run = driveLevel(g, 0);
         EXPECT_TRUE(run.finished) << "the level plays";
         EXPECT_EQ(run.ghostFrames, 0);
-        EXPECT_TRUE(panelText().starts_with("New best! ") && !panelText().ends_with("faster"))
+        EXPECT_TRUE(panelText().starts_with("New best!") && !panelText().ends_with("faster"))
             << "no best run to compare with: " << panelText();
     }
     auto warnings = [&] {
@@ -294,8 +294,8 @@ TEST(RunArchive, ComparesRunsByFinishThenTime) {
         const char* text;
     };
     const Case cases[] = {
-        {fast, nullptr, "New best! 20.00 s"},
-        {fast, &failedLong, "New best! 20.00 s"},
+        {fast, nullptr, "New best!"},
+        {fast, &failedLong, "New best!"},
         {fast, &slow, "New best! 1.42 s faster"},
         {slow, &fast, "1.42 s slower than your best"},
         {fast, &fast, "Same time as your best"},
