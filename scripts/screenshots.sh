@@ -44,7 +44,7 @@ game() {
         --screenshot "$out/$name.png" >/dev/null
 }
 game free_roam_city Gameplay 300
-game stunt_level_10 TK_Gameplay 420 "pref set int modes 1" "pref set int stuntLevels 9"
+game stunt_level_10 TK_Gameplay 250 "pref set int modes 1" "pref set int stuntLevels 9"
 game car_attack TK_Gameplay 420 "pref set int modes 2"
 game police_chase Gameplay 440 "pref set int mode 2"
 game classic_endless EndlessMode 300
