@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/Names.h"
 #include "content/Stage.h"
 #include "content/editor/EditorPalette.h"
 #include "content/editor/NameEntry.h"
@@ -18,12 +19,6 @@
 #include "scenery/CameraRotate.h"
 
 namespace content {
-
-using sd::Color;
-using sd::GameObject;
-using sd::Quat;
-using sd::Vec2;
-using sd::Vec3;
 
 namespace {
 
