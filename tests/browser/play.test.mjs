@@ -141,6 +141,9 @@ test("a new player agrees, drives stunt level 1 to the finish, and keeps it afte
   await page.waitForTimeout(2000);
   if (shots) await page.screenshot({ path: join(shots, "driving.png") });
   await drive(page, "Canvas/LevelComplete", 300000);
+  // The panel pays when it starts, a frame or so after it shows.
+  await waitFor(page, "the reward", async () => (await state(page))?.prefs.coins > (start.prefs.coins ?? 0), 10000)
+    .catch(() => {});
   if (shots) await page.screenshot({ path: join(shots, "complete.png") });
   const done = await state(page);
   assert.ok(done.prefs.coins > (start.prefs.coins ?? 0), `the run paid coins: ${JSON.stringify(done.prefs)}`);
