@@ -19,4 +19,4 @@ cd "$here"
 if [ ! -d node_modules/playwright-core ]; then
   npm ci --no-audit --no-fund >/dev/null
 fi
-PAGE_DIR="$page" node --test --test-reporter=spec play.test.mjs
+PAGE_DIR="$page" node --test play.test.mjs

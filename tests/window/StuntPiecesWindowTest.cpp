@@ -62,8 +62,7 @@ TEST(StuntPiecesWindow, EachPieceShowsFromTheChaseCameraWithTheCarOnIt) {
         Engine engine;
         engine.setPrefs(PreferenceStore::inMemory());
         WindowApp app(engine, wtest::stuntLevelOne(engine));
-        for (int i = 0; i < 360; ++i) ASSERT_TRUE(app.stepOneFrame());  // the intro is over
-        CarController* car = CarController::current();
+        CarController* car = wtest::pastTheIntro(app);
         ASSERT_NE(car, nullptr);
         GameObject& course = stunttest::buildCourse(engine, shot.recipe);
         stunttest::launchOnCourse(*car, course, shot.kmh, shot.ahead, shot.slant);

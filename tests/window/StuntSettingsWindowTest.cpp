@@ -55,8 +55,7 @@ TEST(StuntSettingsWindow, LevelsShowTheirSettingAndSignaturePieceFromTheChaseCam
         o.width = 960;
         o.height = 540;
         WindowApp app(engine, o);
-        for (int i = 0; i < 360; ++i) ASSERT_TRUE(app.stepOneFrame());  // the intro is over
-        CarController* car = CarController::current();
+        CarController* car = wtest::pastTheIntro(app);
         ASSERT_NE(car, nullptr);
         GameObject* level = engine.find("Level " + std::to_string(shot.level) + "(Clone)");
         ASSERT_NE(level, nullptr);

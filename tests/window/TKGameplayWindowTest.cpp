@@ -70,8 +70,7 @@ TEST(TKGameplayWindow, StuntLevelShowsTheModelledCarRoadMarkingsAndSmoke) {
     if (!wtest::haveDisplay()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
     Engine engine;
     WindowApp app(engine, wtest::stuntLevelOne(engine));
-    for (int i = 0; i < 360; ++i) ASSERT_TRUE(app.stepOneFrame());  // the intro is over
-    CarController* car = CarController::current();
+    CarController* car = wtest::pastTheIntro(app);
     ASSERT_NE(car, nullptr);
     auto& driver = car->gameObject().addComponent<ScriptedDriver>();
     driver.hold({1, 0, 0, false}, 1.5f);
@@ -149,8 +148,7 @@ TEST(TKGameplayWindow, TheRearTyresShowFromTheChaseCameraAndTheBrakeLightsGlow) 
     if (!wtest::haveDisplay()) GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
     Engine engine;
     WindowApp app(engine, wtest::stuntLevelOne(engine));
-    for (int i = 0; i < 360; ++i) ASSERT_TRUE(app.stepOneFrame());  // the intro is over
-    CarController* car = CarController::current();
+    CarController* car = wtest::pastTheIntro(app);
     ASSERT_NE(car, nullptr);
     auto& driver = car->gameObject().addComponent<ScriptedDriver>();
     driver.hold({1, 0, 0, false}, 1.5f);
